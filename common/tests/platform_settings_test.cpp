@@ -1,0 +1,280 @@
+#include "kel_common/log.h"
+#include "kel_common/platform/settings_store.h"
+#include "kel_common/platform/special_folders.h"
+#include "kel_test/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace kel::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+  kel_test::TempDir dir_{"settings"};
+  SettingsStore store_{dir_.path() + "/registry"};
+
+  SettingsKey createKey(std::string_view path) {
+    std::optional<SettingsKey> key = store_.createKey(path);
+    EXPECT_TRUE(key) << path;
+    return key ? *key : *store_.openKey("");
+  }
+};
+
+TEST_F(SettingsStoreTest, StringAndDwordValuesRoundTrip) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  const std::u16string chinese = u"图书管理 \U0001F4DA\ttab\nline\\slash";
+  ASSERT_TRUE(key.writeString("DBFileName", chinese));
+  ASSERT_TRUE(key.writeString("dbpsw", "pass phrase"));
+  ASSERT_TRUE(key.writeString("empty", u""));
+  ASSERT_TRUE(key.writeDword("returnbookdays", 30));
+  ASSERT_TRUE(key.writeDword("m_interc1", 0xFFFFFFFFu));
+
+  const SettingsKey reopened = *SettingsStore(store_.folder()).openKey("Software\\talvane\\orlix");
+  EXPECT_EQ(reopened.readString("DBFileName"), chinese);
+  EXPECT_EQ(reopened.readStringUtf8("dbpsw"), "pass phrase");
+  EXPECT_EQ(reopened.readString("dbpsw"), u"pass phrase");
+  EXPECT_EQ(reopened.readString("empty"), u"");
+  EXPECT_EQ(reopened.readDword("returnbookdays"), 30u);
+  EXPECT_EQ(reopened.readDword("m_interc1"), 0xFFFFFFFFu);
+  EXPECT_EQ(reopened.valueType("dbpsw"), SettingsValueType::String);
+  EXPECT_EQ(reopened.valueType("returnbookdays"), SettingsValueType::Dword);
+  EXPECT_EQ(reopened.valueType("missing"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, NamesWithSeparatorsAndControlCharactersRoundTrip) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  const std::string oddName = "dir\\name\twith/parts\nand\rends";
+  ASSERT_TRUE(key.writeDword(oddName, 1));
+  ASSERT_TRUE(key.writeString("", "default value"));
+  ASSERT_TRUE(key.writeString("图书", "书"));
+  const SettingsKey reopened = *SettingsStore(store_.folder()).openKey("software/talvane/orlix");
+  EXPECT_EQ(reopened.readDword(oddName), 1u);
+  EXPECT_EQ(reopened.readStringUtf8(""), "default value");
+  EXPECT_EQ(reopened.readStringUtf8("图书"), "书");
+  EXPECT_THAT(reopened.valueNames(), ElementsAre(oddName, "", "图书"));
+}
+
+TEST_F(SettingsStoreTest, RewritingAValueReplacesItAndMayChangeItsType) {
+  const SettingsKey key = createKey("Software\\talvane\\savrix");
+  ASSERT_TRUE(key.writeDword("lastpath", 1));
+  ASSERT_TRUE(key.writeString("LASTPATH", "/home/desk/backup.mdt"));
+  EXPECT_EQ(key.readStringUtf8("lastpath"), "/home/desk/backup.mdt");
+  EXPECT_EQ(key.readDword("lastpath"), std::nullopt);
+  // The first spelling of the name stays, as in the registry.
+  EXPECT_THAT(key.valueNames(), ElementsAre("lastpath"));
+}
+
+TEST_F(SettingsStoreTest, ReadingAValueOfTheOtherTypeFails) {
+  const SettingsKey key = createKey("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
+  ASSERT_TRUE(key.writeString("appid", "12"));
+  ASSERT_TRUE(key.writeDword("version", 3));
+  EXPECT_EQ(key.readDword("appid"), std::nullopt);
+  EXPECT_EQ(key.readString("version"), std::nullopt);
+  EXPECT_EQ(key.readStringUtf8("version"), std::nullopt);
+  EXPECT_EQ(key.readDword("missing"), std::nullopt);
+  EXPECT_EQ(key.readString("missing"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, TextThatIsNotUnicodeIsRefused) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  const char16_t loneSurrogate[] = {u'a', 0xD800, u'b'};
+  EXPECT_FALSE(key.writeString("bad", std::u16string_view(loneSurrogate, 3)));
+  EXPECT_FALSE(key.writeString("bad", std::string_view("\xC3\x28", 2)));
+  EXPECT_FALSE(key.hasValue("bad"));
+}
+
+struct EquivalentPaths {
+  const char *created;
+  const char *opened;
+};
+
+class KeyPathSpellingTest : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<EquivalentPaths> {};
+
+TEST_P(KeyPathSpellingTest, NamesTheSameKey) {
+  const SettingsKey created = createKey(GetParam().created);
+  ASSERT_TRUE(created.writeDword("marker", 7));
+  const std::optional<SettingsKey> opened = store_.openKey(GetParam().opened);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->readDword("MARKER"), 7u);
+  EXPECT_EQ(opened->readDword("Marker"), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaseAndSeparators, KeyPathSpellingTest,
+    ::testing::Values(EquivalentPaths{"Software\\talvane\\orlix", "SOFTWARE\\talvane\\orlix"},
+                      EquivalentPaths{"Software\\talvane\\orlix", "software\\TALVANE\\Orlix"},
+                      EquivalentPaths{"Software\\talvane\\orlix", "Software/talvane/orlix"},
+                      EquivalentPaths{"Software\\talvane\\orlix", "Software/talvane\\orlix"},
+                      EquivalentPaths{"SOFTWARE\\talvane\\componets\\quorbel_br\\",
+                                      "SOFTWARE\\talvane\\componets\\quorbel_br"},
+                      EquivalentPaths{"\\Software\\\\talvane\\", "Software\\talvane"}));
+
+TEST_F(SettingsStoreTest, CreatingAnExistingKeyInAnotherSpellingKeepsTheFirst) {
+  createKey("SOFTWARE\\talvane\\componets\\quorbel_br\\orlix");
+  createKey("software\\talvane\\componets\\QUORBEL_BR\\ORLIX");
+  const SettingsKey parent = *store_.openKey("Software\\talvane\\componets\\quorbel_br");
+  EXPECT_THAT(parent.subKeyNames(), ElementsAre("orlix"));
+  EXPECT_THAT(store_.openKey("software\\talvane")->subKeyNames(), ElementsAre("componets"));
+}
+
+TEST_F(SettingsStoreTest, OpeningAMissingKeyFailsWithoutCreatingIt) {
+  EXPECT_FALSE(store_.openKey("Software\\talvane\\orlix"));
+  EXPECT_FALSE(store_.keyExists("Software"));
+  createKey("Software\\talvane");
+  EXPECT_FALSE(store_.openKey("Software\\talvane\\orlix"));
+  EXPECT_TRUE(store_.keyExists("Software"));
+}
+
+TEST_F(SettingsStoreTest, SubKeysAreListedByNameWithoutRegardToCase) {
+  const SettingsKey components = createKey("SOFTWARE\\talvane\\componets\\quorbel_br");
+  for (const char *name : {"orlix", "Beta", "alpha", "Zeta", "contacts"})
+    ASSERT_TRUE(components.createSubKey(name));
+  ASSERT_TRUE(components.createSubKey("orlix\\nested"));
+  EXPECT_THAT(components.subKeyNames(), ElementsAre("alpha", "Beta", "contacts", "orlix", "Zeta"));
+  EXPECT_THAT(components.openSubKey("ORLIX")->subKeyNames(), ElementsAre("nested"));
+}
+
+TEST_F(SettingsStoreTest, ValueNamesAreListedInTheOrderFirstWritten) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(key.writeDword("runonce", 0));
+  ASSERT_TRUE(key.writeString("DBFileName", "/data/orlix.dat"));
+  ASSERT_TRUE(key.writeDword("m_scan_isbn", 1));
+  ASSERT_TRUE(key.writeDword("RUNONCE", 1));
+  EXPECT_THAT(key.valueNames(), ElementsAre("runonce", "DBFileName", "m_scan_isbn"));
+}
+
+TEST_F(SettingsStoreTest, DeletingAValueLeavesTheOthers) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(key.writeString("DBFileName", "/data/orlix.dat"));
+  ASSERT_TRUE(key.writeString("dbpsw", "secret"));
+  EXPECT_TRUE(key.deleteValue("DBPSW"));
+  EXPECT_FALSE(key.deleteValue("dbpsw"));
+  EXPECT_FALSE(key.hasValue("dbpsw"));
+  EXPECT_EQ(key.readStringUtf8("DBFileName"), "/data/orlix.dat");
+}
+
+TEST_F(SettingsStoreTest, DeletingAKeyRemovesItsSubKeysAndValues) {
+  const SettingsKey app = createKey("SOFTWARE\\talvane\\componets\\appobjects\\orlix");
+  ASSERT_TRUE(app.writeDword("appid", 3));
+  ASSERT_TRUE(app.createSubKey("deeper\\still"));
+  const SettingsKey sibling = createKey("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
+  ASSERT_TRUE(sibling.writeDword("appid", 4));
+
+  EXPECT_TRUE(store_.deleteKey("software/talvane/componets/appobjects/ORLIX"));
+  EXPECT_FALSE(store_.keyExists("SOFTWARE\\talvane\\componets\\appobjects\\orlix\\deeper"));
+  EXPECT_FALSE(app.exists());
+  EXPECT_EQ(app.readDword("appid"), std::nullopt);
+  EXPECT_FALSE(app.writeDword("appid", 5)) << "a deleted key takes no values";
+  EXPECT_THAT(store_.openKey("SOFTWARE\\talvane\\componets\\appobjects")->subKeyNames(),
+              ElementsAre("contacts"));
+  EXPECT_EQ(sibling.readDword("appid"), 4u);
+
+  EXPECT_FALSE(store_.deleteKey("SOFTWARE\\talvane\\componets\\appobjects\\orlix"));
+  EXPECT_FALSE(store_.deleteKey("")) << "the root is not a key to delete";
+  const SettingsKey parent = *store_.openKey("SOFTWARE\\talvane\\componets");
+  EXPECT_TRUE(parent.deleteSubKey("appobjects"));
+  EXPECT_TRUE(parent.subKeyNames().empty());
+}
+
+TEST_F(SettingsStoreTest, FilesAndFoldersAreForTheUserOnly) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(key.writeString("dbpsw", "secret"));
+  struct stat info {};
+  ASSERT_EQ(::stat(store_.folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(store_.dataFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat((store_.folder() + "/current_user.lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(SettingsStoreLocation, DefaultStoreLivesInTheConfigFolder) {
+  EXPECT_EQ(SettingsStore().folder(), configFolder() + "/talvane/registry");
+  EXPECT_EQ(SettingsStore().dataFile(), configFolder() + "/talvane/registry/current_user.reg");
+  const std::optional<SettingsKey> key = SettingsKey::create("Software\\talvane\\locationtest");
+  ASSERT_TRUE(key);
+  ASSERT_TRUE(key->writeDword("here", 1));
+  EXPECT_THAT(kel_test::readFile(SettingsStore().dataFile()), HasSubstr("locationtest"));
+  EXPECT_EQ(SettingsKey::open("SOFTWARE/TALVANE/LOCATIONTEST")->readDword("HERE"), 1u);
+  EXPECT_TRUE(SettingsStore().deleteKey("Software\\talvane\\locationtest"));
+}
+
+// Opens the process log on a file for one scope.
+class ScopedLogFile {
+public:
+  explicit ScopedLogFile(const std::string &path) {
+    KEL_Log_QuickInit("settings", path.c_str(), 0, 1, 0);
+  }
+  ~ScopedLogFile() { KEL_Log_Close_all(); }
+  ScopedLogFile(const ScopedLogFile &) = delete;
+  ScopedLogFile &operator=(const ScopedLogFile &) = delete;
+};
+
+struct DamagedContent {
+  const char *label;
+  const char *content;
+};
+
+class DamagedStoreTest : public SettingsStoreTest,
+                         public ::testing::WithParamInterface<DamagedContent> {};
+
+TEST_P(DamagedStoreTest, IsLoggedAndReadAsEmpty) {
+  ASSERT_TRUE(createKey("Software\\talvane\\orlix").writeString("dbpsw", "secret"));
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), GetParam().content));
+  const std::string logPath = dir_.file("damaged.log");
+  {
+    const ScopedLogFile log(logPath);
+    EXPECT_FALSE(store_.openKey("Software\\talvane\\orlix"));
+  }
+  const std::string logged = kel_test::readFile(logPath);
+  EXPECT_THAT(logged, HasSubstr("[E-settings("));
+  EXPECT_THAT(logged, HasSubstr("is damaged"));
+  EXPECT_THAT(logged, HasSubstr(store_.dataFile()));
+}
+
+TEST_P(DamagedStoreTest, IsKeptAsideBeforeTheNextWriteReplacesIt) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), GetParam().content));
+
+  EXPECT_FALSE(key.exists());
+  const SettingsKey again = createKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(again.writeDword("runonce", 0));
+  EXPECT_EQ(again.readDword("runonce"), 0u);
+  EXPECT_EQ(kel_test::readFile(store_.dataFile() + ".damaged"), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DamagedStoreTest,
+    ::testing::Values(
+        DamagedContent{"Garbage", "\x01\x02 not a settings file at all"},
+        DamagedContent{"UnknownFormat", "kel-settings 9\nkey\tSoftware\nend\n"},
+        DamagedContent{"CutShort", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsec"},
+        DamagedContent{"EndMissing", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsecret\n"},
+        DamagedContent{"UnknownRecord", "kel-settings 1\nkey\tSoftware\nbinary\tx\t00\nend\n"},
+        DamagedContent{"ValueBeforeKey", "kel-settings 1\ndword\tx\t1\nend\n"},
+        DamagedContent{"BadNumber", "kel-settings 1\nkey\tSoftware\ndword\tx\t12a\nend\n"},
+        DamagedContent{"NumberTooLarge",
+                       "kel-settings 1\nkey\tSoftware\ndword\tx\t4294967296\nend\n"},
+        DamagedContent{"BadEscape", "kel-settings 1\nkey\tSoftware\nsz\tx\ta\\qb\nend\n"},
+        DamagedContent{"NotUtf8", "kel-settings 1\nkey\tSoftware\nsz\tx\t\xC3\x28\nend\n"},
+        DamagedContent{"EmptyKeyName", "kel-settings 1\nkey\tSoftware//orlix\nend\n"},
+        DamagedContent{"SeparatorInKeyName", "kel-settings 1\nkey\tSoft\\\\ware\nend\n"},
+        DamagedContent{"TextAfterEnd", "kel-settings 1\nkey\tSoftware\nend\nkey\tx\n"}),
+    [](const ::testing::TestParamInfo<DamagedContent> &info) { return info.param.label; });
+
+TEST_F(SettingsStoreTest, AnEmptyStoreFolderIsAnEmptyStore) {
+  EXPECT_TRUE(store_.openKey(""));
+  EXPECT_TRUE(store_.openKey("")->subKeyNames().empty());
+  EXPECT_FALSE(store_.keyExists("Software"));
+}
+
+} // namespace
+} // namespace kel::platform

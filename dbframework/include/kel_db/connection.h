@@ -1,0 +1,97 @@
+// CppSQLite3DB: the one connection through which every table reads and writes.
+//
+// It wraps an SQLCipher connection, derives the codec key from a pass phrase,
+// runs statements with bound parameters, logs every statement with its
+// duration, and counts nested transactions so that nested operations share
+// one engine transaction (see transaction.h). It is reference counted: a new
+// connection has count 1 and Release destroys it at 0. A connection is used
+// by one thread at a time; nothing in it is locked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kel_db/export.h"
+#include "kel_db/param.h"
+#include "kel_db/query.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+// As the engine declares them, so that both declarations can meet.
+typedef struct sqlite3_context sqlite3_context;
+typedef struct Mem sqlite3_value;
+
+typedef void (*TSqlScalarFunction)(sqlite3_context *, int, sqlite3_value **);
+
+class KEL_DB_API CppSQLite3DB {
+public:
+  CppSQLite3DB();
+  CppSQLite3DB(const CppSQLite3DB &) = delete;
+  CppSQLite3DB &operator=(const CppSQLite3DB &) = delete;
+  virtual ~CppSQLite3DB();
+
+  // Opens (or creates) the file at path (UTF-8). A non-empty pass phrase keys
+  // the codec and is checked by reading the schema. Returns 1 opened, 0
+  // already open, -1 engine failure, -2 pass phrase rejected (or the file is
+  // not a database); after a failure the connection is closed.
+  int open(const char *path, const char *passPhrase);
+  void close();
+  bool isOpen() const { return handle_ != nullptr; }
+
+  // Runs sql with the parameters; rows changed, or -1 (error 18 is set).
+  int execUpdate(const char *sql, const _TParamContentType *params = nullptr,
+                 int paramCount = 0);
+  // Prepares sql and steps it once; an empty query (no statement) on failure.
+  CppSQLite3Query runQuery(const char *sql);
+  // Runs sql calling onRow for every row; rows changed, or -1.
+  int execRows(const char *sql, const _TParamContentType *params, int paramCount,
+               TSqlRowCallback onRow, void *arg);
+  // Column 0 of the first row into *out (0 for NULL): 1, or -1 when no row.
+  int execScalar64(const char *sql, int64_t *out);
+  // Prepared statement for sql (the caller finalizes it), or null.
+  sqlite3_stmt *prepareStatement(const char *sql);
+
+  bool hasTable(const char *name);
+  int getUserVersion();
+  int setUserVersion(int version);
+  int setTempStore();
+  int setCacheSize();
+  bool checkIntegrity();
+  void setCustomizeFun(const char *name, int argumentCount, TSqlScalarFunction function);
+
+  // Nested transactions: only the outermost begin and end reach the engine;
+  // a rollback anywhere makes the outermost end roll everything back.
+  int beginTransaction();
+  int endTransaction();
+  int rollbackTransaction();
+  int transactionDepth() const { return transactionDepth_; }
+
+  int64_t lastInsertRowId() const;
+  sqlite3 *handle() const { return handle_; }
+  uint64_t id() const { return id_; }
+  // The path given to the last successful open, as given.
+  const std::string &path() const { return path_; }
+
+  int AddRef() { return ++refCount_; }
+  // Returns the count left; destroys the connection when it reaches 0.
+  int Release();
+
+private:
+  int runEndOfTransaction(bool rollback);
+  bool isOpenForStatement(int line);
+
+  sqlite3 *handle_ = nullptr;
+  int busyTimeoutMs_ = 60000;
+  uint64_t id_ = 0;
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
+  std::string path_;
+  int refCount_ = 1;
+};
+
+// Row callback that reads column 0 of the first row as a 64-bit value.
+struct TScalar64Target {
+  int rowCount;
+  int64_t *value;
+};
+extern "C" KEL_DB_API int sqlite3_scalar64_callback(void *target, int unused, sqlite3_stmt *row);

@@ -1,0 +1,14 @@
+// Chief header of kel_db: the enciphered SQLite connection and the table framework.
+#pragma once
+
+#include "kel_db/connection.h"
+#include "kel_db/db_exports.h"
+#include "kel_db/export.h"
+#include "kel_db/interface_classbase.h"
+#include "kel_db/param.h"
+#include "kel_db/query.h"
+#include "kel_db/record.h"
+#include "kel_db/table.h"
+#include "kel_db/table_interface.h"
+#include "kel_db/table_res.h"
+#include "kel_db/transaction.h"

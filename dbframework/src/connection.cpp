@@ -1,0 +1,344 @@
+#include "kel_db/connection.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kel_common/log.h"
+#include "key_derivation.h"
+#include "sql_text.h"
+
+namespace {
+
+std::atomic<uint64_t> connectionCounter{0};
+std::once_flag logCallbackOnce;
+
+void engineLogCallback(void *connectionId, int code, const char *message) {
+  const auto id = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(connectionId) & 0xFFFFFFFFu);
+  const int primary = code & 0xFF;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)
+    KEL_Log_Error("SQL(%lu,%d)-%s", id, code, message != nullptr ? message : "");
+  else
+    KEL_Log_Info("SQL(%lu,%d)-%s", id, code, message != nullptr ? message : "");
+}
+
+void installEngineLogCallback(uint64_t connectionId) {
+  std::call_once(logCallbackOnce, [connectionId] {
+    const int result =
+        sqlite3_config(SQLITE_CONFIG_LOG, engineLogCallback,
+                       reinterpret_cast<void *>(static_cast<uintptr_t>(connectionId)));
+    if (result != SQLITE_OK)
+      KEL_Log_Warning("CppSQLite3DB: engine log callback not installed (%d)", result);
+  });
+}
+
+// Members' data is readable by the user only: a new database file is made
+// with mode 0600 before the engine opens it (the engine gives its journal the
+// same mode). Returns true when this call created the file.
+bool createPrivateFile(const char *path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+} // namespace
+
+CppSQLite3DB::CppSQLite3DB() : id_(++connectionCounter) {
+  KEL_Log_Info("CppSQLite3DB::CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
+               static_cast<void *>(this));
+}
+
+CppSQLite3DB::~CppSQLite3DB() {
+  KEL_Log_Info("CppSQLite3DB::~CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
+               static_cast<void *>(this));
+  close();
+}
+
+int CppSQLite3DB::open(const char *path, const char *passPhrase) {
+  TKELLogAutoTicks ticks("CppSQLite3DB::open");
+  KEL_Log_Info("CppSQLite3DB::open(this:%p),id=%lld", static_cast<void *>(this),
+               static_cast<long long>(id_));
+  if (handle_ != nullptr) {
+    KEL_Log_AssertA(false, __FILE__, __LINE__);
+    KEL_Log_Error("CppSQLite3DB::open(),db is already open,ignore.");
+    return 0;
+  }
+  if (path == nullptr || *path == '\0') {
+    KEL_Log_Error("CppSQLite3DB::open(),no path given.");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  installEngineLogCallback(id_);
+
+  const bool createdFile = createPrivateFile(path);
+  auto failOpen = [&](int result) {
+    close();
+    if (createdFile) ::unlink(path);
+    return result;
+  };
+
+  sqlite3 *handle = nullptr;
+  const int openResult = sqlite3_open(path, &handle);
+  handle_ = handle; // the engine hands out a handle even on failure; close frees it
+  if (openResult != SQLITE_OK) {
+    KEL_Log_Error("%s", handle != nullptr ? sqlite3_errmsg(handle) : "out of memory");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return failOpen(-1);
+  }
+  KEL_Log_Info("setBusyTimeout:%d ms", busyTimeoutMs_);
+  sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+
+  if (passPhrase != nullptr && *passPhrase != '\0') {
+    KEL_Log_Info("set key...");
+    const kel_db::CodecSettings settings = kel_db::readCodecSettings();
+    const std::string key = kel_db::deriveCodecKey(passPhrase, settings.keyWords);
+    if (sqlite3_key(handle_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+      KEL_Log_Error("%s", sqlite3_errmsg(handle_));
+      KEL_Error(0, "CppSQLite3", __LINE__);
+      return failOpen(-1);
+    }
+  }
+  // Reading the schema proves the key (and that the file is a database at
+  // all); the engine would otherwise only fail at the first statement.
+  KEL_Log_Info("check psw ...");
+  int64_t tableCount = 0;
+  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1)
+    return failOpen(-2);
+
+  path_ = path;
+  return 1;
+}
+
+void CppSQLite3DB::close() {
+  KEL_Log_Info("CppSQLite3DB::close(this:%p),id=%llu", static_cast<void *>(this),
+               static_cast<unsigned long long>(id_));
+  if (handle_ == nullptr) return;
+  // sqlite3_close_v2 defers the release while statements are still open,
+  // so a leaked statement can never keep the handle alive forever.
+  if (sqlite3_close_v2(handle_) != SQLITE_OK) KEL_Log_Error("CppSQLite3DB::close():close failed.");
+  handle_ = nullptr;
+  transactionDepth_ = 0;
+  transactionFailed_ = false;
+}
+
+int CppSQLite3DB::Release() {
+  if (refCount_ <= 0) KEL_Log_AssertA(false, __FILE__, __LINE__);
+  const int left = --refCount_;
+  KEL_Log_Info("CppSQLite3DB::Release(), this:%p ref:%d", static_cast<void *>(this), left);
+  if (left == 0) {
+    KEL_Log_Info("interface_classbase::Release(),delete this:%p", static_cast<void *>(this));
+    delete this;
+  }
+  return left;
+}
+
+bool CppSQLite3DB::isOpenForStatement(int line) {
+  if (handle_ != nullptr) return true;
+  KEL_Log_Error("Database not open");
+  KEL_Error(0, "CppSQLite3", line);
+  return false;
+}
+
+int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, int paramCount) {
+  if (!isOpenForStatement(__LINE__)) {
+    setLastError(18, "Database not open");
+    return -1;
+  }
+  KEL_Log_BeginTickCount();
+  const char *message = nullptr;
+  const int result = sqlite3_execEx(handle_, sql, params, paramCount, nullptr, nullptr, &message);
+  const int changes = sqlite3_changes(handle_);
+  const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
+  KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
+               sql != nullptr ? sql : "");
+  if (result != SQLITE_OK) {
+    setLastError(18, message);
+    KEL_Log_Error("%s", message != nullptr ? message : "");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  return changes;
+}
+
+CppSQLite3Query CppSQLite3DB::runQuery(const char *sql) {
+  if (!isOpenForStatement(__LINE__)) return CppSQLite3Query(nullptr, nullptr, true, false);
+  KEL_Log_BeginTickCount();
+  sqlite3_stmt *statement = prepareStatement(sql);
+  if (statement == nullptr) {
+    KEL_Log_EndTickCount(nullptr, false);
+    return CppSQLite3Query(handle_, nullptr, true, false);
+  }
+  const int result = sqlite3_step(statement);
+  const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
+  if (result == SQLITE_ROW || result == SQLITE_DONE) {
+    KEL_Log_Info("SQL(t:%lld,r:%d):Q1:%s", static_cast<long long>(ms), result, sql);
+    return CppSQLite3Query(handle_, statement, result == SQLITE_DONE, true);
+  }
+  KEL_Log_Info("SQL(error:%d):Q1:%s", result, sql);
+  sqlite3_finalize(statement);
+  KEL_Log_Error("%s", sqlite3_errmsg(handle_));
+  KEL_Error(0, "CppSQLite3", __LINE__);
+  return CppSQLite3Query(handle_, nullptr, true, false);
+}
+
+int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, int paramCount,
+                           TSqlRowCallback onRow, void *arg) {
+  if (!isOpenForStatement(__LINE__)) return -1;
+  KEL_Log_BeginTickCount();
+  const char *message = nullptr;
+  const int result = sqlite3_execEx(handle_, sql, params, paramCount, onRow, arg, &message);
+  const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
+  KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result,
+               sql != nullptr ? sql : "");
+  if (result != SQLITE_OK) {
+    KEL_Log_Error("%s", message != nullptr ? message : "");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  return sqlite3_changes(handle_);
+}
+
+int CppSQLite3DB::execScalar64(const char *sql, int64_t *out) {
+  CppSQLite3Query query = runQuery(sql);
+  if (!query.hasStatement()) {
+    KEL_Log_Error("Null Virtual Machine pointer");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  if (query.eof() || query.numFields() < 1) return -1;
+  const int64_t value = query.fieldInt64();
+  if (out != nullptr) *out = value;
+  KEL_Log_Info("execScalar64(),result:%lld", static_cast<long long>(value));
+  return 1;
+}
+
+sqlite3_stmt *CppSQLite3DB::prepareStatement(const char *sql) {
+  if (!isOpenForStatement(__LINE__)) return nullptr;
+  sqlite3_stmt *statement = nullptr;
+  if (sql == nullptr || sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr) != SQLITE_OK ||
+      statement == nullptr) {
+    KEL_Log_Error("%s", sql == nullptr ? "no SQL text" : sqlite3_errmsg(handle_));
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+bool CppSQLite3DB::hasTable(const char *name) {
+  if (name == nullptr) return false;
+  const std::string sql = kel_db::formatSql(
+      "select count(*) from sqlite_master where type='table' and name='%q'", name);
+  int64_t count = 0;
+  if (execScalar64(sql.c_str(), &count) != 1) {
+    KEL_Log_Error("Invalid scalar query");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return false;
+  }
+  return count > 0;
+}
+
+int CppSQLite3DB::getUserVersion() {
+  int64_t version = 0;
+  if (execScalar64("PRAGMA user_version", &version) != 1) {
+    KEL_Log_Error("Invalid scalar query");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return 0;
+  }
+  return static_cast<int>(version);
+}
+
+int CppSQLite3DB::setUserVersion(int version) {
+  return execUpdate(kel_db::formatSql("PRAGMA user_version=%d", version).c_str());
+}
+
+int CppSQLite3DB::setTempStore() {
+  return execUpdate(kel_db::formatSql("PRAGMA temp_store=%d", 2).c_str());
+}
+
+int CppSQLite3DB::setCacheSize() {
+  return execUpdate(kel_db::formatSql("PRAGMA cache_size=%d", 8000).c_str());
+}
+
+bool CppSQLite3DB::checkIntegrity() {
+  TKELLogAutoTicks ticks("CppSQLite3DB::checkIntegrity");
+  CppSQLite3Query query = runQuery("PRAGMA integrity_check");
+  if (!query.hasStatement() || query.eof() || query.numFields() < 1) return false;
+  const char *verdict = query.fieldText();
+  return verdict != nullptr && sqlite3_stricmp(verdict, "OK") == 0;
+}
+
+void CppSQLite3DB::setCustomizeFun(const char *name, int argumentCount,
+                                   TSqlScalarFunction function) {
+  KEL_Log_Info("CppSQLite3DB::setCustomizeFun(),name:%s", name != nullptr ? name : "");
+  if (!isOpenForStatement(__LINE__) || name == nullptr) return;
+  if (sqlite3_create_function(handle_, name, argumentCount, SQLITE_ANY, nullptr, function, nullptr,
+                              nullptr) != SQLITE_OK) {
+    KEL_Log_Error("%s", sqlite3_errmsg(handle_));
+    KEL_Error(0, "CppSQLite3", __LINE__);
+  }
+}
+
+int64_t CppSQLite3DB::lastInsertRowId() const {
+  return handle_ != nullptr ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+int CppSQLite3DB::beginTransaction() {
+  if (transactionDepth_ == 0) {
+    transactionFailed_ = false;
+    // A begin that the engine refuses leaves nothing to commit: the whole
+    // transaction is marked failed so that its end rolls back what ran.
+    if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) transactionFailed_ = true;
+  }
+  return ++transactionDepth_;
+}
+
+int CppSQLite3DB::runEndOfTransaction(bool rollback) {
+  if (rollback) {
+    runQuery("ROLLBACK TRANSACTION");
+    return transactionDepth_;
+  }
+  if (!runQuery("END TRANSACTION").hasStatement()) {
+    // A commit the engine refused must not leave the transaction open: roll
+    // it back and tell the caller through the error state.
+    KEL_Log_Error("CppSQLite3DB: commit failed, rolling back");
+    runQuery("ROLLBACK TRANSACTION");
+    setLastError(18, "commit failed");
+  }
+  return transactionDepth_;
+}
+
+int CppSQLite3DB::endTransaction() {
+  if (transactionDepth_ <= 0) {
+    KEL_Log_Error("CppSQLite3DB::endTransaction(),no transaction is open.");
+    return 0;
+  }
+  if (--transactionDepth_ == 0) return runEndOfTransaction(transactionFailed_);
+  return transactionDepth_;
+}
+
+int CppSQLite3DB::rollbackTransaction() {
+  if (transactionDepth_ <= 0) {
+    KEL_Log_Error("CppSQLite3DB::rollbackTransaction(),no transaction is open.");
+    return 0;
+  }
+  transactionFailed_ = true;
+  if (--transactionDepth_ == 0) return runEndOfTransaction(true);
+  return transactionDepth_;
+}
+
+extern "C" int sqlite3_scalar64_callback(void *target, int, sqlite3_stmt *row) {
+  auto *scalar = static_cast<TScalar64Target *>(target);
+  if (++scalar->rowCount > 1) {
+    KEL_Log_AssertA(false, __FILE__, __LINE__);
+    return 0;
+  }
+  if (scalar->value != nullptr) *scalar->value = sqlite3_column_int64(row, 0);
+  return 0;
+}

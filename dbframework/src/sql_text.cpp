@@ -1,0 +1,41 @@
+#include "sql_text.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <sqlcipher/sqlite3.h>
+
+namespace kel_db {
+
+std::string formatSql(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  char *text = sqlite3_vmprintf(format, args);
+  va_end(args);
+  std::string result = text != nullptr ? text : "";
+  sqlite3_free(text);
+  return result;
+}
+
+void appendIIDList(std::string &sql, const int64_t *iids, size_t count) {
+  char digits[24];
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) sql += ',';
+    const auto end = std::to_chars(digits, digits + sizeof(digits), iids[i]).ptr;
+    sql.append(digits, end);
+  }
+}
+
+} // namespace kel_db
+
+namespace kel_db {
+
+bool isPlainIdentifier(const char *name) {
+  if (name == nullptr || *name == '\0' || (*name >= '0' && *name <= '9')) return false;
+  for (const char *c = name; *c != '\0'; ++c) {
+    const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    if (!letter && !(*c >= '0' && *c <= '9') && *c != '_') return false;
+  }
+  return true;
+}
+
+} // namespace kel_db

@@ -1,0 +1,383 @@
+#include "mainorx_form.h"
+
+#include "app_icon.h"
+#include "about_form.h"
+#include "app_settings.h"
+#include "change_listener.h"
+#include "color_value.h"
+#include "exe_application.h"
+#include "file_version.h"
+#include "library_access.h"
+#include "logo_form.h"
+#include "options_form.h"
+#include "text_format.h"
+#include "window_placement.h"
+
+#include <kel_common/log.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace desk {
+namespace {
+
+constexpr std::uint32_t kStatusRed = 0x0000FF;
+constexpr std::uint32_t kStatusYellow = 0x00FFFF;
+constexpr int kBlinkTicks = 11;
+
+// A page whose list is not part of the program yet: an empty, borderless frame.
+QFrame *emptyFrame(QWidget *parent) {
+  auto *frame = new QFrame(parent);
+  frame->setFrameShape(QFrame::NoFrame);
+  return frame;
+}
+
+} // namespace
+
+Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogoF *splash,
+                         QWidget *parent)
+    : QMainWindow(parent), m_settings(settings), m_database(database) {
+  KEL_Log_FormatPush(1);
+  KEL_Log_BeginTickCount();
+  KEL_Log_Info("formcreate");
+  m_closing = false;
+  m_showed = false;
+  m_statusbar_color = kStatusRed;
+  m_statusbar_count = 0;
+
+  createActions();
+  createMenus();
+  createToolBar();
+  createPages();
+  createStatusBar();
+  action("actUpdate")->setEnabled(false);
+
+  showPage(viewpage_operation);
+  setWindowTitle(productName() + QStringLiteral("-(") + fileVersionText() + QStringLiteral(")"));
+  setWindowIcon(appIcon());
+  resize(960, 640);
+  restoreWindowPlacement(this);
+
+  m_listener = std::make_unique<ChangeListener>();
+  connect(m_listener.get(), &ChangeListener::databaseChanged, this,
+          &Tfrmmainorx::onDatabaseChanged);
+  if (!m_listener->listen())
+    m_listener.reset();
+
+  update_statics();
+  setStatusWindow(this);
+  delete splash;
+  m_creating = false;
+  KEL_Log_Info("formcreate exit.");
+  KEL_Log_EndTickCount("Tfrmmainorx.FormCreate", true);
+  KEL_Log_FormatPop(1);
+}
+
+Tfrmmainorx::~Tfrmmainorx() {
+  setStatusWindow(nullptr);
+  m_progress.close();
+}
+
+QAction *Tfrmmainorx::addAction(const char *objectName, const QString &text, bool checkable) {
+  auto *created = new QAction(text, this);
+  created->setObjectName(QString::fromLatin1(objectName));
+  created->setCheckable(checkable);
+  return created;
+}
+
+QAction *Tfrmmainorx::action(const char *objectName) const {
+  return findChild<QAction *>(QString::fromLatin1(objectName));
+}
+
+void Tfrmmainorx::createActions() {
+  connect(addAction("actOperation", QStringLiteral("操作"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_operation); });
+  connect(addAction("actBooks", QStringLiteral("书籍"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_books); });
+  connect(addAction("actMembers", QStringLiteral("会员"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_members); });
+  connect(addAction("actBorrowHis", QStringLiteral("借阅记录"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_borrowhis); });
+  connect(addAction("actConsume", QStringLiteral("消费记录"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_consume); });
+  connect(addAction("actLog", QStringLiteral("操作日志")), &QAction::triggered, this,
+          [this] { showPage(viewpage_log); });
+  addAction("actDelete", QStringLiteral("删除"));
+  connect(addAction("actRefresh", QStringLiteral("刷新")), &QAction::triggered, this, [this] {
+    updatedb();
+    update_statics();
+  });
+  addAction("actAddBook", QStringLiteral("添加书籍"))->setEnabled(false);
+  connect(addAction("actExit", QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+
+  connect(addAction("actImport", QStringLiteral("导入")), &QAction::triggered, this,
+          &Tfrmmainorx::importData);
+  connect(addAction("actExport", QStringLiteral("导出")), &QAction::triggered, this,
+          &Tfrmmainorx::exportData);
+  addAction("actCsvImport", QStringLiteral("从CSV导入书本"))->setEnabled(false);
+  addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]"))->setEnabled(false);
+  addAction("actDeposits", QStringLiteral("会员活动管理"))->setEnabled(false);
+  addAction("actCardTypes", QStringLiteral("会员卡类型管理"))->setEnabled(false);
+  addAction("actProductTypes", QStringLiteral("活动产品管理"))->setEnabled(false);
+  addAction("actProductSettings", QStringLiteral("会员卡关联活动配置管理"))->setEnabled(false);
+  QAction *operators = addAction("actOperators", QStringLiteral("操作员管理"));
+  operators->setVisible(false);
+  operators->setEnabled(false);
+  connect(addAction("actOptions", QStringLiteral("选项...")), &QAction::triggered, this,
+          &Tfrmmainorx::showOptions);
+  addAction("actUpdate", QStringLiteral("软件更新"));
+  connect(addAction("actAbout", QStringLiteral("关于")), &QAction::triggered, this,
+          &Tfrmmainorx::showAbout);
+}
+
+void Tfrmmainorx::createMenus() {
+  QMenu *database = menuBar()->addMenu(QStringLiteral("数据库"));
+  database->addAction(action("actImport"));
+  database->addAction(action("actExport"));
+  QMenu *books = menuBar()->addMenu(QStringLiteral("书籍"));
+  books->addAction(action("actAddBook"));
+  books->addAction(action("actCsvImport"));
+  books->addAction(action("actCsvExport"));
+  QMenu *view = menuBar()->addMenu(QStringLiteral("查看"));
+  view->addAction(action("actDeposits"));
+  view->addAction(action("actCardTypes"));
+  view->addAction(action("actProductTypes"));
+  view->addAction(action("actProductSettings"));
+  view->addAction(action("actOperators"));
+  view->addSeparator();
+  view->addAction(action("actOptions"));
+  QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
+  help->addAction(action("actUpdate"));
+  help->addAction(action("actAbout"));
+}
+
+void Tfrmmainorx::createToolBar() {
+  QToolBar *tools = addToolBar(QStringLiteral("tools"));
+  tools->setObjectName(QStringLiteral("toolBar"));
+  tools->setMovable(false);
+  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  for (const char *name : {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
+                           "actLog"})
+    tools->addAction(action(name));
+  tools->addSeparator();
+  for (const char *name : {"actDelete", "actRefresh", "actAddBook", "actExit"})
+    tools->addAction(action(name));
+}
+
+QWidget *Tfrmmainorx::buildOperationPage() {
+  auto *page = new QWidget(this);
+  auto *grid = new QGridLayout(page);
+  struct GridButton {
+    const char *objectName;
+    const char *caption;
+    int row, column;
+  };
+  const GridButton buttons[] = {
+      {"btnBorrow", "借书", 0, 0},      {"btnReturn", "还书", 0, 1},
+      {"btnAddBook", "添加书籍", 0, 2}, {"btnNewMember", "新会员", 1, 0},
+      {"btnCharge", "会员充值", 1, 1},  {"btnExpiredMembers", "到期会员", 1, 2},
+      {"btnConsume", "消费登记", 2, 0},
+  };
+  QFont big = font();
+  big.setPixelSize(22);
+  for (const GridButton &entry : buttons) {
+    auto *button = new QPushButton(QString::fromUtf8(entry.caption), page);
+    button->setObjectName(QString::fromLatin1(entry.objectName));
+    button->setFont(big);
+    button->setMinimumSize(180, 110);
+    // The dialogue chains behind these buttons are not part of this version.
+    button->setEnabled(false);
+    grid->addWidget(button, entry.row, entry.column);
+  }
+  grid->setRowStretch(3, 1);
+  grid->setColumnStretch(3, 1);
+  return page;
+}
+
+QWidget *Tfrmmainorx::buildSearchPage(const QStringList &states) {
+  auto *page = new QWidget(this);
+  auto *search = new QLineEdit(page);
+  search->setPlaceholderText(QStringLiteral("搜索"));
+  search->setEnabled(false);
+  auto *state = new QComboBox(page);
+  state->addItems(states);
+  state->setEnabled(false);
+  auto *top = new QHBoxLayout;
+  top->addWidget(search, 1);
+  top->addWidget(state);
+  auto *layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(top);
+  layout->addWidget(emptyFrame(page), 1);
+  return page;
+}
+
+void Tfrmmainorx::createPages() {
+  // A stacked widget: the pages have no tabs and change only through actions.
+  m_pages = new QStackedWidget(this);
+  m_pages->insertWidget(viewpage_operation, buildOperationPage());
+  m_pages->insertWidget(viewpage_books, emptyFrame(this));
+  m_pages->insertWidget(viewpage_members, emptyFrame(this));
+  m_pages->insertWidget(viewpage_borrowhis,
+                        buildSearchPage({QStringLiteral("不关心"), QStringLiteral("未归还"),
+                                         QStringLiteral("已归还")}));
+  m_pages->insertWidget(viewpage_consume,
+                        buildSearchPage({QStringLiteral("不关心"), QStringLiteral("未过期"),
+                                         QStringLiteral("过期")}));
+  m_pages->insertWidget(viewpage_log, emptyFrame(this));
+  setCentralWidget(m_pages);
+}
+
+void Tfrmmainorx::createStatusBar() {
+  for (std::size_t index = 0; index < m_statusPanels.size(); ++index) {
+    m_statusPanels[index] = new QLabel(this);
+    m_statusPanels[index]->setObjectName(QStringLiteral("statusPanel%1").arg(index));
+  }
+  m_statusPanels[0]->setFixedWidth(400);
+  m_statusPanels[1]->setFixedWidth(100);
+  statusBar()->addWidget(m_statusPanels[0]);
+  statusBar()->addWidget(m_statusPanels[1]);
+  statusBar()->addWidget(m_statusPanels[2], 1);
+  m_statusPanels[2]->setStyleSheet(
+      QStringLiteral("color: %1").arg(colorFromStored(m_statusbar_color).name()));
+
+  m_blinkTimer = new QTimer(this);
+  m_blinkTimer->setInterval(500);
+  connect(m_blinkTimer, &QTimer::timeout, this, &Tfrmmainorx::blinkTick);
+}
+
+void Tfrmmainorx::showPage(tviewpagetype page) {
+  m_page = page;
+  QAction *remove = action("actDelete");
+  remove->setEnabled(false);
+  m_pages->setCurrentIndex(page);
+  // Deleting is offered on these three pages; the deletion chains come with
+  // their lists, so the action keeps its caption and stays disabled here.
+  if (page == viewpage_books)
+    remove->setText(QStringLiteral("删除书本"));
+  else if (page == viewpage_members)
+    remove->setText(QStringLiteral("删除会员"));
+  else if (page == viewpage_consume)
+    remove->setText(QStringLiteral("删除记录"));
+
+  action("actMembers")->setChecked(page == viewpage_members);
+  action("actBooks")->setChecked(false);
+  action("actOperation")->setChecked(page == viewpage_operation);
+  action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
+  action("actConsume")->setChecked(page == viewpage_consume);
+  update_statics();
+}
+
+QString Tfrmmainorx::staticsText(std::int64_t books, std::int64_t members, std::int64_t consumes,
+                                 std::int64_t borrows) {
+  return formatText("视图范围：书籍%lld本 会员：%lld名 消费记录%lld条 借还记录:%lld条",
+                    static_cast<long long>(books), static_cast<long long>(members),
+                    static_cast<long long>(consumes), static_cast<long long>(borrows));
+}
+
+void Tfrmmainorx::update_statics() {
+  if (m_closing) {
+    KEL_Log_Info("update_statics,m_closing,ignore.");
+    return;
+  }
+  // Until the lists exist, the line counts the rows of the four tables.
+  const auto counts = library::tableRowCounts();
+  m_statusPanels[0]->setText(counts ? staticsText((*counts)[0], (*counts)[1], (*counts)[2],
+                                                  (*counts)[3])
+                                    : library::unavailableText());
+}
+
+void Tfrmmainorx::updatedb() {
+  KEL_Log_FormatPush(1);
+  KEL_Log_BeginTickCount();
+  Q_EMIT viewsReloaded();
+  KEL_Log_EndTickCount("updatedb", true);
+  KEL_Log_FormatPop(1);
+}
+
+void Tfrmmainorx::showStatusReport(const QString &text) {
+  m_statusPanels[2]->setText(text);
+  m_statusbar_count = 0;
+  m_blinkTimer->start();
+}
+
+bool Tfrmmainorx::blinking() const { return m_blinkTimer->isActive(); }
+
+void Tfrmmainorx::blinkTick() {
+  ++m_statusbar_count;
+  m_statusbar_color = m_statusbar_color == kStatusRed ? kStatusYellow : kStatusRed;
+  if (m_statusbar_count >= kBlinkTicks) {
+    m_blinkTimer->stop();
+    m_statusbar_color = kStatusRed;
+    // Setting the text again repaints the panel.
+    m_statusPanels[0]->setText(m_statusPanels[0]->text());
+  }
+  m_statusPanels[2]->setStyleSheet(
+      QStringLiteral("color: %1").arg(colorFromStored(m_statusbar_color).name()));
+}
+
+void Tfrmmainorx::onDatabaseChanged() {
+  updatedb();
+  update_statics();
+  KEL_Log_Info("Tfrmmainmv,got notify_db_changed_Message.");
+}
+
+void Tfrmmainorx::showProgress(const QString *caption, const QString *title,
+                               const QString *progressText, int position, int maximum,
+                               const QString *third) {
+  m_progress.show(caption, title, progressText, position, maximum, third);
+}
+
+void Tfrmmainorx::updateProgress(const QString *title, const QString *progressText,
+                                 const QString *third, int position, int maximum) {
+  m_progress.update(title, progressText, third, position, maximum);
+}
+
+void Tfrmmainorx::closeProgress() { m_progress.close(); }
+
+void Tfrmmainorx::importData() {
+  const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                    QStringLiteral("数据备份文件 (*.dat)"));
+  if (path.isEmpty())
+    return;
+  exeapplication(QStringLiteral("savrix"),
+                 {QStringLiteral("import"), path, QStringLiteral("winid"),
+                  QString::number(deskWindowId()), QStringLiteral("msgid"),
+                  QString::number(changeNotificationMessage())});
+}
+
+void Tfrmmainorx::exportData() { exeapplication(QStringLiteral("savrix"), {QStringLiteral("export")}); }
+
+void Tfrmmainorx::showOptions() {
+  TOptionsForm options(m_settings, m_database, this);
+  if (options.exec() == QDialog::Accepted)
+    update_statics();
+}
+
+void Tfrmmainorx::showAbout() {
+  TAboutBox about(this);
+  about.exec();
+}
+
+void Tfrmmainorx::closeEvent(QCloseEvent *event) {
+  m_closing = true;
+  saveWindowPlacement(this);
+  QMainWindow::closeEvent(event);
+}
+
+} // namespace desk

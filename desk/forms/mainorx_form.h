@@ -1,0 +1,123 @@
+// Tfrmmainorx: the desk's main window. Six pages (operation, books, members,
+// borrow history, consumption, operation log) switched by the tool bar and
+// the menu, the status bar with the statistics line and the blinking report
+// panel, the progress window, and the listener for the backup manager's
+// change notification.
+//
+// The lists of the pages and the operation chains are separate frames and
+// dialogs; until they are part of the program, their pages show an empty
+// frame and their buttons and menu items stay disabled.
+#pragma once
+
+#include "progress_form.h"
+#include "status_log.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace desk {
+
+class ChangeListener;
+class DatabaseSwitch;
+class TAppSettings;
+class TLogoF;
+
+enum tviewpagetype : int {
+  viewpage_operation = 0,
+  viewpage_books = 1,
+  viewpage_members = 2,
+  viewpage_borrowhis = 3,
+  viewpage_consume = 4,
+  viewpage_log = 5,
+};
+
+class Tfrmmainorx : public QMainWindow, public StatusWindow {
+  Q_OBJECT
+public:
+  // The splash window, when given, is freed at the end of the creation.
+  Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogoF *splash = nullptr,
+              QWidget *parent = nullptr);
+  ~Tfrmmainorx() override;
+
+  // Refreshes every view: catalogue with folder tree, member list, log view,
+  // consumption view, borrow history.
+  void updatedb();
+  bool closing() const override { return m_closing; }
+  void showPage(tviewpagetype page);
+  tviewpagetype currentPage() const { return m_page; }
+  // Recomputes the statistics line in status panel 0.
+  void update_statics();
+  // The statistics line for the current row counts.
+  static QString staticsText(std::int64_t books, std::int64_t members, std::int64_t consumes,
+                             std::int64_t borrows);
+
+  // StatusWindow: the report in panel 2, then the blink.
+  void showStatusReport(const QString &text) override;
+
+  // The three progress routines (a null text leaves its label unchanged).
+  void showProgress(const QString *caption, const QString *title, const QString *progress,
+                    int position, int maximum, const QString *third);
+  void updateProgress(const QString *title, const QString *progress, const QString *third,
+                      int position, int maximum);
+  void closeProgress();
+  ProgressWindow &progress() { return m_progress; }
+
+  // The listener of the change notification (null when it could not listen).
+  ChangeListener *changeListener() const { return m_listener.get(); }
+
+  QAction *action(const char *objectName) const;
+  QLabel *statusPanel(int index) const { return m_statusPanels[std::size_t(index)]; }
+  std::uint32_t statusbarColor() const { return m_statusbar_color; }
+  bool blinking() const;
+
+Q_SIGNALS:
+  // Emitted by updatedb after every view was asked to reload.
+  void viewsReloaded();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createPages();
+  void createStatusBar();
+  QWidget *buildOperationPage();
+  QWidget *buildSearchPage(const QStringList &states);
+  void blinkTick();
+  void onDatabaseChanged();
+  void importData();
+  void exportData();
+  void showOptions();
+  void showAbout();
+  QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
+
+  TAppSettings &m_settings;
+  DatabaseSwitch &m_database;
+  tviewpagetype m_page = viewpage_operation;
+  bool m_creating = true;
+  bool m_closing = false;
+  bool m_showed = false;
+  std::uint32_t m_statusbar_color = 0x0000FF;
+  int m_statusbar_count = 0;
+
+  QStackedWidget *m_pages = nullptr;
+  std::array<QLabel *, 3> m_statusPanels{};
+  QTimer *m_blinkTimer = nullptr;
+  ProgressWindow m_progress;
+  std::unique_ptr<ChangeListener> m_listener;
+};
+
+} // namespace desk

@@ -1,0 +1,46 @@
+#include "database_switch.h"
+
+#include "library_access.h"
+#include "text_format.h"
+
+#include <kel_common/log.h>
+
+namespace desk {
+
+void LibraryDatabaseSwitch::closeDatabase() {
+  library::deinit_db();
+  library::orlix_close_db();
+}
+
+bool LibraryDatabaseSwitch::openDatabase(const QString &path, const QString &passPhrase,
+                                         QString *errorText) {
+  library::orlix_open_db();
+  const int result = library::bookDB_check_and_create_db(path, passPhrase, 0);
+  if (result < 1) {
+    KEL_Log_Error("moveDatabase():check_and_create_db failed.");
+    const QString reason = library::lastErrorText();
+    *errorText = reason.isEmpty() ? formatText("错误码:%d", result) : reason;
+    library::orlix_close_db();
+    return false;
+  }
+  if (library::check_integrity_db() != 1) {
+    *errorText = QStringLiteral("数据库有错误");
+    library::orlix_close_db();
+    return false;
+  }
+  library::init_db();
+  return true;
+}
+
+void LibraryDatabaseSwitch::reopenConfiguredDatabase() {
+  library::orlix_open_db();
+  if (library::bookDB_check_and_create_db(QString(), QString(), 1) < 1)
+    KEL_Log_Error("reopen configured database failed:%s",
+                  library::lastErrorText().toUtf8().constData());
+  else
+    library::init_db();
+}
+
+QString LibraryDatabaseSwitch::storedPassPhrase() { return library::storedPassPhrase(); }
+
+} // namespace desk

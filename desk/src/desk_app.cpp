@@ -1,0 +1,141 @@
+#include "desk_app.h"
+
+#include "app_icon.h"
+#include "app_settings.h"
+#include "component_registration.h"
+#include "database_switch.h"
+#include "db_file_check.h"
+#include "file_version.h"
+#include "library_access.h"
+#include "logo_form.h"
+#include "mainorx_form.h"
+#include "message_boxes.h"
+#include "startup_probe.h"
+#include "status_log.h"
+
+#include <kel_common/log.h>
+#include <kel_common/platform/instance_lock.h>
+#include <kel_common/platform/special_folders.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace desk {
+namespace {
+
+std::string deskDataFolder() { return kel::platform::dataFolder() + "/talvane/orlix"; }
+
+// The standard buttons and dialogs of Qt speak Chinese, and Chinese texts
+// render with a CJK font also on a machine without a Chinese desktop.
+void setUpChineseInterface(QApplication &application, QTranslator &translator) {
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  if (translator.load(QStringLiteral("qtbase_zh_CN"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&translator);
+  else
+    KEL_Log_Warning("qtbase_zh_CN translation not found.");
+  QFont font = application.font();
+  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                    font.family()});
+  application.setFont(font);
+}
+
+bool initloaddlls() { return library::getContactsObject(); }
+
+bool hasArgument(int argc, char **argv, const char *wanted) {
+  for (int index = 1; index < argc; ++index)
+    if (std::strcmp(argv[index], wanted) == 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
+int runDesk(int argc, char **argv) {
+  std::setlocale(LC_ALL, "");
+  const bool probe = hasArgument(argc, argv, "--startup-probe");
+
+  // 1. The log.
+  const std::string logPath = deskDataFolder() + "/orlix.log";
+  KEL_Log_QuickInit("mvm", logPath.c_str(), 0, 1, 0);
+
+  // 2. One desk per user: the lock goes with the process however it ends.
+  kel::platform::InstanceLock instance("orlix_mutex");
+  if (!instance.acquired()) {
+    KEL_Log_Info("checkAndCreateMutex(),orlix is already running one instance,so exit.");
+    KEL_Log_Info("orlix is already running one instance,so exit.");
+    KEL_Log_Close_all();
+    return 0;
+  }
+
+  // 3. The desk data folder.
+  kel::platform::makePrivateFolders(deskDataFolder());
+  registerComponentEntries(library::libraryFilePath());
+
+  // 4. The contacts component.
+  KEL_Log_Info("initloaddlls...");
+  if (!initloaddlls())
+    KEL_Log_Error("initloaddlls failed.");
+
+  // 5. The settings.
+  auto settings = std::make_unique<TAppSettings>();
+  settings->ReadFromRegistry();
+
+  // The windowing framework comes up before the database check, which may
+  // have to ask the user about a database file in the program folder.
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("orlix"));
+  QApplication::setApplicationDisplayName(productName());
+  QApplication::setWindowIcon(appIcon());
+  QTranslator translator;
+  setUpChineseInterface(application, translator);
+
+  int exitCode = 0;
+  // 6. The database file.
+  if (!handle_dbfile_check(*settings, TAppSettings::programFolderDatabaseFile(),
+                           askWithConfirmSelectDbFileForm)) {
+    const QString reason = library::lastErrorText();
+    showMessage(nullptr, reason.isEmpty()
+                             ? QStringLiteral("Init db file failed.")
+                             : QStringLiteral("Init db file failed.\r\n") + reason);
+    exitCode = 1;
+  } else {
+    // 7. The desk-wide table objects.
+    library::init_db();
+    // 8.
+    app_status_log(QStringLiteral("<---启动程序"), false, 0);
+    // 9. The splash, painted once before the main window is built.
+    auto *splash = new TLogoF;
+    splash->show();
+    QApplication::processEvents();
+    // 10. The main window frees the splash at the end of its creation.
+    LibraryDatabaseSwitch database;
+    {
+      Tfrmmainorx mainWindow(*settings, database, splash);
+      std::unique_ptr<StartupProbe> startupProbe;
+      if (probe)
+        startupProbe = std::make_unique<StartupProbe>(&mainWindow);
+      mainWindow.show();
+      exitCode = application.exec();
+    }
+    // 11.
+    app_status_log(QStringLiteral("退出程序--->"), false, 0);
+    library::deinit_db();
+  }
+  library::releaseProgramObjects();
+  // 12.
+  settings->WriteToRegistry();
+  settings.reset();
+  KEL_Log_Close_all();
+  return exitCode;
+}
+
+} // namespace desk

@@ -1,0 +1,62 @@
+// The desk's one door to the library database orlix_db and to the connection
+// calls of kel_db. Each function is named after the export it calls. When the
+// desk is built without orlix_db, every call fails and says so: the database
+// is reported unavailable, nothing claims success.
+#pragma once
+
+#include "text_helpers.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace desk::library {
+
+// The text shown and logged while the desk has no library database.
+QString unavailableText();
+
+// Full path of the loaded liborlix_db.so; empty without it.
+QString libraryFilePath();
+
+// Opens (creating when new) the database file: with an empty path the file
+// and pass phrase stored in the settings are used. >= 1 success; on failure
+// a negative value and lastErrorText() tells why.
+int bookDB_check_and_create_db(const QString &path, const QString &passPhrase, int notify);
+// Makes sure a (closed) shared connection exists / drops the shared connection.
+void orlix_open_db();
+void orlix_close_db();
+// Whether the shared connection is open on a file.
+bool databaseOpen();
+
+// The pass phrase stored with the database settings ("dbpsw").
+QString storedPassPhrase();
+
+// Appends a row to the operation log table; false when it was not stored.
+bool orlix_log(int logType, const QString &userName, const QString &description);
+
+// On the shared connection: 1 when the integrity check passes; the compaction
+// result (1 or negative). Negative when there is no open connection.
+int check_integrity_db();
+int compact_db();
+
+// Obtains the contacts object once; true when it is present.
+bool getContactsObject();
+
+// The desk-wide table objects (books, book folders, the member editing and
+// lookup tables, member folders). init_db returns false when one could not
+// be created; deinit_db releases what init_db made except the book-folder
+// table, which releaseProgramObjects releases at the end of the program.
+bool init_db();
+void deinit_db();
+void releaseProgramObjects();
+
+// Number of rows of the books, members, consumes and borrow history tables,
+// in this order; nothing when the database is not open.
+std::optional<std::array<std::int64_t, 4>> tableRowCounts();
+
+// The error text of the last failed call (the process error state).
+QString lastErrorText();
+
+} // namespace desk::library

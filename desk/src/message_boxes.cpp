@@ -1,0 +1,39 @@
+#include "message_boxes.h"
+
+#include <QApplication>
+
+namespace desk {
+namespace {
+
+MessageBoxResponder &responder() {
+  static MessageBoxResponder installed;
+  return installed;
+}
+
+QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &request,
+                                QMessageBox::Icon icon) {
+  if (responder())
+    return responder()(request);
+  QMessageBox box(icon, request.caption, request.text, request.buttons, parent);
+  const int answer = box.exec();
+  return static_cast<QMessageBox::StandardButton>(answer);
+}
+
+} // namespace
+
+void setMessageBoxResponder(MessageBoxResponder newResponder) {
+  responder() = std::move(newResponder);
+}
+
+void showMessage(QWidget *parent, const QString &text) {
+  run(parent, {QApplication::applicationDisplayName(), text, QMessageBox::Ok},
+      QMessageBox::Information);
+}
+
+QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
+                                        const QString &text,
+                                        QMessageBox::StandardButtons buttons) {
+  return run(parent, {caption, text, buttons}, QMessageBox::Question);
+}
+
+} // namespace desk

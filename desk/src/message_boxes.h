@@ -1,0 +1,33 @@
+// The desk's message boxes. Every box goes through these functions so that
+// tests can answer them without a person in front of the screen: a test
+// installs a responder, which sees each box's text and gives the answer.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace desk {
+
+struct MessageBoxRequest {
+  QString caption;
+  QString text;
+  QMessageBox::StandardButtons buttons;
+};
+
+using MessageBoxResponder = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
+
+// Replaces the real boxes by responder (an empty function restores them).
+void setMessageBoxResponder(MessageBoxResponder responder);
+
+// An information box with "确定".
+void showMessage(QWidget *parent, const QString &text);
+// A question; returns the button pressed (Cancel/No when the box is closed).
+QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
+                                        const QString &text,
+                                        QMessageBox::StandardButtons buttons);
+
+} // namespace desk

@@ -1,0 +1,30 @@
+#include "status_log.h"
+
+#include "library_access.h"
+#include "message_boxes.h"
+
+#include <kel_common/log.h>
+
+#include <QWidget>
+
+namespace desk {
+namespace {
+StatusWindow *g_statusWindow = nullptr;
+bool g_quiet = false;
+} // namespace
+
+void setStatusWindow(StatusWindow *window) { g_statusWindow = window; }
+void setStatusQuiet(bool quiet) { g_quiet = quiet; }
+bool statusQuiet() { return g_quiet; }
+
+void app_status_log(const QString &text, bool showBox, int level) {
+  // The process code page is UTF-8 here, so the text goes to the log as is.
+  KEL_Log_Info("APP Status Log:%s", text.toUtf8().constData());
+  library::orlix_log(level, QString(), text);
+  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
+    g_statusWindow->showStatusReport(text);
+  if (showBox)
+    showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+}
+
+} // namespace desk

@@ -1,0 +1,213 @@
+// The main window's frame: pages and actions, the status bar, the progress
+// window and the backup manager's change notification.
+#include "desk_test_main.h"
+
+#include "app_settings.h"
+#include "change_listener.h"
+#include "database_move.h"
+#include "mainorx_form.h"
+#include "message_boxes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace desk;
+
+namespace {
+
+class NoDatabase : public DatabaseSwitch {
+public:
+  void closeDatabase() override {}
+  bool openDatabase(const QString &, const QString &, QString *errorText) override {
+    *errorText = QStringLiteral("no database in this test");
+    return false;
+  }
+  void reopenConfiguredDatabase() override {}
+  QString storedPassPhrase() override { return {}; }
+};
+
+bool sendNotification(const QString &socketPath, const QByteArray &line) {
+  QLocalSocket socket;
+  socket.connectToServer(socketPath);
+  if (!socket.waitForConnected(5000))
+    return false;
+  socket.write(line);
+  const bool written = socket.waitForBytesWritten(5000);
+  socket.disconnectFromServer();
+  return written;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init() {
+    m_settings = std::make_unique<TAppSettings>();
+    m_settings->ReadFromRegistry();
+    m_window = std::make_unique<Tfrmmainorx>(*m_settings, m_database);
+  }
+  void cleanup() {
+    m_window.reset();
+    setMessageBoxResponder({});
+  }
+
+  void opensOnOperationPageWithProductCaption() {
+    QCOMPARE(m_window->currentPage(), viewpage_operation);
+    QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Orlix图书管理-(")));
+    QVERIFY(m_window->windowTitle().endsWith(QLatin1Char(')')));
+    QVERIFY(m_window->action("actOperation")->isChecked());
+    QVERIFY(!m_window->action("actUpdate")->isEnabled());
+    QVERIFY(!m_window->action("actOperators")->isVisible());
+  }
+
+  void operationGridHasSevenButtonsAndExpiredMembersIsDisabled() {
+    const QStringList captions = {QStringLiteral("借书"),     QStringLiteral("还书"),
+                                  QStringLiteral("添加书籍"), QStringLiteral("新会员"),
+                                  QStringLiteral("会员充值"), QStringLiteral("到期会员"),
+                                  QStringLiteral("消费登记")};
+    for (const QString &caption : captions) {
+      bool found = false;
+      for (const QPushButton *button : m_window->findChildren<QPushButton *>())
+        found = found || button->text() == caption;
+      QVERIFY2(found, qPrintable(caption));
+    }
+    QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("btnExpiredMembers"))->isEnabled());
+  }
+
+  void showPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("deleteCaption");
+    QTest::addColumn<QString>("checkedAction");
+    QTest::newRow("operation") << int(viewpage_operation) << QStringLiteral("删除")
+                               << QStringLiteral("actOperation");
+    QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString();
+    QTest::newRow("members") << int(viewpage_members) << QStringLiteral("删除会员")
+                             << QStringLiteral("actMembers");
+    QTest::newRow("borrow history") << int(viewpage_borrowhis) << QStringLiteral("删除")
+                                    << QStringLiteral("actBorrowHis");
+    QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")
+                                 << QStringLiteral("actConsume");
+    QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString();
+  }
+  void showPage() {
+    QFETCH(int, page);
+    QFETCH(QString, deleteCaption);
+    QFETCH(QString, checkedAction);
+    m_window->showPage(tviewpagetype(page));
+    QCOMPARE(int(m_window->currentPage()), page);
+    QCOMPARE(m_window->action("actDelete")->text(), deleteCaption);
+    // Deleting is never offered on the operation, borrow history and log
+    // pages; on the others it comes with their lists.
+    QVERIFY(!m_window->action("actDelete")->isEnabled());
+    // "书籍" never shows as pressed.
+    QVERIFY(!m_window->action("actBooks")->isChecked());
+    for (const char *name : {"actOperation", "actMembers", "actBorrowHis", "actConsume"})
+      QCOMPARE(m_window->action(name)->isChecked(), QString::fromLatin1(name) == checkedAction);
+  }
+
+  void bookToolButtonTriggerShowsBooksPageUnpressed() {
+    m_window->action("actBooks")->trigger();
+    QCOMPARE(m_window->currentPage(), viewpage_books);
+    QVERIFY(!m_window->action("actBooks")->isChecked());
+  }
+
+  void staticsTextFillsTheFourCounts() {
+    QCOMPARE(Tfrmmainorx::staticsText(100000, 10000, 3, 42),
+             QStringLiteral("视图范围：书籍100000本 会员：10000名 消费记录3条 借还记录:42条"));
+  }
+
+  void statusReportBlinksAndReturnsToRed() {
+    m_window->showStatusReport(QStringLiteral("会员 小明(0001) 添加成功！"));
+    QCOMPARE(m_window->statusPanel(2)->text(), QStringLiteral("会员 小明(0001) 添加成功！"));
+    QVERIFY(m_window->blinking());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->blinking(), 20000);
+    QCOMPARE(m_window->statusbarColor(), 0x0000FFu);
+  }
+
+  void statusAfterClosingLeavesPanelsAlone() {
+    m_window->show();
+    m_window->close();
+    QVERIFY(m_window->closing());
+    const QString before = m_window->statusPanel(0)->text();
+    m_window->update_statics();
+    QCOMPARE(m_window->statusPanel(0)->text(), before);
+  }
+
+  void changeNotificationReloadsViews() {
+    QVERIFY(m_window->changeListener());
+    QSignalSpy reloaded(m_window.get(), &Tfrmmainorx::viewsReloaded);
+    m_window->statusPanel(0)->setText(QStringLiteral("stale"));
+    const QByteArray line = QByteArray::number(changeNotificationMessage()) + "\n";
+    QVERIFY(sendNotification(changeNotificationSocketPath(deskWindowId()), line));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 10000);
+    // The statistics line was computed again.
+    QVERIFY(m_window->statusPanel(0)->text() != QStringLiteral("stale"));
+  }
+
+  void otherNumbersAreIgnored() {
+    QSignalSpy reloaded(m_window.get(), &Tfrmmainorx::viewsReloaded);
+    const QString path = changeNotificationSocketPath(deskWindowId());
+    QVERIFY(sendNotification(path, QByteArray::number(changeNotificationMessage() + 1) + "\n"));
+    QVERIFY(sendNotification(path, "reload everything\n"));
+    // A valid notification afterwards proves the others were read and dropped.
+    QVERIFY(sendNotification(path, QByteArray::number(changeNotificationMessage()) + "\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, 10000);
+    QCOMPARE(reloaded.count(), 1);
+  }
+
+  void socketFolderIsPrivate() {
+    const QFileInfo folder(QFileInfo(m_window->changeListener()->socketPath()).path());
+    QCOMPARE(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                     QFileDevice::ExeGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+  }
+
+  void progressWindowIsSingleAndDisablesOtherWindows() {
+    m_window->show();
+    const QString caption = QStringLiteral("请稍后");
+    const QString title = QStringLiteral("导入中");
+    const QString item = QStringLiteral("第一本");
+    m_window->showProgress(&caption, &title, &item, 1, 10, nullptr);
+    TprogressForm *first = m_window->progress().form();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(!m_window->isEnabled());
+    QCOMPARE(first->bar()->maximum(), 10);
+    QVERIFY(first->bar()->isVisibleTo(first));
+
+    const QString second = QStringLiteral("第二本");
+    m_window->showProgress(nullptr, nullptr, &second, 0, 0, nullptr);
+    QCOMPARE(m_window->progress().form(), first);
+    QCOMPARE(first->titleLabel()->text(), title);
+    QCOMPARE(first->progressLabel()->text(), second);
+    QVERIFY(!first->bar()->isVisibleTo(first));
+
+    m_window->closeProgress();
+    QVERIFY(!m_window->progress().exists());
+    QVERIFY(m_window->isEnabled());
+  }
+
+  void progressCancelRequestsStop() {
+    const QString title = QStringLiteral("导入中");
+    m_window->showProgress(nullptr, &title, nullptr, 0, 5, nullptr);
+    QVERIFY(!m_window->progress().stopRequested());
+    m_window->progress().form()->cancelButton()->click();
+    QVERIFY(m_window->progress().stopRequested());
+    QVERIFY(!m_window->progress().form()->isVisible());
+    m_window->closeProgress();
+    QVERIFY(m_window->isEnabled());
+  }
+
+private:
+  NoDatabase m_database;
+  std::unique_ptr<TAppSettings> m_settings;
+  std::unique_ptr<Tfrmmainorx> m_window;
+};
+
+DESK_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,74 @@
+// Schema of "uesrstb", the operators of the desk, with the two operators a
+// new database starts with.
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "kel_db/connection.h"
+#include "kel_db/param.h"
+#include "kel_db/table.h"
+#include "kel_db/table_res.h"
+#include "kel_db/transaction.h"
+#include "table_descriptors.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr TTableColumnRes kColumns[] = {
+    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
+    {{}, 1, "personid", "BLOB"},
+    {{}, 1, "username", "VARCHAR(64) UNIQUE"},
+    {{}, 0, "password", "VARCHAR(64)"},
+    {{}, 1, "usertype", "INTEGER"},
+    {{}, 1, "permission", "INTEGER"},
+    {{}, 1, "regTime", "INTEGER"},
+    {{}, 0, "description", "TEXT"},
+};
+
+// An operator without GUID, password or description, registered now.
+bool addDefaultOperator(CppSQLite3DB *db, const char *tableName, const char *username,
+                        uint32_t usertype, uint32_t permission, uint64_t regTime) {
+  char sql[160];
+  std::snprintf(sql, sizeof(sql), "INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", tableName,
+                usertype, permission, static_cast<unsigned long long>(regTime));
+  const _TParamContentType params[] = {
+      {nullptr, 0, KEL_PARAM_BLOB},
+      {username, static_cast<int>(std::strlen(username)) + 1, KEL_PARAM_TEXT},
+      {nullptr, 0, KEL_PARAM_TEXT},
+      {nullptr, 0, KEL_PARAM_TEXT},
+  };
+  return db->execUpdate(sql, params, 4) == 1;
+}
+
+// The administrator holds every permission bit; the ordinary user none.
+bool addDefaultOperators(CppSQLite3DB *db, TTableRes *res) {
+  ttransactionScope scope(db);
+  const uint64_t now = TDateTime().loadcurrentlocal().asUInt64();
+  if (!addDefaultOperator(db, res->tableName, "admin", 0, 0xFFFFFFFFu, now) ||
+      !addDefaultOperator(db, res->tableName, "user", 1, 0, now)) {
+    KEL_Log_Error("uesrstb: the default operators could not be added");
+    scope.setFailed();
+    return false;
+  }
+  return true;
+}
+
+// Files of version 1 or less had no operators.
+bool upgradeOperatorsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
+  if (versionInFile <= 1) return ttable::CreateTable(db, res) > 0;
+  return true;
+}
+
+} // namespace
+
+TTableRes *uesrstb_table_res() {
+  static TTableRes res = {.tableName = "uesrstb",
+                          .columnCount = static_cast<int>(std::size(kColumns)),
+                          .columns = kColumns,
+                          .onCreate = addDefaultOperators,
+                          .onUpgrade = upgradeOperatorsTable,
+                          .versionAction = nullptr};
+  return &res;
+}

@@ -1,0 +1,23 @@
+// The schema descriptors of the library's own tables, one function per table.
+// Each descriptor lives with its table's source and is filled on first use;
+// the file set-up (schema.cpp) gathers them into the library's table list.
+// The folder and tag relation tables' descriptors come from kel_db.
+//
+// A table whose source does not provide its descriptor yet answers null
+// (pending_table_descriptors.cpp), and the set-up then refuses to touch the
+// database file rather than create it without that table.
+#pragma once
+
+struct TTableRes;
+
+TTableRes *members_table_res();         // "members"
+TTableRes *books_table_res();           // "books"
+TTableRes *his_table_res();             // "his", the borrow history
+TTableRes *consumes_table_res();        // "consumes"
+TTableRes *cardtypes_table_res();       // "cardtypes"
+TTableRes *attachs_table_res();         // "attachs"
+TTableRes *deposit_table_res();         // "deposit"
+TTableRes *logtb_table_res();           // "logtb", the operation log
+TTableRes *uesrstb_table_res();         // "uesrstb", the operators
+TTableRes *producttypes_table_res();    // "producttypes"
+TTableRes *productsettings_table_res(); // "productsettings"
