@@ -5,9 +5,9 @@
 #include "kel_common/platform/process_info.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 namespace kel::logging {

@@ -182,6 +182,37 @@ TEST_F(LogTest, SecondStartWithSamePathSharesTheSinkUntilLastClose) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), kCloseLine), 3);
 }
 
+TEST_F(LogTest, StartWithoutOpeningAFileAddsNoSink) {
+  const std::string path = logPath();
+  KEL_Log_QuickInit("tst", path.c_str(), 0, 0, 1);
+  KEL_Log_Info("nowhere");
+  KEL_Log_Close_all();
+  EXPECT_EQ(::access(path.c_str(), F_OK), -1);
+}
+
+TEST_F(LogTest, LinesOfConcurrentThreadsStayWhole) {
+  ScopedLog log(logPath());
+  constexpr int kThreads = 4;
+  constexpr int kLinesPerThread = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      KEL_Log_FormatPush(0);
+      for (int i = 0; i < kLinesPerThread; ++i)
+        KEL_Log_Info("thread %d line %d", t, i);
+      KEL_Log_FormatPop(0);
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  const std::vector<LogLine> lines = readLogLines(log.path());
+  ASSERT_EQ(lines.size(), 1u + kThreads * kLinesPerThread);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_TRUE(lines[i].hasHeader) << lines[i].raw;
+    EXPECT_THAT(lines[i].message, testing::MatchesRegex("  thread [0-3] line [0-9]+"));
+    EXPECT_TRUE(lines[i].endsWithCrLf);
+  }
+}
+
 TEST_F(LogTest, ReopeningAppendsToTheExistingFile) {
   ASSERT_TRUE(kel_test::writeFile(dir_.file("old.log"), "earlier line\r\n"));
   {

@@ -1,13 +1,16 @@
 // Parser of update descriptions: which components need an update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "kel_common/log.h"
 #include "kel_common/platform/special_folders.h"
 #include "kel_common/strings.h"
 #include "kel_common/updateinfo.h"
+#include "kel_test/temp_dir.h"
 
 namespace {
 
@@ -164,6 +167,18 @@ TEST_F(UpdateInfoTest, InstalledEntryWithoutVersionIsNeitherCurrentNorDue) {
   EXPECT_EQ(kept->items[0].installedVersion, nullptr);
   ASSERT_EQ(kept->items[0].childCount, 1);
   EXPECT_EQ(textOf(kept->items[0].children[0].name), u"part");
+}
+
+TEST_F(UpdateInfoTest, ParseErrorIsLoggedWithPositionAndMessage) {
+  kel_test::TempDir dir;
+  const std::string path = dir.file("update.log");
+  KEL_Log_QuickInit("upd", path.c_str(), 0, 1, 0);
+  EXPECT_EQ(Result(ParseAppUpdateInfo("<main version=\"1\" <broken>", 0, &installed)), nullptr);
+  EXPECT_EQ(Result(ParseAppUpdateInfo("<a version=\"&#xFFFFFFFF;\"/>", 0, &installed)), nullptr);
+  KEL_Log_Close_all();
+  const std::string log = kel_test::readFile(path);
+  EXPECT_NE(log.find("ParseXML Error :<broken>,"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n') >= 2, true);
 }
 
 TEST(UpdateInfoFree, NullResultIsIgnored) {

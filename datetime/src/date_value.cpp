@@ -31,8 +31,10 @@ TDate &TDate::incDay(int days) {
 }
 
 bool TDate::IncMonth(int months) {
-  TDateTime value(*this);
-  const bool valid = value.incMonth(months, 0);
-  fromDateTime(value);
-  return valid;
+  // The same steps as TDateTime::incMonth without clamping, but keeping all 16
+  // bits of the year: going through the packed value would cut years past 4095.
+  const kel_datetime::YearMonth moved = kel_datetime::addMonths(year, month, months);
+  year = static_cast<std::uint16_t>(moved.year);
+  month = static_cast<std::uint16_t>(moved.month);
+  return kel_datetime::isValidDate(year, month, day);
 }

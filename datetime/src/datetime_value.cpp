@@ -65,21 +65,9 @@ TDateTime &TDateTime::incWeek(std::int32_t weeks) {
 }
 
 bool TDateTime::incMonth(std::int32_t months, std::int32_t clampDay) {
-  std::int64_t newYear = year();
-  std::int64_t newMonth = std::int64_t{month()} + months;
-  if (newMonth > 12) {
-    newYear += newMonth / 12;
-    newMonth %= 12;
-    if (newMonth == 0) {
-      newYear -= 1;
-      newMonth = 12;
-    }
-  } else if (newMonth < 1) {
-    newYear += (newMonth - 12) / 12;
-    newMonth = newMonth % 12 + 12;
-  }
-  setYear(static_cast<std::int32_t>(newYear & static_cast<std::int64_t>(yearMask)));
-  setMonth(static_cast<std::int32_t>(newMonth));
+  const kel_datetime::YearMonth moved = kel_datetime::addMonths(year(), month(), months);
+  setYear(static_cast<std::int32_t>(moved.year & static_cast<std::int64_t>(yearMask)));
+  setMonth(static_cast<std::int32_t>(moved.month));
 
   if (kel_datetime::isValidDate(year(), month(), day())) return true;
   if (clampDay == 0) return false;

@@ -65,6 +65,22 @@ CivilDate civilDateOf(std::int64_t dayNumber) {
   return {static_cast<int>(year), month, static_cast<int>(rest + 1)};
 }
 
+YearMonth addMonths(std::int64_t year, std::int64_t month, std::int64_t months) {
+  YearMonth moved{year, month + months};
+  if (moved.month > 12) {
+    moved.year += moved.month / 12;
+    moved.month %= 12;
+    if (moved.month == 0) {
+      moved.year -= 1;
+      moved.month = 12;
+    }
+  } else if (moved.month < 1) {
+    moved.year += (moved.month - 12) / 12;
+    moved.month = moved.month % 12 + 12;
+  }
+  return moved;
+}
+
 int weekdayOf(std::int64_t dayNumber) {
   const std::int64_t weekday = (dayNumber + dayNumberBias) % 7;
   if (weekday == 0) return 7;

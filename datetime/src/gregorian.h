@@ -27,6 +27,12 @@ std::optional<std::int64_t> dayNumberOf(std::int64_t year, std::int64_t month, s
 // The date of a day number from firstDayNumber to lastDayNumber; the empty date
 // (all zero) for anything else, among them firstDayNumber - 1.
 CivilDate civilDateOf(std::int64_t dayNumber);
+// Year and month moved by a signed number of months, month kept in 1-12.
+struct YearMonth {
+  std::int64_t year = 0;
+  std::int64_t month = 0;
+};
+YearMonth addMonths(std::int64_t year, std::int64_t month, std::int64_t months);
 // 1 = Monday ... 7 = Sunday.
 int weekdayOf(std::int64_t dayNumber);
 

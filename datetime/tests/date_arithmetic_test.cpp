@@ -74,6 +74,10 @@ TEST(MonthStepRules, DateWithoutClampingMayRunPastTheMonthEnd) {
   EXPECT_EQ(date.year, 2012);
   EXPECT_EQ(date.month, 2);
   EXPECT_EQ(date.day, 31);
+  TDate farFuture(9000, 12, 15);
+  EXPECT_TRUE(farFuture.IncMonth(1));
+  EXPECT_EQ(farFuture.year, 9001);
+  EXPECT_EQ(farFuture.month, 1);
   TDate ordinary(2012, 1, 15);
   EXPECT_TRUE(ordinary.IncMonth(-1));
   EXPECT_EQ(ordinary.year, 2011);

@@ -1,5 +1,6 @@
 #include "kel_db/connection.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -8,10 +9,13 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "kel_common/log.h"
 #include "key_derivation.h"
 #include "sql_text.h"
+#include "statement_runner.h"
 
 namespace {
 
@@ -49,7 +53,42 @@ bool createPrivateFile(const char *path) {
 
 } // namespace
 
-CppSQLite3DB::CppSQLite3DB() : id_(++connectionCounter) {
+// The few statement texts a connection runs again and again (the record
+// window's reads), prepared once; the most recently used come last.
+struct CppSQLite3DB::StatementCache {
+  static constexpr size_t kLimit = 16;
+
+  ~StatementCache() { clear(); }
+
+  void clear() {
+    for (auto &entry : entries) sqlite3_finalize(entry.second);
+    entries.clear();
+  }
+
+  sqlite3_stmt *find(const char *sql) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].first == sql) {
+        std::rotate(entries.begin() + static_cast<long>(i), entries.begin() + static_cast<long>(i) + 1,
+                    entries.end());
+        return entries.back().second;
+      }
+    }
+    return nullptr;
+  }
+
+  void add(const char *sql, sqlite3_stmt *statement) {
+    if (entries.size() >= kLimit) {
+      sqlite3_finalize(entries.front().second);
+      entries.erase(entries.begin());
+    }
+    entries.emplace_back(sql, statement);
+  }
+
+  std::vector<std::pair<std::string, sqlite3_stmt *>> entries;
+};
+
+CppSQLite3DB::CppSQLite3DB()
+    : id_(++connectionCounter), statementCache_(std::make_unique<StatementCache>()) {
   KEL_Log_Info("CppSQLite3DB::CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
                static_cast<void *>(this));
 }
@@ -119,6 +158,7 @@ void CppSQLite3DB::close() {
   KEL_Log_Info("CppSQLite3DB::close(this:%p),id=%llu", static_cast<void *>(this),
                static_cast<unsigned long long>(id_));
   if (handle_ == nullptr) return;
+  statementCache_->clear();
   // sqlite3_close_v2 defers the release while statements are still open,
   // so a leaked statement can never keep the handle alive forever.
   if (sqlite3_close_v2(handle_) != SQLITE_OK) KEL_Log_Error("CppSQLite3DB::close():close failed.");
@@ -198,6 +238,35 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
     KEL_Log_Error("%s", message != nullptr ? message : "");
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  return sqlite3_changes(handle_);
+}
+
+int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *params,
+                                 int paramCount, TSqlRowCallback onRow, void *arg) {
+  if (!isOpenForStatement(__LINE__)) return -1;
+  if (sql == nullptr || paramCount < 0 || (paramCount > 0 && params == nullptr)) return -1;
+  KEL_Log_BeginTickCount();
+  sqlite3_stmt *statement = statementCache_->find(sql);
+  if (statement == nullptr) {
+    statement = prepareStatement(sql);
+    if (statement == nullptr) {
+      KEL_Log_EndTickCount(nullptr, false);
+      return -1;
+    }
+    statementCache_->add(sql, statement);
+  }
+  const char *message = nullptr;
+  const int result =
+      kel_db::runPreparedStatement(statement, params, paramCount, onRow, arg, &message);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement); // the bound data is the caller's
+  const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
+  KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, sql);
+  if (result != SQLITE_OK) {
+    KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
     KEL_Error(0, "CppSQLite3", __LINE__);
     return -1;
   }

@@ -11,6 +11,7 @@
 #include "sql_text.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -144,26 +145,22 @@ int tfoldertable::updateRecord(int64_t iid, int64_t sourceLeft, int64_t sourceRi
   const tfoldertable_record folder = *record;
   KEL_Log_Info("tfoldertable::updateRecord,new guid:%s", guidText(folder.guid).c_str());
   clearLastError();
-  ttransactionScope scope(db());
-  if (targetLeft > 0 && targetRight > 0 &&
-      moveFolderTo(sourceLeft, sourceRight, targetLeft, targetRight, 1) < 1) {
-    scope.setFailed();
-    return -1;
-  }
-  const _TParamContentType params[] = {{&folder.guid, sizeof(GUID), KEL_PARAM_BLOB},
-                                       folder_sql::textParam(folder.fname),
-                                       folder_sql::textParam(folder.fcaption)};
-  const std::string update = kel_db::formatSql(
-      "UPDATE %s SET appid=%lld,data=%lld,GUID=?,fname=?,fcaption=? WHERE iid=%lld",
-      tableName_.c_str(), ll(folder.appid), ll(folder.data), ll(iid));
-  if (db()->execUpdate(update.c_str(), params, 3) != 1) {
-    // Also undoes the move made above.
-    scope.setFailed();
-    return -1;
-  }
-  if (cacheModeOn() && tree_->loaded() && !tree_->updateRecord(iid, folder))
-    KEL_Error(0, __FILE__, __LINE__);
-  return 1;
+  return inTransaction([&]() {
+    if (targetLeft > 0 && targetRight > 0 &&
+        moveFolderTo(sourceLeft, sourceRight, targetLeft, targetRight, 1) < 1)
+      return -1;
+    const _TParamContentType params[] = {{&folder.guid, sizeof(GUID), KEL_PARAM_BLOB},
+                                         folder_sql::textParam(folder.fname),
+                                         folder_sql::textParam(folder.fcaption)};
+    const std::string update = kel_db::formatSql(
+        "UPDATE %s SET appid=%lld,data=%lld,GUID=?,fname=?,fcaption=? WHERE iid=%lld",
+        tableName_.c_str(), ll(folder.appid), ll(folder.data), ll(iid));
+    // A failure here also undoes the move made above.
+    if (db()->execUpdate(update.c_str(), params, 3) != 1) return -1;
+    if (cacheModeOn() && tree_->loaded() && !tree_->updateRecord(iid, folder))
+      KEL_Error(0, __FILE__, __LINE__);
+    return 1;
+  });
 }
 
 int tfoldertable::updateRecord2(int64_t iid, int64_t targetIID, const tfoldertable_record *record) {
@@ -172,15 +169,26 @@ int tfoldertable::updateRecord2(int64_t iid, int64_t targetIID, const tfoldertab
     return -1;
   }
   const tfoldertable_record folder = *record;
-  ttransactionScope scope(db());
-  int64_t sourceLeft = 0, sourceRight = 0, targetLeft = 0, targetRight = 0;
-  if (targetIID > 0 && (!readFolderRange(iid, &sourceLeft, &sourceRight) ||
-                        !readFolderRange(targetIID, &targetLeft, &targetRight))) {
-    scope.setFailed();
-    return -1;
+  return inTransaction([&]() {
+    int64_t sourceLeft = 0, sourceRight = 0, targetLeft = 0, targetRight = 0;
+    if (targetIID > 0 && (!readFolderRange(iid, &sourceLeft, &sourceRight) ||
+                          !readFolderRange(targetIID, &targetLeft, &targetRight)))
+      return -1;
+    return updateRecord(iid, sourceLeft, sourceRight, targetLeft, targetRight, &folder);
+  });
+}
+
+int tfoldertable::inTransaction(const std::function<int()> &change) {
+  int result = -1;
+  {
+    ttransactionScope scope(db());
+    result = change();
+    if (result < 1) scope.setFailed();
   }
-  const int result = updateRecord(iid, sourceLeft, sourceRight, targetLeft, targetRight, &folder);
-  if (result < 1) scope.setFailed();
+  // The change may have updated the loaded tree before it failed; once the rollback has
+  // reached the file, the tree is read again.
+  if (result < 1 && cacheModeOn() && tree_->loaded() && db()->transactionDepth() == 0)
+    refreshLoadedTree();
   return result;
 }
 
@@ -189,13 +197,9 @@ int tfoldertable::updateRecord2(int64_t iid, int64_t targetIID, const tfoldertab
 int tfoldertable::moveFolderTo(int64_t sourceLeft, int64_t sourceRight, int64_t targetLeft,
                                int64_t targetRight, long mode) {
   if (sourceLeft == targetLeft) return 1;
-  int result = -1;
-  {
-    ttransactionScope scope(db());
-    result = moveInScope(sourceLeft, sourceRight, targetLeft, targetRight, mode);
-    if (result < 1) scope.setFailed();
-  }
-  if (cacheModeOn() && tree_->loaded()) refreshLoadedTree();
+  const int result = inTransaction(
+      [&]() { return moveInScope(sourceLeft, sourceRight, targetLeft, targetRight, mode); });
+  if (result == 1 && cacheModeOn() && tree_->loaded()) refreshLoadedTree();
   return result;
 }
 
@@ -241,7 +245,7 @@ int tfoldertable::moveInScope(int64_t sL, int64_t sR, int64_t tL, int64_t tR, lo
     if (targetBefore) {
       leftShift = {"leftv", true, tR, sL};
       rightShift = {"rightv", true, tR, sL};
-      shift = tR - sL;
+      shift = tR - sL + 1;
     } else {
       leftShift = {"leftv", false, sR, tR};
       rightShift = {"rightv", false, sR, tR + 1};
@@ -294,25 +298,21 @@ int tfoldertable::moveFoldersTo(const int64_t *iids, long count, int64_t targetI
     setLastError(1, nullptr);
     return -1;
   }
-  ttransactionScope scope(db());
-  for (long i = 0; i < count; ++i) {
-    int64_t sourceLeft = 0, sourceRight = 0, targetLeft = 0, targetRight = 0;
-    if (!readFolderRange(iids[i], &sourceLeft, &sourceRight)) {
-      setLastError(42, "source folder is invalid.");
-      scope.setFailed();
-      return -2;
+  return inTransaction([&]() {
+    for (long i = 0; i < count; ++i) {
+      int64_t sourceLeft = 0, sourceRight = 0, targetLeft = 0, targetRight = 0;
+      if (!readFolderRange(iids[i], &sourceLeft, &sourceRight)) {
+        setLastError(42, "source folder is invalid.");
+        return -2;
+      }
+      if (!readFolderRange(targetIID, &targetLeft, &targetRight)) {
+        setLastError(42, "target folder is invalid.");
+        return -3;
+      }
+      if (moveFolderTo(sourceLeft, sourceRight, targetLeft, targetRight, 1) < 1) return -4;
     }
-    if (!readFolderRange(targetIID, &targetLeft, &targetRight)) {
-      setLastError(42, "target folder is invalid.");
-      scope.setFailed();
-      return -3;
-    }
-    if (moveFolderTo(sourceLeft, sourceRight, targetLeft, targetRight, 1) < 1) {
-      scope.setFailed();
-      return -4;
-    }
-  }
-  return 1;
+    return 1;
+  });
 }
 
 // ---- delete ----
@@ -337,12 +337,7 @@ int tfoldertable::deleteFolder(int64_t left, int64_t right, std::vector<int64_t>
     setLastError(15, "folder does not exist.");
     return -1;
   }
-  int result = -1;
-  {
-    ttransactionScope scope(db());
-    result = deleteInScope(left, right, ids);
-    if (result < 1) scope.setFailed();
-  }
+  const int result = inTransaction([&]() { return deleteInScope(left, right, ids); });
   if (result == 1 && cacheModeOn() && tree_->loaded()) refreshLoadedTree();
   return result;
 }
@@ -382,19 +377,17 @@ unsigned int tfoldertable::deleteByAppIDs(const int64_t *appids, int count) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
     return 0;
   }
-  ttransactionScope scope(db());
-  for (int i = 0; i < count; ++i) {
-    // appid 0 means "no application object": it names no folder to delete.
-    if (appids[i] == 0) continue;
-    const std::string condition =
-        kel_db::formatSql("appid=%llu", static_cast<unsigned long long>(appids[i]));
-    const auto *folder =
-        static_cast<tfoldertable_record *>(readRecordByFilter(condition.c_str(), nullptr, 0));
-    if (!folder) continue;
-    if (deleteFolder(folder->leftv, folder->rightv, nullptr) < 1) {
-      scope.setFailed();
-      return 0;
+  const int result = inTransaction([&]() {
+    for (int i = 0; i < count; ++i) {
+      // appid 0 means "no application object": it names no folder to delete.
+      if (appids[i] == 0) continue;
+      const std::string condition =
+          kel_db::formatSql("appid=%llu", static_cast<unsigned long long>(appids[i]));
+      const auto *folder =
+          static_cast<tfoldertable_record *>(readRecordByFilter(condition.c_str(), nullptr, 0));
+      if (folder && deleteFolder(folder->leftv, folder->rightv, nullptr) < 1) return 0;
     }
-  }
-  return 1;
+    return 1;
+  });
+  return result == 1 ? 1u : 0u;
 }

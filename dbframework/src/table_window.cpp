@@ -9,6 +9,9 @@
 
 namespace {
 
+// Below the engine's limit of 999 parameters per statement.
+constexpr size_t kMostBoundIIDs = 500;
+
 struct WindowReader {
   ttable *table;
   int tableId;
@@ -36,7 +39,21 @@ bool ttable_impl::readPositions(int64_t first, int64_t last,
   sql += " (";
   sql += sqlTableName();
   sql += ".IID IN(";
-  kel_db::appendIIDList(sql, iids.data() + first, static_cast<size_t>(last - first + 1));
+  // The IIDs are bound, so that the text stays the same from one move of the
+  // window to the next and the connection keeps the statement prepared.
+  // Windows too large for the engine's parameter limit list them instead.
+  const size_t readCount = static_cast<size_t>(last - first + 1);
+  const bool bound = readCount <= kMostBoundIIDs;
+  std::vector<_TParamContentType> params;
+  if (bound) {
+    params.reserve(readCount);
+    for (size_t i = 0; i < readCount; ++i) {
+      sql += i == 0 ? "?" : ",?";
+      params.push_back({&iids[static_cast<size_t>(first) + i], sizeof(int64_t), KEL_PARAM_INT64});
+    }
+  } else {
+    kel_db::appendIIDList(sql, iids.data() + first, readCount);
+  }
   sql += "))";
   sql += orderByClause();
 
@@ -55,7 +72,12 @@ bool ttable_impl::readPositions(int64_t first, int64_t last,
     if (owned) reader->rows->push_back(std::move(owned));
     return 0;
   };
-  if (db == nullptr || db->execRows(sql.c_str(), nullptr, 0, onRow, &reader) < 0) return false;
+  const int result =
+      db == nullptr ? -1
+      : bound       ? db->execRowsCached(sql.c_str(), params.data(), static_cast<int>(readCount),
+                                         onRow, &reader)
+                    : db->execRows(sql.c_str(), nullptr, 0, onRow, &reader);
+  if (result < 0) return false;
 
   // Each record goes to the position of its IID, so that a row deleted
   // meanwhile (or returned out of order) leaves an empty entry instead of

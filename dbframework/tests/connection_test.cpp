@@ -27,7 +27,8 @@ std::string sqlcipherWithoutKey(const std::string &path) {
   std::string output;
   if (FILE *pipe = ::popen(command.c_str(), "r")) {
     char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) output += buffer;
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+      output += buffer;
     ::pclose(pipe);
   }
   return output;
@@ -90,7 +91,8 @@ TEST_F(DbTest, DamagedFilesFailWithoutCrashing) {
     std::string content;
   };
   std::string scrambled = good;
-  for (size_t i = 0; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(i);
+  for (size_t i = 0; i < scrambled.size(); i += 7)
+    scrambled[i] = static_cast<char>(i);
   const Case cases[] = {
       {"text.db", "this is a text file, not a database\n"},
       {"truncated.db", good.substr(0, 100)},
@@ -113,7 +115,8 @@ TEST_F(DbTest, CorruptPageBehindTheFirstIsReportedByReadsAndIntegrityCheck) {
   }
   std::string content = kel_test::readFile(dbPath("good.db"));
   ASSERT_GT(content.size(), 3 * 1024u);
-  for (size_t i = 1024 + 100; i < content.size(); i += 3) content[i] = static_cast<char>(i * 31);
+  for (size_t i = 1024 + 100; i < content.size(); i += 3)
+    content[i] = static_cast<char>(i * 31);
   ASSERT_TRUE(kel_test::writeFile(dbPath("bad.db"), content));
   CppSQLite3DB db;
   if (db.open(dbPath("bad.db").c_str(), "secret") == 1) {

@@ -222,10 +222,10 @@ TEST_F(CheckAndCreateTest, BadArgumentsGiveMinus1) {
   TTableResList empty{4, 0, tables};
   EXPECT_EQ(-1, check_and_create_dbEx(nullptr, dbPath().c_str(), "", &empty, nullptr, nullptr,
                                       nullptr, nullptr));
-  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", &empty, nullptr, nullptr,
-                                      nullptr, nullptr));
-  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", nullptr, nullptr, nullptr,
-                                      nullptr, nullptr));
+  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", &empty, nullptr, nullptr, nullptr,
+                                      nullptr));
+  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", nullptr, nullptr, nullptr, nullptr,
+                                      nullptr));
   EXPECT_EQ(-1, run(&db, "", "pw", 4));
 }
 

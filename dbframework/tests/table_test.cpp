@@ -363,8 +363,8 @@ TEST_F(TableTest, ReadsByConditionWorkOnlyWhileInactive) {
   EXPECT_EQ(-1, t->openIIDsByFilter("no_such_column=1", nullptr, 0));
 
   std::vector<int64_t> list{42};
-  EXPECT_EQ(4, t->retriveInt64List(list, "SELECT IID FROM samples WHERE score=4 OR IID=1", nullptr,
-                                   0));
+  EXPECT_EQ(
+      4, t->retriveInt64List(list, "SELECT IID FROM samples WHERE score=4 OR IID=1", nullptr, 0));
   EXPECT_EQ((std::vector<int64_t>{42, 1, 4, 9}), list);
   int64_t value = 9;
   EXPECT_EQ(1, t->queryInt64Value("SELECT MAX(score) FROM samples", &value, nullptr, 0));

@@ -66,6 +66,10 @@ struct BadComponentCase {
   const char *expectedLogLine; // "%s" stands for the library path
 };
 
+void PrintTo(const BadComponentCase &badCase, std::ostream *out) {
+  *out << badCase.name;
+}
+
 class ContactsLoaderRefusalTest : public ContactsLoaderTest,
                                   public testing::WithParamInterface<BadComponentCase> {
 protected:

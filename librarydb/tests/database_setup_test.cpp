@@ -188,6 +188,10 @@ struct DamagedFileCase {
   const char *name;
 };
 
+void PrintTo(const DamagedFileCase &damagedCase, std::ostream *out) {
+  *out << damagedCase.name;
+}
+
 class DamagedFileTest : public DatabaseSetupTest,
                         public testing::WithParamInterface<DamagedFileCase> {};
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "kel_db/export.h"
@@ -46,6 +47,11 @@ public:
   // Runs sql calling onRow for every row; rows changed, or -1.
   int execRows(const char *sql, const _TParamContentType *params, int paramCount,
                TSqlRowCallback onRow, void *arg);
+  // Runs sql as execRows does, but keeps its prepared statement on the
+  // connection for the next call with the same text: for statements that run
+  // again and again with other parameters. Rows changed, or -1.
+  int execRowsCached(const char *sql, const _TParamContentType *params, int paramCount,
+                     TSqlRowCallback onRow, void *arg);
   // Column 0 of the first row into *out (0 for NULL): 1, or -1 when no row.
   int execScalar64(const char *sql, int64_t *out);
   // Prepared statement for sql (the caller finalizes it), or null.
@@ -87,6 +93,8 @@ private:
   bool transactionFailed_ = false;
   std::string path_;
   int refCount_ = 1;
+  struct StatementCache;
+  std::unique_ptr<StatementCache> statementCache_; // finalized on close
 };
 
 // Row callback that reads column 0 of the first row as a 64-bit value.

@@ -10,13 +10,15 @@
 // The whole tree can be loaded into memory (retriveAllFolders) as linked mtree_node
 // objects with an IID map (and, in appid cache mode, an appid map). In a cache mode
 // later appends, updates, moves and deletions keep the loaded tree current; otherwise
-// it goes stale. Nodes and records from the tree stay valid until the next load, a
-// move or deletion in cache mode, or destruction.
+// it goes stale. (A caller whose own enclosing transaction rolls back reloads it.) Nodes and
+// records from the tree stay valid until the next load, a move or deletion in cache mode, or
+// destruction.
 //
 // One thread per object; the connection is shared and not owned.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +170,8 @@ protected:
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
+  // Runs change in one transaction, rolled back when its result is below 1.
+  int inTransaction(const std::function<int()> &change);
   bool cacheModeOn() const { return treeCacheMode_ || appIDCacheMode_; }
   void refreshLoadedTree();
   int64_t appendInScope(const tfoldertable_record &record, int64_t parentRight, int64_t *outIID);
