@@ -275,6 +275,7 @@ TEST(AnsiStringCompare, CompareRules) {
   EXPECT_EQ(a.Compare("abb"), 1);
   EXPECT_EQ(a.Compare("ABC"), 1);
   EXPECT_EQ(a.Compare("ABC", CaseInsensitive), 0);
+  EXPECT_EQ(a.Compare("ABC", 2), 0); // any non-zero value ignores case
   EXPECT_LT(a.Compare("ABD", CaseInsensitive), 0);
   EXPECT_EQ(a.Compare(""), 1);
   EXPECT_EQ(TAnsiString().Compare("x"), -1);

@@ -1,7 +1,6 @@
 // Parser of update descriptions: which components need an update.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -178,7 +177,9 @@ TEST_F(UpdateInfoTest, ParseErrorIsLoggedWithPositionAndMessage) {
   KEL_Log_Close_all();
   const std::string log = kel_test::readFile(path);
   EXPECT_NE(log.find("ParseXML Error :<broken>,"), std::string::npos) << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n') >= 2, true);
+  EXPECT_NE(log.find("ParseXML Error :&#xFFFFFFFF;\"/>,invalid numeric character entity"),
+            std::string::npos)
+      << log;
 }
 
 TEST(UpdateInfoFree, NullResultIsIgnored) {

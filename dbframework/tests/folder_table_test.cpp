@@ -110,6 +110,10 @@ TEST_F(FolderMoveTest, EachModeKeepsTheNestedSetWhole) {
   EXPECT_EQ(
       (Values{{"Root", {1, 10}}, {"A1", {2, 3}}, {"B", {4, 5}}, {"A", {6, 9}}, {"A2", {7, 8}}}),
       snapshot());
+  EXPECT_EQ(1, moveByName("A2", "A1", 2)); // out of A, right after A1
+  EXPECT_EQ(
+      (Values{{"Root", {1, 10}}, {"A1", {2, 3}}, {"A2", {4, 5}}, {"B", {6, 7}}, {"A", {8, 9}}}),
+      snapshot());
   EXPECT_TRUE(nestedSetIsWhole());
 }
 

@@ -196,6 +196,23 @@ TEST_F(MtreeTest, CacheModeKeepsTheLoadedTreeCurrent) {
   EXPECT_EQ(nullptr, folders->findFolderByID_Quick(b));
 }
 
+TEST_F(MtreeTest, FailedChangesInCacheModeLeaveTheTreeAsTheFile) {
+  folders->beginCacheMode();
+  folders->retriveAllFolders();
+  const tfoldertable_record changed = *folders->findFolderByID_Quick(b);
+  const auto source = range("B");
+  const auto target = range("A1");
+  // The move succeeds, then the update of a row that does not exist undoes it.
+  EXPECT_EQ(-1, folders->updateRecord(4242, source.first, source.second, target.first,
+                                      target.second, &changed));
+  EXPECT_TRUE(loadedTreeMatchesFile(*folders));
+  EXPECT_EQ(source, range("B"));
+  const int64_t ids[] = {b, a};
+  EXPECT_EQ(-4, folders->moveFoldersTo(ids, 2, a21)); // B moves, then A into its own child
+  EXPECT_TRUE(loadedTreeMatchesFile(*folders));
+  EXPECT_EQ(source, range("B"));
+}
+
 TEST_F(MtreeTest, WithoutCacheModeTheLoadedTreeIsLeftAsLoaded) {
   folders->retriveAllFolders();
   add("late", a1);

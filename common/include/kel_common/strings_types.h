@@ -8,7 +8,8 @@ struct capacitytag {};
 
 // Second argument of Compare: 0 compares exactly, any other value ignores the
 // case of the letters.
-enum TCaseSensitivity : int { CaseSensitive = 0, CaseInsensitive = 1 };
+typedef int TCaseSensitivity;
+enum : int { CaseSensitive = 0, CaseInsensitive = 1 };
 
 #ifndef KEL_GUID_DEFINED
 #define KEL_GUID_DEFINED

@@ -1,0 +1,179 @@
+// tattachs_table: hooks, filters and changes of the attachments table.
+#include "orlix_db/attachs_table.h"
+
+#include "books_sql_text.h"
+#include "kel_common/log.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <memory>
+
+using namespace orlix_books;
+
+namespace {
+constexpr int kWindowSize = 10;
+constexpr char kTableName[] = "attachs";
+constexpr int kColumnCount = 5;
+constexpr std::size_t kNameCharacters = 256;
+
+// A name wider than its column is refused (error 28) rather than stored.
+bool nameFits(const tattachs_record &record) {
+  if (characterCount(record.attachname) <= kNameCharacters) return true;
+  setLastError(28, "attachname is longer than 256 characters");
+  return false;
+}
+
+_TParamContentType dataParam(const tattachs_record &record) {
+  return _TParamContentType{record.data.empty() ? nullptr : record.data.data(),
+                            static_cast<int>(record.data.size()), KEL_PARAM_BLOB};
+}
+} // namespace
+
+tattachs_table::tattachs_table(CppSQLite3DB *db) : tattachs_table_interface(db, kWindowSize) {}
+
+tattachs_table::~tattachs_table() = default;
+
+ttable_interface *tattachs_table::newInstance() {
+  return new tattachs_table(db());
+}
+
+// ---- hooks ----
+
+long tattachs_table::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tattachs_table::onGetQueryFilter() {
+  if (conditionSetDirectly_) return condition_.c_str();
+  clearParams();
+  condition_.clear();
+  if (ownerIID_ != 0) condition_ = formatSql("(assigniid=%lld)", ll(ownerIID_));
+  if (ownerKind_ != 0) {
+    if (!condition_.empty()) condition_ += " AND ";
+    condition_ += formatSql("(fdataType=%d)", ownerKind_);
+  }
+  return condition_.c_str();
+}
+
+const char *tattachs_table::getQueryOrder() {
+  if (order_ == ATTACHS_ORDER_IID) return "iid";
+  if (order_ == ATTACHS_ORDER_ASSIGNIID) return "assigniid";
+  return "";
+}
+
+const char *tattachs_table::getFieldsStr() {
+  return "*";
+}
+
+const char *tattachs_table::getTableName() {
+  return kTableName;
+}
+
+void tattachs_table::onreset() {
+  ownerIID_ = 0;
+  ownerKind_ = 0;
+  order_ = 0;
+  condition_.clear();
+  conditionSetDirectly_ = false;
+}
+
+int tattachs_table::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  if (sqlite3_column_count(row) < kColumnCount) return -1;
+  auto record = std::make_unique<tattachs_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->assigniid = sqlite3_column_int64(row, 1);
+  record->fdatatype = sqlite3_column_int(row, 2);
+  if (const unsigned char *name = sqlite3_column_text(row, 3))
+    record->attachname.assign(reinterpret_cast<const char *>(name),
+                              static_cast<size_t>(sqlite3_column_bytes(row, 3)));
+  const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(row, 4));
+  const int size = sqlite3_column_bytes(row, 4);
+  if (data != nullptr && size > 0) record->data.assign(data, data + size);
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tattachs_table::setContactsGUID(int64_t ownerIID, int ownerKind) {
+  ownerIID_ = ownerIID;
+  ownerKind_ = ownerKind;
+}
+
+void tattachs_table::setOrderBy(int order) {
+  if (order != 0 && order != ATTACHS_ORDER_IID && order != ATTACHS_ORDER_ASSIGNIID)
+    KEL_Log_Warning("tattachs_table::setOrderBy(),unknown order %d, IID order", order);
+  order_ = order;
+}
+
+// ---- changes ----
+
+int64_t tattachs_table::append(const tattachs_record *record, int returnIID) {
+  clearLastError();
+  if (record == nullptr || record->attachname.empty()) {
+    KEL_Log_Error("tattachs_table::append(),the attachment has no name.");
+    setLastError(1, nullptr);
+    return -1;
+  }
+  if (!nameFits(*record)) return -1;
+  const std::string sql = formatSql("INSERT INTO %s VALUES(NULL,%lld,%d,?,?)", kTableName,
+                                    ll(record->assigniid), record->fdatatype);
+  const _TParamContentType params[] = {textParam(record->attachname), dataParam(*record)};
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tattachs_table::updateRecord(int64_t iid, const tattachs_record *record) {
+  clearLastError();
+  if (record == nullptr || record->data.empty()) {
+    KEL_Log_Error("tattachs_table::updateRecord(),record is invalid.");
+    setLastError(25, nullptr);
+    return -3;
+  }
+  if (!nameFits(*record)) return -1;
+  const std::string sql =
+      formatSql("UPDATE %s SET assigniid=%lld,fdatatype=%d,attachname=?,data=? WHERE iid=%lld",
+                kTableName, ll(record->assigniid), record->fdatatype, ll(iid));
+  const _TParamContentType params[] = {textParam(record->attachname), dataParam(*record)};
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+}
+
+int tattachs_table::deleteByassigniid(int64_t ownerIID, int ownerKind) {
+  if (active() != 0) KEL_Error(0, "attachstable", __LINE__);
+  const std::string sql = formatSql("DELETE from %s WHERE assigniid=%lld AND fdatatype=%d",
+                                    kTableName, ll(ownerIID), ownerKind);
+  return db()->execUpdate(sql.c_str()) < 0 ? -1 : 1;
+}
+
+int tattachs_table::recordExists(const tattachs_record *record, int64_t *outIID,
+                                 tattachs_record *outRecord) {
+  if (record == nullptr) return erNotExist;
+  if (active() != 0) {
+    KEL_Error(0, "attachstable", __LINE__);
+    close();
+  }
+  reset();
+  clearParams();
+  condition_ = formatSql("assigniid=%lld AND fdatatype=%d AND attachname=?", ll(record->assigniid),
+                         record->fdatatype);
+  addParam(textParam(record->attachname));
+  conditionSetDirectly_ = true;
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tattachs_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (row->data == record->data) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  reset();
+  return result;
+}

@@ -1,0 +1,448 @@
+// tbooksTable: construction, hooks, filters and the composed condition.
+#include "orlix_db/books_table.h"
+
+#include "books_sql_text.h"
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "kel_db/folder_table.h"
+#include "kel_db/tag_relation_table.h"
+#include "kel_db/transaction.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+using namespace orlix_books;
+
+namespace {
+
+constexpr int kWindowSize = 10;
+constexpr char kTableName[] = "books";
+constexpr char kBookFolderTable[] = "ffolder";
+constexpr int kColumnCount = 28;
+
+// Order texts by order value; 0 and unknown values give IID order.
+constexpr const char *kOrderTexts[] = {
+    "",           "IID",          "libiid",        "bookname",  "bookstatus", "shelfno",
+    "positionid", "authors",      "publisher",     "publisheddate", "printdate", "ISBN",
+    "booksize",   "description",  "owner",         "folderid",  "brrowedtimes", "translators",
+    "edition",    "lang",         "paper",         "pack",      "impression", "pages",
+    "wordnumber", "price",        "borrower"};
+
+std::string columnText(sqlite3_stmt *row, int column) {
+  const unsigned char *text = sqlite3_column_text(row, column);
+  return text != nullptr ? std::string(reinterpret_cast<const char *>(text),
+                                       static_cast<size_t>(sqlite3_column_bytes(row, column)))
+                         : std::string();
+}
+
+// A GUID column that does not hold exactly 16 bytes reads as the zero GUID.
+GUID columnGUID(sqlite3_stmt *row, int column) {
+  GUID guid = {};
+  const void *bytes = sqlite3_column_blob(row, column);
+  if (bytes != nullptr && sqlite3_column_bytes(row, column) == static_cast<int>(sizeof(GUID)))
+    std::memcpy(&guid, bytes, sizeof(GUID));
+  else
+    KEL_Log_AssertA(false, "bookstable", __LINE__);
+  return guid;
+}
+
+std::string joined(const std::vector<std::string> &parts, const char *separator) {
+  std::string text;
+  for (const std::string &part : parts) {
+    if (!text.empty()) text += separator;
+    text += part;
+  }
+  return text;
+}
+
+} // namespace
+
+tbooksTable::tbooksTable(CppSQLite3DB *db) : tbookstable_interface(db, kWindowSize) {
+  setAuxColumns("folderid");
+  setAuxFun(collectGroupCount, this);
+}
+
+tbooksTable::~tbooksTable() = default;
+
+ttable_interface *tbooksTable::newInstance() {
+  return new tbooksTable(db());
+}
+
+int tbooksTable::collectGroupCount(void *table, int columnCount, sqlite3_stmt *row) {
+  auto *self = static_cast<tbooksTable *>(table);
+  if (self->filter_.grouped && columnCount > 2)
+    self->groupCounts_.push_back(sqlite3_column_int(row, 2));
+  return 0;
+}
+
+// ---- hooks ----
+
+long tbooksTable::onCommand(long command, long first, long second) {
+  switch (command) {
+  case KEL_ONCMD_BEFORE_OPEN:
+    groupCounts_.clear();
+    // The place part lists the folders and tagged books as they are now; a
+    // table closed and opened again must see books filed or tagged since.
+    if (placeDependsOnOtherTables()) changed();
+    return 0;
+  case KEL_ONCMD_IID_QUERY:
+    if (!filter_.grouped) return 0;
+    buildGroupedQuery(*reinterpret_cast<TAnsiString *>(first));
+    return 1;
+  case KEL_ONCMD_DELETED:
+    tagCleanupResult_ = removeTagsOfDeletedBooks(reinterpret_cast<const int64_t *>(first), second);
+    return 0;
+  default:
+    return 0;
+  }
+}
+
+void tbooksTable::buildGroupedQuery(TAnsiString &query) {
+  std::string sql = "SELECT IID";
+  const std::string aux = auxColumns() != nullptr ? auxColumns() : "";
+  if (!aux.empty()) sql += "," + aux;
+  // Every copy counts, also in the group of books without ISBN, whose ISBN
+  // is NULL and would not be counted by COUNT(ISBN).
+  sql += ", COUNT(IID) AS foldercount";
+  const std::string order = getQueryOrder();
+  if (!order.empty() && order != "IID") sql += "," + order;
+  sql += " FROM ";
+  sql += kTableName;
+  const std::string condition = getQueryFilter();
+  if (!condition.empty()) sql += " WHERE " + condition;
+  sql += " GROUP BY ";
+  sql += kTableName;
+  sql += ".ISBN";
+  calculate_orderbysql(sql);
+  query = sql.c_str();
+}
+
+bool tbooksTable::placeDependsOnOtherTables() const {
+  return filter_.tagID > 0 || filter_.folderID == 0 ||
+         (filter_.folderID > 0 && filter_.includeSubfolders);
+}
+
+std::string tbooksTable::placeCondition() {
+  if (filter_.tagID > 0) {
+    std::vector<int64_t> tagIDs;
+    if (filter_.includeSubtags) {
+      tfoldertable folders(db());
+      folders.retrieveFolderIDs(filter_.tagID);
+      tagIDs = folders.getIIDs();
+    } else {
+      tagIDs.push_back(filter_.tagID);
+    }
+    std::vector<int64_t> bookIDs;
+    if (!tagIDs.empty()) {
+      ttagRelationTable tags(db());
+      tags.retrieveObjectIDs(bookIDs, tagIDs.data(), static_cast<int64_t>(tagIDs.size()));
+    }
+    // A book in several of the tags is listed once.
+    std::sort(bookIDs.begin(), bookIDs.end());
+    bookIDs.erase(std::unique(bookIDs.begin(), bookIDs.end()), bookIDs.end());
+    std::string part = "(IID IN (";
+    appendIDList(part, bookIDs.data(), bookIDs.size());
+    return part + ")) ";
+  }
+  if (filter_.folderID > 0) {
+    if (!filter_.includeSubfolders) return formatSql("(folderid = %lld)", ll(filter_.folderID));
+    tfoldertable folders(db());
+    folders.retrieveFolderIDs(filter_.folderID);
+    std::string part = "(folderid IN (";
+    appendIDList(part, folders.getIIDs().data(), folders.getIIDs().size());
+    return part + ")) ";
+  }
+  if (filter_.folderID == 0)
+    return formatSql("((folderid<=1) OR (folderid NOT IN (select IID from %s)))", kBookFolderTable);
+  return std::string();
+}
+
+const char *tbooksTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+  std::vector<std::string> parts;
+  if (std::string place = placeCondition(); !place.empty()) parts.push_back(std::move(place));
+  if (!filter_.bookname.empty()) {
+    parts.emplace_back("(bookname=? COLLATE NOCASE)");
+    addParam(textParam(filter_.bookname));
+  }
+  if (!guidIsNull(filter_.bookguid)) {
+    parts.push_back(formatSql("(%s.bookguid=?)", kTableName));
+    addParam(guidParam(filter_.bookguid));
+  }
+  if (!filter_.libiid.empty()) {
+    parts.push_back(formatSql("(%s.libiid=?)", kTableName));
+    addParam(textParam(filter_.libiid));
+  }
+  if (!filter_.ISBN.empty()) {
+    parts.push_back(formatSql("(%s.ISBN=?)", kTableName));
+    addParam(textParam(filter_.ISBN));
+  }
+  if (!guidIsNull(filter_.borrower)) {
+    parts.push_back(formatSql("(%s.borrower=?)", kTableName));
+    addParam(guidParam(filter_.borrower));
+  }
+  if (!filter_.searchText.empty()) {
+    // The text is found as it was typed: "%" and "_" are escaped so that
+    // they match themselves, and %q doubles single quotes.
+    const std::string pattern = likeLiteral(filter_.searchText);
+    const char *p = pattern.c_str();
+    parts.push_back(formatSql(
+        "((ISBN LIKE '%%%q%%' ESCAPE '\\') OR (libiid LIKE '%%%q%%' ESCAPE '\\') OR "
+        "(bookname LIKE '%%%q%%' ESCAPE '\\') OR (description LIKE '%%%q%%' ESCAPE '\\') OR "
+        "(publisher LIKE '%%%q%%' ESCAPE '\\') OR (authors LIKE '%%%q%%' ESCAPE '\\') OR "
+        "(translators LIKE '%%%q%%' ESCAPE '\\'))",
+        p, p, p, p, p, p, p));
+  }
+  if (!filter_.folderISBN.empty()) {
+    parts.emplace_back("(ISBN=?)");
+    addParam(textParam(filter_.folderISBN));
+  }
+  if (filter_.publishedFrom != 0)
+    parts.push_back(formatSql("(publisheddate >= %llu)", ull(filter_.publishedFrom)));
+  if (filter_.publishedTo != 0)
+    parts.push_back(formatSql("(publisheddate <= %llu)", ull(filter_.publishedTo)));
+  if (filter_.bookstatus == 1)
+    parts.emplace_back("(bookstatus>0)");
+  else if (filter_.bookstatus != 0)
+    parts.emplace_back("(bookstatus=0)");
+  condition_ = joined(parts, " AND ");
+  return condition_.c_str();
+}
+
+const char *tbooksTable::getQueryOrder() {
+  const int order = filter_.orderBy;
+  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts))) return "";
+  return kOrderTexts[order];
+}
+
+const char *tbooksTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tbooksTable::getTableName() {
+  return kTableName;
+}
+
+void tbooksTable::onreset() {
+  filter_ = tbooks_filter();
+  changed();
+}
+
+int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  if (sqlite3_column_count(row) < kColumnCount) return -1;
+  auto record = std::make_unique<tbook_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->folderid = sqlite3_column_int64(row, 1);
+  record->libiid = columnText(row, 2);
+  record->bookguid = columnGUID(row, 3);
+  record->shelfno = sqlite3_column_int(row, 4);
+  record->positionid = sqlite3_column_int64(row, 5);
+  record->bookstatus = sqlite3_column_int(row, 6);
+  record->ISBN = columnText(row, 7);
+  record->brrowedtimes = sqlite3_column_int(row, 8);
+  record->bookname = columnText(row, 9);
+  record->authors = columnText(row, 10);
+  record->translators = columnText(row, 11);
+  record->publisher = columnText(row, 12);
+  record->edition = sqlite3_column_int(row, 13);
+  record->publisheddate = static_cast<uint64_t>(sqlite3_column_int64(row, 14));
+  record->printdate = static_cast<uint64_t>(sqlite3_column_int64(row, 15));
+  record->booksize = sqlite3_column_int(row, 16);
+  record->lang = sqlite3_column_int(row, 17);
+  record->paper = sqlite3_column_int(row, 18);
+  record->pack = sqlite3_column_int(row, 19);
+  record->impression = sqlite3_column_int(row, 20);
+  record->pages = sqlite3_column_int(row, 21);
+  record->wordnumber = sqlite3_column_int(row, 22);
+  record->price = sqlite3_column_int(row, 23);
+  record->borrower = columnGUID(row, 24);
+  record->owner = columnGUID(row, 25);
+  const auto *icon = static_cast<const unsigned char *>(sqlite3_column_blob(row, 26));
+  const int iconSize = sqlite3_column_bytes(row, 26);
+  if (icon != nullptr && iconSize > 0) record->icon.assign(icon, icon + iconSize);
+  record->description = columnText(row, 27);
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+namespace {
+// Stores value into held when it differs; true when it did.
+template <class T> bool store(T &held, const T &value) {
+  if (held == value) return false;
+  held = value;
+  return true;
+}
+std::string textOf(const char *text) {
+  return text != nullptr ? std::string(text) : std::string();
+}
+GUID guidOf(const GUID *guid) {
+  return guid != nullptr ? *guid : GUID{};
+}
+} // namespace
+
+void tbooksTable::setbookname(const char *title) {
+  KEL_Log_Info("tbooksTable::setbookname");
+  if (store(filter_.bookname, textOf(title))) changed();
+}
+
+void tbooksTable::setbookguid(const GUID *guid) {
+  KEL_Log_Info("tbooksTable::setbookguid");
+  const GUID value = guidOf(guid);
+  if (guidsEqual(filter_.bookguid, value)) return;
+  filter_.bookguid = value;
+  changed();
+}
+
+void tbooksTable::setlibiid(const char *libiid) {
+  KEL_Log_Info("tbooksTable::setlibiid");
+  if (store(filter_.libiid, textOf(libiid))) changed();
+}
+
+void tbooksTable::setISBN(const char *isbn) {
+  KEL_Log_Info("tbooksTable::setISBN");
+  if (store(filter_.ISBN, textOf(isbn))) changed();
+}
+
+void tbooksTable::setOrderBy(int order) {
+  KEL_Log_Info("tbooksTable::setOrderBy(%d)", order);
+  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts)))
+    KEL_Log_Warning("tbooksTable::setOrderBy(),unknown order %d, books come in IID order", order);
+  filter_.orderBy = order;
+}
+
+void tbooksTable::setSearchText(const char *text) {
+  KEL_Log_Info("tbooksTable::setSearchText");
+  if (store(filter_.searchText, textOf(text))) changed();
+}
+
+void tbooksTable::setFolderISBN(const char *isbn) {
+  KEL_Log_Info("tbooksTable::setFolderISBN");
+  if (store(filter_.folderISBN, textOf(isbn))) changed();
+}
+
+void tbooksTable::setPulishDate(uint64_t from, uint64_t to) {
+  KEL_Log_Info("tbooksTable::setPulishDate(%llu,%llu)", ull(from), ull(to));
+  const bool fromChanged = store(filter_.publishedFrom, from);
+  if (store(filter_.publishedTo, to) || fromChanged) changed();
+}
+
+tbookstable_interface *tbooksTable::byFolder(int grouped) {
+  KEL_Log_Info("tbooksTable::byFolder(%d)", grouped);
+  filter_.grouped = grouped != 0;
+  return this;
+}
+
+void tbooksTable::setTagID(int64_t tagIID, int includeSubtags) {
+  KEL_Log_Info("tbooksTable::setTagID(%lld,%d)", ll(tagIID), includeSubtags);
+  const bool include = includeSubtags == 1;
+  if (filter_.tagID == tagIID && filter_.includeSubtags == include) return;
+  filter_.tagID = tagIID;
+  filter_.includeSubtags = include;
+  changed();
+}
+
+void tbooksTable::setFolderID(int64_t folderIID, int includeSubfolders) {
+  KEL_Log_Info("tbooksTable::setFolderID(%lld,%d)", ll(folderIID), includeSubfolders);
+  const bool include = includeSubfolders == 1;
+  if (filter_.folderID == folderIID && filter_.includeSubfolders == include) return;
+  filter_.folderID = folderIID;
+  filter_.includeSubfolders = include;
+  changed();
+}
+
+void tbooksTable::setborrower(const GUID *guid) {
+  KEL_Log_Info("tbooksTable::setborrower");
+  const GUID value = guidOf(guid);
+  if (guidsEqual(filter_.borrower, value)) return;
+  filter_.borrower = value;
+  changed();
+}
+
+void tbooksTable::setbookstatus(int shelfState) {
+  KEL_Log_Info("tbooksTable::setbookstatus(%d)", shelfState);
+  if (store(filter_.bookstatus, shelfState)) changed();
+}
+
+void tbooksTable::assignFilter(const tbooks_filter *filter) {
+  KEL_Log_Info("tbooksTable::assignFilter");
+  if (filter == nullptr) {
+    KEL_Error(0, "bookstable", __LINE__);
+    return;
+  }
+  filter_.bookname = filter->bookname;
+  filter_.bookguid = filter->bookguid;
+  filter_.libiid = filter->libiid;
+  filter_.ISBN = filter->ISBN;
+  filter_.searchText = filter->searchText;
+  filter_.folderISBN = filter->folderISBN;
+  changed();
+}
+
+int tbooksTable::getGroupCount(unsigned position) {
+  if (active() == 0) {
+    KEL_Error(0, "bookstable", __LINE__);
+    return 0;
+  }
+  return position < groupCounts_.size() ? groupCounts_[position] : 0;
+}
+
+// ---- lookups ----
+
+int tbooksTable::recordExists(const tbook_record *record, int64_t *outIID, int key,
+                              tbook_record *outRecord) {
+  if (record == nullptr) return erNotExist;
+  if (active() != 0) {
+    KEL_Error(0, "bookstable", __LINE__);
+    close();
+  }
+  if (key != BOOKS_KEY_BOOKGUID && key != BOOKS_KEY_LIBIID) {
+    KEL_Error(0, "bookstable", __LINE__);
+    return erNotExist;
+  }
+  reset();
+  clearParams();
+  if (key == BOOKS_KEY_BOOKGUID) {
+    condition_ = formatSql("%s.bookguid=?", kTableName);
+    addParam(guidParam(record->bookguid));
+  } else {
+    condition_ = formatSql("%s.libiid=?", kTableName);
+    addParam(textParam(record->libiid));
+  }
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tbook_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (bookRecordsHaveSameContent(*row, *record)) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tbooksTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The condition set here is no filter a later open should inherit.
+  reset();
+  return result;
+}
+
+tbook_record *tbooksTable::readRecordByBookid(const GUID *guid) {
+  if (guid == nullptr) {
+    KEL_Error(0, "bookstable", __LINE__);
+    return nullptr;
+  }
+  TAnsiString text;
+  KEL_Log_Info("ttable::readRecordByBookid(iid:%s)", GUIDToNewText(*guid, text));
+  const _TParamContentType param = guidParam(*guid);
+  return static_cast<tbook_record *>(readRecordByFilter("bookguid=?", &param, 1));
+}

@@ -1,0 +1,85 @@
+// The exported look-ups in the caches of card types, product types and
+// product settings.
+#include "orlix_db/card_caches.h"
+
+#include "card_caches_store.h"
+
+namespace {
+
+trecordcache<tcardtype_record> &cardTypes() {
+  return readRecordCache<tcardtypesTable, tcardtype_record>(tcachedtable::cardtypes);
+}
+trecordcache<tproducttype_record> &productTypes() {
+  return readRecordCache<tproducttypesTable, tproducttype_record>(tcachedtable::producttypes);
+}
+trecordcache<tproductsetting_record> &productSettings() {
+  return readRecordCache<tproductsettingsTable, tproductsetting_record>(
+      tcachedtable::productsettings);
+}
+
+} // namespace
+
+int cardtypes_recordchanged(void) {
+  ensureLibraryLoaded();
+  return recordCacheChanged<tcardtype_record>(tcachedtable::cardtypes);
+}
+
+int cardtypes_recordcount(void) {
+  ensureLibraryLoaded();
+  return static_cast<int>(cardTypes().records.size());
+}
+
+tcardtype_record *cardtypes_record(int64_t iid) {
+  ensureLibraryLoaded();
+  return cardTypes().find(iid);
+}
+
+int producttypes_recordchanged(void) {
+  ensureLibraryLoaded();
+  return recordCacheChanged<tproducttype_record>(tcachedtable::producttypes);
+}
+
+int producttypes_recordcount(void) {
+  ensureLibraryLoaded();
+  return static_cast<int>(productTypes().records.size());
+}
+
+tproducttype_record *prodcuttypes_record(int64_t iid) {
+  ensureLibraryLoaded();
+  return productTypes().find(iid);
+}
+
+const char *product_getname(int iid) {
+  const tproducttype_record *record = prodcuttypes_record(iid);
+  return record != nullptr ? record->typeName.c_str() : nullptr;
+}
+
+// Product types may be deleted and added under chosen IIDs, so a product type
+// is known by its IID being in the table, not by the number of rows.
+int producttypes_check_producttypeid(int64_t iid) {
+  return prodcuttypes_record(iid) != nullptr ? 1 : 0;
+}
+
+tproductsetting_record *productsettings_record(int64_t cardtype, int64_t producttype) {
+  ensureLibraryLoaded();
+  for (const auto &record : productSettings().records) {
+    if (record->cardtype == cardtype && record->producttypeid == producttype) return record.get();
+  }
+  KEL_Log_Info("productsettings_record(%lld,%lld),get record null", static_cast<long long>(cardtype),
+               static_cast<long long>(producttype));
+  return nullptr;
+}
+
+// Card types may be deleted and stored under chosen IIDs (card type 7 beside
+// card type 1), so a card type is valid when one of that IID exists.
+bool cardTypeIsValid(int64_t iid) {
+  if (cardtypes_recordcount() == 0) setCachedTableChanged(tcachedtable::cardtypes, true);
+  return cardtypes_record(iid) != nullptr;
+}
+
+// The product type cache brought up to date, for writes inside a transaction.
+trecordcache<tproducttype_record> &productTypeCacheForWrite() {
+  trecordcache<tproducttype_record> &cache = productTypes();
+  cache.touchedInTransaction = true;
+  return cache;
+}

@@ -1,0 +1,183 @@
+// tcardtypesTable: card type rows, their hooks and the table's exports.
+#include "orlix_db/cardtypes.h"
+
+#include "kel_common/log.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+#include <memory>
+
+namespace {
+constexpr char kTableName[] = "cardtypes";
+} // namespace
+
+tcardtypesTable::tcardtypesTable(CppSQLite3DB *db, int windowSize)
+    : tcardtypestable_interface(db, windowSize) {}
+
+tcardtypesTable::~tcardtypesTable() = default;
+
+ttable_interface *tcardtypesTable::newInstance() {
+  return new tcardtypesTable(db());
+}
+
+// ---- hooks ----
+
+long tcardtypesTable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tcardtypesTable::onGetQueryFilter() {
+  if (condition_.empty()) clearParams();
+  return condition_.c_str();
+}
+
+const char *tcardtypesTable::getQueryOrder() {
+  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  return orderText_.c_str();
+}
+
+const char *tcardtypesTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tcardtypesTable::getTableName() {
+  return kTableName;
+}
+
+void tcardtypesTable::onreset() {
+  order_ = 0;
+}
+
+int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tcardtype_record>();
+  record->IID = orlix_sql::columnInt64(row, 0);
+  record->consumeType = orlix_sql::columnInt(row, 1);
+  record->cycleUnitType = orlix_sql::columnInt(row, 2);
+  record->defaultNumber = orlix_sql::columnInt(row, 3);
+  record->defaultDuration = orlix_sql::columnInt(row, 4);
+  record->account = orlix_sql::columnInt(row, 5);
+  record->maxbookskeep = orlix_sql::columnInt(row, 6);
+  record->status = orlix_sql::columnInt(row, 7);
+  record->typeName = orlix_sql::columnText(row, 8);
+  record->description = orlix_sql::columnText(row, 9);
+  *out = record.release();
+  return 1;
+}
+
+// ---- operations ----
+
+int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
+  if (record == nullptr || record->typeName.empty()) {
+    KEL_Log_Error("tcardtypesTable::append(), typename is null.");
+    return -1;
+  }
+  const std::string sql =
+      record->IID > 0
+          ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+                              static_cast<long long>(record->IID), record->consumeType,
+                              record->cycleUnitType, record->defaultNumber,
+                              record->defaultDuration, record->account, record->maxbookskeep,
+                              record->status)
+          : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+                              record->consumeType, record->cycleUnitType, record->defaultNumber,
+                              record->defaultDuration, record->account, record->maxbookskeep,
+                              record->status);
+  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
+                                       orlix_sql::textParam(record->description)};
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tcardtypesTable::updateRecord(int64_t iid, const tcardtype_record *record) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET consumeType=%d,cycleUnitType=%d,defaultNumber=%d,defaultDuration=%d,"
+      "account=%d,maxbookskeep=%d,status=%d,typename=?,description=? WHERE iid=%lld",
+      kTableName, record->consumeType, record->cycleUnitType, record->defaultNumber,
+      record->defaultDuration, record->account, record->maxbookskeep, record->status,
+      static_cast<long long>(iid));
+  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
+                                       orlix_sql::textParam(record->description)};
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+}
+
+void tcardtypesTable::setOrderBy(int order) {
+  KEL_Log_Info("tcardtypesTable::setOrderBy(%d)", order);
+  order_ = order;
+}
+
+tcardtype_record *tcardtypesTable::readRecordByID(int64_t iid) {
+  return static_cast<tcardtype_record *>(readRecord(iid));
+}
+
+int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outIID,
+                                  tcardtype_record *outRecord) {
+  if (record == nullptr) return erNotExist;
+  if (active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    return erNotExist;
+  }
+  reset();
+  condition_ = "typename=?";
+  clearParams();
+  addParam(orlix_sql::textParam(record->typeName));
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tcardtype_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (row->IID == record->IID && row->consumeType == record->consumeType &&
+          row->cycleUnitType == record->cycleUnitType &&
+          row->defaultNumber == record->defaultNumber &&
+          row->defaultDuration == record->defaultDuration && row->account == record->account &&
+          row->maxbookskeep == record->maxbookskeep && row->status == record->status &&
+          row->description == record->description) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tcardtypesTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The look-up's condition is not a filter of the table: later opens
+  // select as before.
+  condition_.clear();
+  clearParams();
+  return result;
+}
+
+// ---- exports ----
+
+tcardtypestable_interface *create_com_cardtypestable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tcardtypestable_interface *table = db != nullptr ? new tcardtypesTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_cardtypestable_obj(),no shared connection");
+  KEL_Log_Info("create_com_cardtypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
+  KEL_Log_Info("destroy_com_cardtypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}
+
+int checkCardTypeRecordValid(const tcardtype_record *record) {
+  clearLastError();
+  if (record == nullptr || record->typeName.empty()) {
+    setLastError(28, "cardtype:typename id is null");
+    return -1;
+  }
+  if (record->consumeType == 0 && record->defaultNumber < record->defaultDuration) {
+    setLastError(28, "expired time is too short");
+    return -1;
+  }
+  return 1;
+}

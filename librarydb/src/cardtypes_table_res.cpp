@@ -1,0 +1,102 @@
+// Schema of "cardtypes", its default card type and its upgrades from the
+// layouts of older files.
+#include "kel_common/log.h"
+#include "kel_db/table_res.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/cardtypes.h"
+#include "table_descriptors.h"
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr TTableColumnRes kColumns[] = {
+    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 0, "consumeType", "INTEGER"},
+    {{}, 0, "cycleUnitType", "INTEGER"},   {{}, 0, "defaultNumber", "INTEGER"},
+    {{}, 0, "defaultDuration", "INTEGER"}, {{}, 1, "account", "INTEGER"},
+    {{}, 1, "maxbookskeep", "INTEGER"},    {{}, 1, "status", "INTEGER"},
+    {{}, 0, "typename", "TEXT"},           {{}, 0, "description", "TEXT"},
+};
+
+bool createDefaultCardType(CppSQLite3DB *db, TTableRes *) {
+  ttransactionScope scope(db);
+  tcardtypesTable table(db);
+  tcardtype_record record;
+  record.IID = 1;
+  record.maxbookskeep = 5;
+  record.typeName = "年卡"; // the system's code page is UTF-8
+  if (table.append(&record, 0) == 1) return true;
+  scope.setFailed();
+  return false;
+}
+
+// Files of version 0 knew neither how a card was counted nor its period: the
+// card types of those files are completed with the values they stood for.
+void completeVersion0CardType(tcardtype_record &record) {
+  record.consumeType = 0;
+  record.defaultNumber = 1;
+  record.defaultDuration = 1;
+  switch (record.IID) {
+  case 1:
+  case 4:
+    record.cycleUnitType = 0;
+    break;
+  case 2:
+    record.cycleUnitType = 1;
+    break;
+  case 3:
+    record.consumeType = 1;
+    record.cycleUnitType = 1;
+    record.defaultNumber = 10;
+    record.defaultDuration = 3;
+    break;
+  default:
+    KEL_Error(0, "cardtypes", __LINE__);
+    break;
+  }
+}
+
+bool completeVersion0CardTypes(CppSQLite3DB *db) {
+  tcardtypesTable table(db, 100);
+  std::vector<tcardtype_record> rows;
+  if (table.open() < 0) return false;
+  if (table.isEnd() == 0) {
+    do {
+      if (const auto *row = static_cast<const tcardtype_record *>(table.getCurrentRecord()))
+        rows.push_back(*row);
+    } while (table.next() == 1);
+  }
+  table.close();
+  for (tcardtype_record &row : rows) {
+    completeVersion0CardType(row);
+    if (table.updateRecord(row.IID, &row) != 1) return false;
+  }
+  return true;
+}
+
+bool upgradeCardTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
+  if (versionInFile == 0) {
+    return ttable::updateTableImpl(db, res, "IID, account,maxbookskeep,typename,description") &&
+           completeVersion0CardTypes(db);
+  }
+  if (versionInFile == 1) {
+    // Version 2 added the status column.
+    return ttable::updateTableImpl(db, res,
+                                   "IID,consumeType,cycleUnitType,defaultNumber,defaultDuration,"
+                                   "account,maxbookskeep,typename,description");
+  }
+  return true;
+}
+
+} // namespace
+
+TTableRes *cardtypes_table_res() {
+  static TTableRes res = {.tableName = "cardtypes",
+                          .columnCount = static_cast<int>(std::size(kColumns)),
+                          .columns = kColumns,
+                          .onCreate = createDefaultCardType,
+                          .onUpgrade = upgradeCardTypes,
+                          .versionAction = nullptr};
+  return &res;
+}

@@ -1,0 +1,301 @@
+// tmembersTable: the member record, hooks, filters and look-ups.
+#include "orlix_db/members.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr char kTableName[] = "members";
+constexpr char kMemberFolderTable[] = "memberfoldertable";
+constexpr int64_t kRootFolderIID = 1;
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+
+const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+bool sameGUID(const GUID &a, const GUID &b) {
+  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+} // namespace
+
+tmembersTable::tmembersTable(CppSQLite3DB *db, int windowSize)
+    : tmemberstable_interface(db, windowSize) {}
+
+tmembersTable::~tmembersTable() = default;
+
+ttable_interface *tmembersTable::newInstance() {
+  return new tmembersTable(db());
+}
+
+// ---- hooks ----
+
+long tmembersTable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tmembersTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+
+  std::string condition;
+  auto join = [&condition](const std::string &part) {
+    if (!condition.empty()) condition += " AND ";
+    condition += part;
+  };
+  if (filter_.folderid > 0) {
+    join(orlix_sql::format("(folderid = %lld)", ll(filter_.folderid)));
+  } else if (filter_.folderid == 0) {
+    join(orlix_sql::format(
+        "((folderid=0) OR (folderid=%lld) OR (folderid NOT IN (select IID from %s)))",
+        ll(kRootFolderIID), kMemberFolderTable));
+  }
+  if (filter_.cardendtime != 0)
+    join(orlix_sql::format("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
+  if (!filter_.searchText.empty()) {
+    static const char *const kSearchColumns[] = {"cardid", "membername", "telnumber"};
+    join(orlix_sql::containsCondition(kSearchColumns, static_cast<int>(std::size(kSearchColumns)),
+                                      filter_.searchText));
+  }
+  // The member of that card number is selected whatever the other filters say.
+  if (!filter_.cardid.empty()) {
+    if (!condition.empty()) condition = orlix_sql::format("(%s) OR ", condition.c_str());
+    condition += "(cardid=?)";
+    addParam(orlix_sql::textParam(filter_.cardid));
+  }
+  if (filter_.borrowBookFilter != -2) {
+    if (!condition.empty()) condition = orlix_sql::format("(%s) AND ", condition.c_str());
+    condition += filter_.borrowBookFilter == -1
+                     ? std::string("(borrowbooks > 0)")
+                     : orlix_sql::format("(borrowbooks=%d)", filter_.borrowBookFilter);
+  }
+  condition_ = condition;
+  return condition_.c_str();
+}
+
+const char *tmembersTable::getQueryOrder() {
+  static const char *const kOrderColumns[] = {"",            "IID",        "membername",
+                                              "regdatetime", "cardendtime", "membertype",
+                                              "cardRemainTimes", "cardid", "cardtype"};
+  const bool known = order_ >= 1 && order_ < static_cast<int>(std::size(kOrderColumns));
+  orderText_ = known ? kOrderColumns[order_] : "";
+  return orderText_.c_str();
+}
+
+const char *tmembersTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tmembersTable::getTableName() {
+  return kTableName;
+}
+
+void tmembersTable::onreset() {
+  filter_ = tmembers_filter();
+  order_ = 0;
+  orderText_.clear();
+  condition_.clear();
+}
+
+int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tmember_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->folderid = sqlite3_column_int64(row, 1);
+  const void *personid = sqlite3_column_blob(row, 2);
+  if (personid != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
+    std::memcpy(&record->personid, personid, sizeof(GUID));
+  else
+    KEL_Log_AssertA(false, "members", __LINE__);
+  record->membername = orlix_sql::columnText(row, 3);
+  record->telnumber = orlix_sql::columnText(row, 4);
+  record->membertype = sqlite3_column_int(row, 5);
+  record->cardid = orlix_sql::columnText(row, 6);
+  record->cardtype = sqlite3_column_int64(row, 7);
+  record->memberstatus = sqlite3_column_int(row, 8);
+  record->borrowbooks = sqlite3_column_int(row, 9);
+  record->regdatetime = static_cast<uint64_t>(sqlite3_column_int64(row, 10));
+  record->cardendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 11));
+  record->cardRemainTimes = sqlite3_column_int(row, 12);
+  record->deposit = sqlite3_column_int(row, 13);
+  record->description = orlix_sql::columnText(row, 14);
+  if (KEL_Log_GetEnable() == 1) {
+    TAnsiString guidText;
+    KEL_Log_Info("ReadRecord MemberGUID:%s", GUIDToNewText(record->personid, guidText));
+  }
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tmembersTable::setOrderBy(int order) {
+  KEL_Log_Info("tmembersTable::setOrderBy(%d)", order);
+  if (order == order_) return;
+  order_ = order;
+  orderText_.clear();
+}
+
+void tmembersTable::setCardID(const char *cardid) {
+  KEL_Log_Info("tmembersTable::setCardID(%s)", orEmpty(cardid));
+  if (filter_.cardid == orEmpty(cardid)) return;
+  filter_.cardid = orEmpty(cardid);
+  condition_.clear();
+}
+
+void tmembersTable::setBorrowBookFilter(int mode) {
+  KEL_Log_Info("tmembersTable::setBorrowBookFilter(%d)", mode);
+  if (mode == filter_.borrowBookFilter) return;
+  filter_.borrowBookFilter = mode;
+  condition_.clear();
+}
+
+void tmembersTable::setSearchText(const char *text) {
+  KEL_Log_Info("tmembersTable::setSearchText(%s)", orEmpty(text));
+  if (filter_.searchText == orEmpty(text)) return;
+  filter_.searchText = orEmpty(text);
+  condition_.clear();
+}
+
+void tmembersTable::setFolderID(int64_t folderIID) {
+  KEL_Log_Info("tmembersTable::setFolderID(%lld)", ll(folderIID));
+  if (folderIID == filter_.folderid) return;
+  filter_.folderid = folderIID;
+  condition_.clear();
+}
+
+void tmembersTable::setCardEndTime(uint64_t time) {
+  KEL_Log_Info("tmembersTable::setCardEndTime(%llu)", static_cast<unsigned long long>(time));
+  if (time == filter_.cardendtime) return;
+  filter_.cardendtime = time;
+  condition_.clear();
+}
+
+void tmembersTable::assignFilter(const tmembers_filter *filter) {
+  KEL_Log_Info("tmembersTable::assignFilter()");
+  if (filter == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return;
+  }
+  filter_ = *filter;
+  condition_.clear();
+}
+
+// ---- look-ups ----
+
+tmember_record *tmembersTable::findByPersonID(const GUID *personid) {
+  if (personid == nullptr) {
+    KEL_Log_AssertA(false, kTableName, __LINE__);
+    return nullptr;
+  }
+  for (const auto &cached : personCache_)
+    if (sameGUID(cached->personid, *personid)) return cached.get();
+  const _TParamContentType param = orlix_sql::guidParam(*personid);
+  auto *record = static_cast<tmember_record *>(readRecordByFilter("personid=?", &param, 1));
+  if (record != nullptr) personCache_.push_back(std::make_unique<tmember_record>(*record));
+  return record;
+}
+
+tmember_record *tmembersTable::readRecordByCardID(const char *cardid) {
+  if (cardid == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return nullptr;
+  }
+  const std::string number = cardid;
+  const _TParamContentType param = orlix_sql::textParam(number);
+  return static_cast<tmember_record *>(readRecordByFilter("cardid=?", &param, 1));
+}
+
+void tmembersTable::clearPersonCache() {
+  personCache_.clear();
+}
+
+void tmembersTable::clearPersonCache2() {
+  personCache_.clear();
+}
+
+void tmembersTable::forgetPerson(const GUID &personid) {
+  std::erase_if(personCache_, [&personid](const std::unique_ptr<tmember_record> &cached) {
+    return sameGUID(cached->personid, personid);
+  });
+}
+
+int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
+                                tmember_record *outRecord) {
+  if (record == nullptr) return erNotExist;
+  if (active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    return erNotExist;
+  }
+  const tmembers_filter heldFilter = filter_;
+  const int heldOrder = order_;
+  reset();
+  condition_ = "personid=?";
+  clearParams();
+  addParam(orlix_sql::guidParam(record->personid));
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tmember_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      const bool same =
+          row->folderid == record->folderid && row->membername == record->membername &&
+          row->telnumber == record->telnumber && row->cardid == record->cardid &&
+          row->cardtype == record->cardtype && row->membertype == record->membertype &&
+          row->memberstatus == record->memberstatus && row->borrowbooks == record->borrowbooks &&
+          row->regdatetime == record->regdatetime && row->cardendtime == record->cardendtime &&
+          row->cardRemainTimes == record->cardRemainTimes && row->deposit == record->deposit &&
+          row->description == record->description;
+      if (same) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tmembersTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The look-up's condition is not a filter: the table selects as before.
+  filter_ = heldFilter;
+  order_ = heldOrder;
+  condition_.clear();
+  clearParams();
+  return result;
+}
+
+int tmembersTable::getCardRemainTimes(const GUID *personid, const char *cardid) {
+  if (personid == nullptr || cardid == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string sql =
+      orlix_sql::format("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
+  const std::string number = cardid;
+  const _TParamContentType params[] = {orlix_sql::guidParam(*personid),
+                                       orlix_sql::textParam(number)};
+  struct tremain {
+    bool found = false;
+    int value = -1;
+  } remain;
+  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
+    auto *target = static_cast<tremain *>(arg);
+    target->found = true;
+    target->value = sqlite3_column_int(row, 0);
+    return 0;
+  };
+  if (db()->execRows(sql.c_str(), params, 2, onRow, &remain) < 0) return -1;
+  return remain.found ? remain.value : -1;
+}

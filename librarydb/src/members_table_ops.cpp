@@ -1,0 +1,192 @@
+// tmembersTable: the writes (append, update with the card number carried
+// over, bulk moves and deletes). Every write that fails leaves the table as
+// it was.
+#include "orlix_db/members.h"
+
+#include "card_caches_store.h"
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "kel_db/transaction.h"
+#include "members_sql_text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kTableName[] = "members";
+constexpr int kIDsPerStatement = 10000;
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+// The tables that keep a member's card number: consumptions, deposits and the
+// borrow history. Their rows are found by card number, so a new number must
+// reach them together with the member's own row.
+struct tcardNumberTable {
+  const char *name;
+  const char *timerName;
+};
+constexpr tcardNumberTable kCardNumberTables[] = {
+    {"consumes", "tconsumesTable::resetCardid"},
+    {"deposit", "tdepositTable::resetCardid"},
+    {"his", "thisTable::resetCardid"},
+};
+
+// The member's values and texts as the INSERT and UPDATE statements bind them.
+struct tmemberParams {
+  explicit tmemberParams(const tmember_record &record)
+      : values{orlix_sql::guidParam(record.personid), orlix_sql::textParam(record.membername),
+               orlix_sql::textParam(record.telnumber), orlix_sql::textParam(record.cardid),
+               orlix_sql::textParam(record.description)} {}
+  _TParamContentType values[5];
+};
+
+// Error 44 with its text when the record cannot be stored; true when it can.
+bool memberRecordValid(const tmember_record *record) {
+  if (record == nullptr || record->membername.empty()) {
+    setLastError(44, "member name can not be empty!");
+    return false;
+  }
+  if (!cardTypeIsValid(record->cardtype)) {
+    setLastError(44, "invalid cardtype id!");
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  TKELLogAutoTicks ticks("tmembersTable::append", "%s", record->membername.c_str());
+  TAnsiString guidText;
+  KEL_Log_Info("personid:%s,cardid:%s,cardtype:%lld,folderid:%lld",
+               GUIDToNewText(record->personid, guidText), record->cardid.c_str(),
+               ll(record->cardtype), ll(record->folderid));
+  const std::string sql = orlix_sql::format(
+      "INSERT INTO %s VALUES(NULL,%llu,?,?,?,%d,?,%lld,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
+      ull(static_cast<uint64_t>(record->folderid)), record->membertype, ll(record->cardtype),
+      record->memberstatus, record->borrowbooks, ull(record->regdatetime),
+      ull(record->cardendtime), record->cardRemainTimes, record->deposit);
+  const tmemberParams params(*record);
+  if (db()->execUpdate(sql.c_str(), params.values, 5) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tmembersTable::updateRecord(int64_t iid, const tmember_record *record,
+                                const char *oldCardID) {
+  TKELLogAutoTicks ticks("tmembersTable::updateRecord");
+  clearLastError();
+  if (!memberRecordValid(record)) {
+    KEL_Log_Error("tmembersTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET folderid=%llu,personid=?,membername=?,telnumber=?,membertype=%d,cardid=?,"
+      "cardtype=%lld,memberstatus=%d,borrowbooks=%d,regdatetime=%llu,cardendtime=%llu,"
+      "cardRemainTimes=%d,deposit=%d,description=? WHERE iid=%lld",
+      kTableName, ull(static_cast<uint64_t>(record->folderid)), record->membertype,
+      ll(record->cardtype), record->memberstatus, record->borrowbooks, ull(record->regdatetime),
+      ull(record->cardendtime), record->cardRemainTimes, record->deposit, ll(iid));
+  const tmemberParams params(*record);
+
+  // The member's row and its card number in the other tables change
+  // together or not at all.
+  ttransactionScope scope(db());
+  if (db()->execUpdate(sql.c_str(), params.values, 5) != 1) {
+    KEL_Log_Error("tmembersTable::updateRecord(),member %lld was not changed", ll(iid));
+    scope.setFailed();
+    return -1;
+  }
+  const std::string oldNumber = oldCardID != nullptr ? oldCardID : "";
+  if (!oldNumber.empty() && oldNumber != record->cardid &&
+      !carryOverCardID(oldNumber, record->cardid)) {
+    setLastError(18, "the card number could not be changed in the consumptions, deposits and "
+                     "borrow history");
+    scope.setFailed();
+    return -1;
+  }
+  forgetPerson(record->personid);
+  return 1;
+}
+
+bool tmembersTable::carryOverCardID(const std::string &oldCardID, const std::string &newCardID) {
+  const _TParamContentType params[] = {orlix_sql::textParam(newCardID),
+                                       orlix_sql::textParam(oldCardID)};
+  for (const tcardNumberTable &table : kCardNumberTables) {
+    TKELLogAutoTicks ticks(table.timerName);
+    const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", table.name);
+    if (db()->execUpdate(sql.c_str(), params, 2) < 0) return false;
+  }
+  return true;
+}
+
+int64_t tmembersTable::runInBatches(const std::string &head, const int64_t *ids, int count,
+                                    bool allowNoChange) {
+  ttransactionScope scope(db());
+  int64_t changed = 0;
+  for (int start = 0; start < count; start += kIDsPerStatement) {
+    std::string sql = head;
+    orlix_sql::appendIDList(sql, ids + start, std::min(kIDsPerStatement, count - start));
+    sql += ")";
+    const int rows = db()->execUpdate(sql.c_str());
+    if (rows < 0 || (rows == 0 && !allowNoChange)) {
+      if (rows == 0) setLastError(42, "no member of the given ids or folders");
+      scope.setFailed();
+      return -1;
+    }
+    changed += rows;
+  }
+  return changed;
+}
+
+int tmembersTable::moveTo(const int64_t *iids, int count, int64_t folderIID) {
+  TKELLogAutoTicks ticks("tmembersTable::moveTo");
+  if (iids == nullptr || count <= 0) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string head =
+      orlix_sql::format("UPDATE %s SET folderid=%lld WHERE iid IN (", kTableName, ll(folderIID));
+  return runInBatches(head, iids, count, false) < 0 ? -1 : 1;
+}
+
+int tmembersTable::moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int64_t targetIID) {
+  TKELLogAutoTicks ticks("tmembersTable::moveRecsInFoldersTo");
+  if (folderIIDs == nullptr || count <= 0) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string head = orlix_sql::format("UPDATE %s SET folderid=%lld WHERE folderid IN (",
+                                             kTableName, ll(targetIID));
+  return runInBatches(head, folderIIDs, count, false) < 0 ? -1 : 1;
+}
+
+int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
+  TKELLogAutoTicks ticks("ttable::deleteByFolderIIDs");
+  clearLastError();
+  if (active()) KEL_Error(0, kTableName, __LINE__);
+  if (folderIIDs == nullptr || count <= 0) {
+    KEL_Error(0, kTableName, __LINE__);
+    setLastError(1, nullptr);
+    return -1;
+  }
+  const std::string head =
+      orlix_sql::format("DELETE from %s WHERE folderid IN (", kTableName);
+  // Folders without members (an empty folder deleted with its records) are
+  // no failure: only a failing statement is.
+  const int64_t deleted = runInBatches(head, folderIIDs, count, true);
+  if (deleted < 0) {
+    setLastError(18, nullptr);
+    return -1;
+  }
+  personCache_.clear();
+  return static_cast<int>(deleted);
+}

@@ -1,0 +1,209 @@
+// tproductsettingsTable: product setting rows, their hooks, the one-row-per-
+// pair rule and the table's exports.
+#include "orlix_db/productsettings.h"
+
+#include "card_caches_store.h"
+#include "kel_common/log.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+#include "orlix_db/card_caches.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr char kTableName[] = "productsettings";
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+} // namespace
+
+tproductsettingsTable::tproductsettingsTable(CppSQLite3DB *db, int windowSize)
+    : tproductsettingstable_interface(db, windowSize) {}
+
+tproductsettingsTable::~tproductsettingsTable() = default;
+
+ttable_interface *tproductsettingsTable::newInstance() {
+  return new tproductsettingsTable(db());
+}
+
+// ---- hooks ----
+
+long tproductsettingsTable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tproductsettingsTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+  if (producttypeFilter_ > 0)
+    condition_ = orlix_sql::format("(producttypeid = %lld)", ll(producttypeFilter_));
+  if (cardtypeFilter_ > 0) {
+    if (!condition_.empty()) condition_ += " AND ";
+    condition_ += orlix_sql::format("(cardtype = %lld)", ll(cardtypeFilter_));
+  }
+  return condition_.c_str();
+}
+
+const char *tproductsettingsTable::getQueryOrder() {
+  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  return orderText_.c_str();
+}
+
+const char *tproductsettingsTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tproductsettingsTable::getTableName() {
+  return kTableName;
+}
+
+void tproductsettingsTable::onreset() {
+  order_ = 0;
+}
+
+int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tproductsetting_record>();
+  record->IID = orlix_sql::columnInt64(row, 0);
+  record->producttypeid = orlix_sql::columnInt64(row, 1);
+  record->cardtype = orlix_sql::columnInt64(row, 2);
+  record->quantity = orlix_sql::columnInt(row, 3);
+  record->duration = orlix_sql::columnInt(row, 4);
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tproductsettingsTable::setProductTypeID(int64_t iid) {
+  KEL_Log_Info("tproductsettingsTable::setProductTypeID(%lld)", ll(iid));
+  if (iid == producttypeFilter_) return;
+  producttypeFilter_ = iid;
+  condition_.clear();
+}
+
+void tproductsettingsTable::setCardTypeID(int64_t iid) {
+  KEL_Log_Info("tproductsettingsTable::setCardTypeID(%lld)", ll(iid));
+  if (iid == cardtypeFilter_) return;
+  cardtypeFilter_ = iid;
+  condition_.clear();
+}
+
+void tproductsettingsTable::setOrderBy(int order) {
+  KEL_Log_Info("tproductsettingsTable::setOrderBy(%d)", order);
+  order_ = order;
+}
+
+// ---- operations ----
+
+int64_t tproductsettingsTable::otherRowOfPair(int64_t producttypeid, int64_t cardtype,
+                                              int64_t exceptIID) {
+  // Read from the table rather than the cache: a row added earlier in the
+  // same transaction is not in the cache until the commit.
+  const std::string sql = orlix_sql::format(
+      "SELECT IID FROM %s WHERE producttypeid=%lld AND cardtype=%lld AND IID<>%lld LIMIT 1",
+      kTableName, ll(producttypeid), ll(cardtype), ll(exceptIID));
+  std::vector<int64_t> found;
+  if (retriveInt64List(found, sql.c_str(), nullptr, 0) < 0) return -1;
+  return found.empty() ? 0 : found.front();
+}
+
+int64_t tproductsettingsTable::append(const tproductsetting_record *record, int returnIID) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  if (otherRowOfPair(record->producttypeid, record->cardtype, 0) != 0) {
+    KEL_Log_Info("tproductsettingsTable::append(),the setting of (%lld,%lld) exists",
+                 ll(record->producttypeid), ll(record->cardtype));
+    return -1;
+  }
+  const std::string sql =
+      orlix_sql::format("INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName,
+                        ll(record->producttypeid), ll(record->cardtype), record->quantity,
+                        record->duration);
+  if (db()->execUpdate(sql.c_str()) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_record *record) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  if (otherRowOfPair(record->producttypeid, record->cardtype, iid) != 0) {
+    KEL_Log_Info("tproductsettingsTable::updateRecord(),the setting of (%lld,%lld) exists",
+                 ll(record->producttypeid), ll(record->cardtype));
+    return -1;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET producttypeid=%lld,cardtype=%lld,quantity=%d,duration=%d WHERE iid=%lld",
+      kTableName, ll(record->producttypeid), ll(record->cardtype), record->quantity,
+      record->duration, ll(iid));
+  return db()->execUpdate(sql.c_str()) == 1 ? 1 : -1;
+}
+
+int tproductsettingsTable::recordExists(const tproductsetting_record *record, int64_t *outIID,
+                                        tproductsetting_record *outRecord) {
+  if (record == nullptr) return erNotExist;
+  if (active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    return erNotExist;
+  }
+  reset();
+  condition_ = orlix_sql::format("producttypeid=%lld AND cardtype=%lld",
+                                 ll(record->producttypeid), ll(record->cardtype));
+  clearParams();
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tproductsetting_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (row->quantity == record->quantity && row->duration == record->duration) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tproductsettingsTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The filters of the table select as before the look-up.
+  condition_.clear();
+  return result;
+}
+
+// ---- exports ----
+
+tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tproductsettingstable_interface *table = db != nullptr ? new tproductsettingsTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_productsettingstable_obj(),no shared connection");
+  KEL_Log_Info("create_com_productsettingstable_obj() result = 0x%llx",
+               orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
+  KEL_Log_Info("destroy_com_productsettingstable_obj() result = 0x%llx",
+               orlix_sql::addressOf(table));
+  delete table;
+}
+
+int checkProductSettingsRecordValid(const tproductsetting_record *record) {
+  clearLastError();
+  if (record == nullptr || !cardTypeIsValid(record->cardtype)) {
+    setLastError(28, "ProductSettings:cardtype id is invalid");
+    return -1;
+  }
+  if (producttypes_check_producttypeid(record->producttypeid) != 1) {
+    setLastError(28, "ProductSettings:invalid producttype id");
+    return -1;
+  }
+  return 1;
+}
