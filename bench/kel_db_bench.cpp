@@ -71,7 +71,8 @@ book_record *readBook(sqlite3_stmt *row) {
   record->IID = sqlite3_column_int64(row, 0);
   record->folderid = sqlite3_column_int64(row, 1);
   record->libiid = columnText(row, 2);
-  if (sqlite3_column_bytes(row, 3) == 16) std::memcpy(record->guid, sqlite3_column_blob(row, 3), 16);
+  if (sqlite3_column_bytes(row, 3) == 16)
+    std::memcpy(record->guid, sqlite3_column_blob(row, 3), 16);
   record->isbn = columnText(row, 4);
   record->bookname = columnText(row, 5);
   record->authors = columnText(row, 6);
@@ -125,8 +126,8 @@ public:
   // Inserts the books with these IIDs in one transaction.
   void insertRows(const std::vector<int> &ids) {
     beginTransaction_db(db_);
-    sqlite3_stmt *insert = db_->prepareStatement(
-        "INSERT INTO books VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite3_stmt *insert =
+        db_->prepareStatement("INSERT INTO books VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     for (int i : ids) {
       const std::string libiid = "L" + std::to_string(1000000 + i);
       const std::string isbn = "978" + std::to_string(7000000000LL + i);
@@ -170,7 +171,8 @@ private:
       std::exit(1);
     }
     std::vector<int> ids(kRows);
-    for (int i = 0; i < kRows; ++i) ids[i] = i + 1;
+    for (int i = 0; i < kRows; ++i)
+      ids[i] = i + 1;
     insertRows(ids);
   }
   ~Library() {
@@ -196,7 +198,8 @@ void BM_Open_Plain(benchmark::State &state) {
   for (auto _ : state) {
     std::vector<int64_t> iids;
     sqlite3_stmt *statement = db->prepareStatement("SELECT IID FROM books ORDER BY books.IID");
-    while (sqlite3_step(statement) == SQLITE_ROW) iids.push_back(sqlite3_column_int64(statement, 0));
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      iids.push_back(sqlite3_column_int64(statement, 0));
     sqlite3_finalize(statement);
     benchmark::DoNotOptimize(iids.data());
   }
@@ -273,13 +276,15 @@ void BM_Walk_Plain(benchmark::State &state) {
 // Every other row of the first 50,000, so that batches are not one range.
 std::vector<int64_t> rowsToDelete() {
   std::vector<int64_t> iids;
-  for (int64_t i = 1; static_cast<int>(iids.size()) < kDeleteRows; i += 2) iids.push_back(i);
+  for (int64_t i = 1; static_cast<int>(iids.size()) < kDeleteRows; i += 2)
+    iids.push_back(i);
   return iids;
 }
 
 void restoreDeleted() {
   std::vector<int> ids;
-  for (int64_t iid : rowsToDelete()) ids.push_back(static_cast<int>(iid));
+  for (int64_t iid : rowsToDelete())
+    ids.push_back(static_cast<int>(iid));
   Library::get().insertRows(ids);
 }
 

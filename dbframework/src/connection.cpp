@@ -23,7 +23,8 @@ std::atomic<uint64_t> connectionCounter{0};
 std::once_flag logCallbackOnce;
 
 void engineLogCallback(void *connectionId, int code, const char *message) {
-  const auto id = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(connectionId) & 0xFFFFFFFFu);
+  const auto id =
+      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(connectionId) & 0xFFFFFFFFu);
   const int primary = code & 0xFF;
   if (primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)
     KEL_Log_Error("SQL(%lu,%d)-%s", id, code, message != nullptr ? message : "");
@@ -33,9 +34,14 @@ void engineLogCallback(void *connectionId, int code, const char *message) {
 
 void installEngineLogCallback(uint64_t connectionId) {
   std::call_once(logCallbackOnce, [connectionId] {
-    const int result =
-        sqlite3_config(SQLITE_CONFIG_LOG, engineLogCallback,
-                       reinterpret_cast<void *>(static_cast<uintptr_t>(connectionId)));
+    void *argument = reinterpret_cast<void *>(static_cast<uintptr_t>(connectionId));
+    int result = sqlite3_config(SQLITE_CONFIG_LOG, engineLogCallback, argument);
+    if (result == SQLITE_MISUSE) {
+      // The engine was already started (its text formatter starts it); no
+      // connection is open before the first open, so it may be restarted.
+      sqlite3_shutdown();
+      result = sqlite3_config(SQLITE_CONFIG_LOG, engineLogCallback, argument);
+    }
     if (result != SQLITE_OK)
       KEL_Log_Warning("CppSQLite3DB: engine log callback not installed (%d)", result);
   });
@@ -61,15 +67,16 @@ struct CppSQLite3DB::StatementCache {
   ~StatementCache() { clear(); }
 
   void clear() {
-    for (auto &entry : entries) sqlite3_finalize(entry.second);
+    for (auto &entry : entries)
+      sqlite3_finalize(entry.second);
     entries.clear();
   }
 
   sqlite3_stmt *find(const char *sql) {
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].first == sql) {
-        std::rotate(entries.begin() + static_cast<long>(i), entries.begin() + static_cast<long>(i) + 1,
-                    entries.end());
+        std::rotate(entries.begin() + static_cast<long>(i),
+                    entries.begin() + static_cast<long>(i) + 1, entries.end());
         return entries.back().second;
       }
     }
@@ -147,8 +154,7 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
   // all); the engine would otherwise only fail at the first statement.
   KEL_Log_Info("check psw ...");
   int64_t tableCount = 0;
-  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1)
-    return failOpen(-2);
+  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1) return failOpen(-2);
 
   path_ = path;
   return 1;
@@ -244,8 +250,8 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
   return sqlite3_changes(handle_);
 }
 
-int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *params,
-                                 int paramCount, TSqlRowCallback onRow, void *arg) {
+int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *params, int paramCount,
+                                 TSqlRowCallback onRow, void *arg) {
   if (!isOpenForStatement(__LINE__)) return -1;
   if (sql == nullptr || paramCount < 0 || (paramCount > 0 && params == nullptr)) return -1;
   KEL_Log_BeginTickCount();

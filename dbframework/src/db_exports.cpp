@@ -55,9 +55,8 @@ void prepareConnection(CppSQLite3DB *db, TDBUpdateHook updateHook, TDBCommitHook
 }
 
 int createDatabase(CppSQLite3DB *db, const char *path, const char *narrowPath,
-                   const char *passPhrase, const TTableResList *tables,
-                   TDBCreateCallback onCreated, TDBUpdateHook updateHook,
-                   TDBCommitHook commitHook) {
+                   const char *passPhrase, const TTableResList *tables, TDBCreateCallback onCreated,
+                   TDBUpdateHook updateHook, TDBCommitHook commitHook) {
   KEL_Log_Info("create db file:%s", path);
   char folder[KEL_PATH_BUFFER] = {};
   ExtractFileDir(path, folder);

@@ -34,9 +34,8 @@ int bindParameter(sqlite3_stmt *statement, int position, const _TParamContentTyp
 
 namespace kel_db {
 
-int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *params,
-                         int paramCount, TSqlRowCallback onRow, void *arg,
-                         const char **errorMessage) {
+int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *params, int paramCount,
+                         TSqlRowCallback onRow, void *arg, const char **errorMessage) {
   int result = SQLITE_OK;
   for (int i = 0; i < paramCount; ++i) {
     result = bindParameter(statement, i + 1, params[i]);
@@ -71,7 +70,8 @@ extern "C" int sqlite3_execEx(sqlite3 *db, const char *sql, const _TParamContent
   const int prepared = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
   if (prepared != SQLITE_OK || statement == nullptr) {
     if (errorMessage != nullptr)
-      *errorMessage = prepared != SQLITE_OK ? sqlite3_errmsg(db) : "sqlite3_execEx: empty statement";
+      *errorMessage =
+          prepared != SQLITE_OK ? sqlite3_errmsg(db) : "sqlite3_execEx: empty statement";
     sqlite3_finalize(statement);
     return prepared != SQLITE_OK ? prepared : SQLITE_MISUSE;
   }

@@ -187,7 +187,7 @@ int tfoldertable::inTransaction(const std::function<int()> &change) {
   }
   // The change may have updated the loaded tree before it failed; once the rollback has
   // reached the file, the tree is read again.
-  if (false)
+  if (result < 1 && cacheModeOn() && tree_->loaded() && db()->transactionDepth() == 0)
     refreshLoadedTree();
   return result;
 }

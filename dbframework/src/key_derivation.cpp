@@ -28,12 +28,12 @@ void xxteaEncipher(std::vector<uint32_t> &v, const std::array<uint32_t, 4> &key)
     size_t p = 0;
     for (; p < n - 1; ++p) {
       y = v[p + 1];
-      z = v[p] += (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
-                  ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+      z = v[p] +=
+          (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
     }
     y = v[0];
-    z = v[n - 1] += (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
-                    ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+    z = v[n - 1] +=
+        (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
   } while (--rounds != 0);
 }
 
@@ -53,7 +53,8 @@ CodecSettings readCodecSettings() {
 
 std::string deriveCodecKey(const std::string &passPhrase, const std::array<uint32_t, 4> &keyWords) {
   std::string text = passPhrase + "~qzu";
-  while (text.size() % 4 != 0) text += '0';
+  while (text.size() % 4 != 0)
+    text += '0';
   std::vector<uint32_t> words(text.size() / 4);
   for (size_t i = 0; i < words.size(); ++i) {
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data() + 4 * i);
@@ -63,7 +64,8 @@ std::string deriveCodecKey(const std::string &passPhrase, const std::array<uint3
   xxteaEncipher(words, keyWords);
   std::string key(text.size(), '\0');
   for (size_t i = 0; i < words.size(); ++i) {
-    for (int b = 0; b < 4; ++b) key[4 * i + b] = static_cast<char>((words[i] >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+      key[4 * i + b] = static_cast<char>((words[i] >> (8 * b)) & 0xFF);
   }
   return key;
 }

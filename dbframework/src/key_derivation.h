@@ -19,8 +19,8 @@ struct CodecSettings {
 // defaults, so files made with the defaults always open.
 inline constexpr const char *kCodecSettingsKey = "Software\\talvane\\kel_db";
 inline constexpr const char *kDefaultPassPhraseValue = "DefaultPassPhrase";
-inline constexpr const char *kKeyWordValues[4] = {"CodecKeyWord0", "CodecKeyWord1",
-                                                  "CodecKeyWord2", "CodecKeyWord3"};
+inline constexpr const char *kKeyWordValues[4] = {"CodecKeyWord0", "CodecKeyWord1", "CodecKeyWord2",
+                                                  "CodecKeyWord3"};
 
 CodecSettings readCodecSettings();
 

@@ -28,7 +28,9 @@ CppSQLite3Query &CppSQLite3Query::operator=(CppSQLite3Query &&other) noexcept {
   return *this;
 }
 
-CppSQLite3Query::~CppSQLite3Query() { finalize(); }
+CppSQLite3Query::~CppSQLite3Query() {
+  finalize();
+}
 
 void CppSQLite3Query::finalize() {
   if (statement_ != nullptr && ownsStatement_) {

@@ -11,8 +11,7 @@ namespace kel_db {
 // when the callback stopped it). *errorMessage is set only for failures of
 // its own; for engine failures the caller reads sqlite3_errmsg once it has
 // reset or finalized the statement, which it always does.
-int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *params,
-                         int paramCount, TSqlRowCallback onRow, void *arg,
-                         const char **errorMessage);
+int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *params, int paramCount,
+                         TSqlRowCallback onRow, void *arg, const char **errorMessage);
 
 } // namespace kel_db

@@ -1,4 +1,4 @@
-// ttable: state, filters, open/close, cursor and the reads by condition.
+// ttable: state, filters, open/close and the cursor.
 #include "kel_db/table.h"
 
 #include <algorithm>
@@ -7,21 +7,18 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "kel_db/transaction.h"
 #include "sql_text.h"
 #include "table_impl.h"
+
+using kel_db::orEmpty;
 
 namespace {
 
 int tableCounter = 0;
 
-const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
+} // namespace
 
-struct IIDCollector {
-  std::vector<int64_t> *iids;
-  TTableRowHook rowHook;
-  void *rowHookArg;
-};
+namespace kel_db {
 
 int collectIIDRow(void *arg, int, sqlite3_stmt *row) {
   auto *collector = static_cast<IIDCollector *>(arg);
@@ -31,22 +28,7 @@ int collectIIDRow(void *arg, int, sqlite3_stmt *row) {
   return 0;
 }
 
-// Every row overwrites the value, so the last row's stands; a second row is
-// a broken expectation of the caller's condition.
-int lastScalarRow(void *arg, int, sqlite3_stmt *row) {
-  auto *target = static_cast<TScalar64Target *>(arg);
-  if (++target->rowCount == 2) KEL_Log_AssertA(false, "ttable_impl", __LINE__);
-  *target->value = sqlite3_column_int64(row, 0);
-  return 0;
-}
-
-int firstScalarRow(void *arg, int, sqlite3_stmt *row) {
-  auto *target = static_cast<TScalar64Target *>(arg);
-  if (target->rowCount++ == 0) *target->value = sqlite3_column_int64(row, 0);
-  return 0;
-}
-
-} // namespace
+} // namespace kel_db
 
 ttable_impl::ttable_impl(ttable &owner, CppSQLite3DB *db, int windowSize)
     : owner(owner), db(db), windowSize(std::max(windowSize, 1)), tableId(++tableCounter) {}
@@ -69,15 +51,33 @@ ttable::~ttable() {
   KEL_Log_Info("ttable::~ttable(),tableid:%d,this:%p", impl_->tableId, static_cast<void *>(this));
 }
 
-CppSQLite3DB *ttable::getDB() { return impl_->db; }
-CppSQLite3DB *ttable::db() { return impl_->db; }
-int64_t ttable::lastIID() { return impl_->db != nullptr ? impl_->db->lastInsertRowId() : 0; }
-const std::vector<int64_t> &ttable::getIIDs() const { return impl_->iids; }
-std::vector<int64_t> &ttable::iidList() { return impl_->iids; }
-int ttable::tableId() const { return impl_->tableId; }
-tsorttypeu ttable::getSortType() const { return impl_->sortType; }
-void ttable::setAuxColumns(const char *columns) { impl_->auxColumns = orEmpty(columns); }
-const char *ttable::auxColumns() const { return impl_->auxColumns.c_str(); }
+CppSQLite3DB *ttable::getDB() {
+  return impl_->db;
+}
+CppSQLite3DB *ttable::db() {
+  return impl_->db;
+}
+int64_t ttable::lastIID() {
+  return impl_->db != nullptr ? impl_->db->lastInsertRowId() : 0;
+}
+const std::vector<int64_t> &ttable::getIIDs() const {
+  return impl_->iids;
+}
+std::vector<int64_t> &ttable::iidList() {
+  return impl_->iids;
+}
+int ttable::tableId() const {
+  return impl_->tableId;
+}
+tsorttypeu ttable::getSortType() const {
+  return impl_->sortType;
+}
+void ttable::setAuxColumns(const char *columns) {
+  impl_->auxColumns = orEmpty(columns);
+}
+const char *ttable::auxColumns() const {
+  return impl_->auxColumns.c_str();
+}
 
 void ttable::setAuxFun(TTableRowHook hook, void *arg) {
   impl_->rowHook = hook;
@@ -112,7 +112,9 @@ void ttable::reset() {
   onreset();
 }
 
-void ttable::setIID(int64_t iid) { impl_->iidFilter = iid; }
+void ttable::setIID(int64_t iid) {
+  impl_->iidFilter = iid;
+}
 
 void ttable::setIIDs(const int64_t *iids, int64_t count) {
   if (iids == nullptr || count <= 0)
@@ -121,7 +123,9 @@ void ttable::setIIDs(const int64_t *iids, int64_t count) {
     impl_->iidSetFilter.assign(iids, iids + count);
 }
 
-void ttable::setSortType(tsorttypeu sortType) { impl_->sortType = sortType; }
+void ttable::setSortType(tsorttypeu sortType) {
+  impl_->sortType = sortType;
+}
 
 void ttable::setRecordRange(long offset, long limit) {
   impl_->rangeOffset = static_cast<int>(offset);
@@ -132,8 +136,8 @@ std::string ttable::cal_ttablebasefilter() {
   std::string filter;
   const char *table = impl_->sqlTableName();
   if (impl_->iidFilter >= 0) {
-    filter = kel_db::formatSql("%s.IID=%lld", orEmpty(table),
-                               static_cast<long long>(impl_->iidFilter));
+    filter =
+        kel_db::formatSql("%s.IID=%lld", orEmpty(table), static_cast<long long>(impl_->iidFilter));
   } else if (!impl_->iidSetFilter.empty()) {
     filter = "(";
     filter += orEmpty(table);
@@ -175,7 +179,9 @@ std::string ttable_impl::orderByClause() {
   return " ORDER BY " + order;
 }
 
-void ttable::calculate_orderbysql(std::string &sql) { sql += impl_->orderByClause(); }
+void ttable::calculate_orderbysql(std::string &sql) {
+  sql += impl_->orderByClause();
+}
 
 void ttable::calculate_orderbysql(TAnsiString &sql) {
   sql += impl_->orderByClause().c_str();
@@ -206,8 +212,12 @@ const _TParamContentType *ttable::getQueryParams() const {
   return impl_->params.empty() ? nullptr : impl_->params.data();
 }
 
-int ttable::getQueryParamsCount() const { return static_cast<int>(impl_->params.size()); }
-const std::vector<_TParamContentType> &ttable::sqlParams() const { return impl_->params; }
+int ttable::getQueryParamsCount() const {
+  return static_cast<int>(impl_->params.size());
+}
+const std::vector<_TParamContentType> &ttable::sqlParams() const {
+  return impl_->params;
+}
 
 // --- open, close, cursor ------------------------------------------------------
 
@@ -241,10 +251,10 @@ int ttable::open() {
   if (impl_->rangeLimit > 0)
     sql += kel_db::formatSql(" LIMIT %d OFFSET %d", impl_->rangeLimit, impl_->rangeOffset);
 
-  IIDCollector collector{&impl_->iids, impl_->rowHook, impl_->rowHookArg};
-  if (impl_->db == nullptr || impl_->db->execRows(sql.c_str(), getQueryParams(),
-                                                  getQueryParamsCount(), collectIIDRow,
-                                                  &collector) < 0) {
+  kel_db::IIDCollector collector{&impl_->iids, impl_->rowHook, impl_->rowHookArg};
+  if (impl_->db == nullptr ||
+      impl_->db->execRows(sql.c_str(), getQueryParams(), getQueryParamsCount(),
+                          kel_db::collectIIDRow, &collector) < 0) {
     impl_->iids.clear();
     return -1;
   }
@@ -261,14 +271,18 @@ int ttable::close() {
   return 1;
 }
 
-int ttable::active() { return impl_->active ? 1 : 0; }
+int ttable::active() {
+  return impl_->active ? 1 : 0;
+}
 
 int64_t ttable::getRecordCount() {
   if (!impl_->active) KEL_Error(0, "ttable_impl", __LINE__);
   return static_cast<int64_t>(impl_->iids.size());
 }
 
-const int64_t *ttable::getIIDsPtr() { return impl_->iids.empty() ? nullptr : impl_->iids.data(); }
+const int64_t *ttable::getIIDsPtr() {
+  return impl_->iids.empty() ? nullptr : impl_->iids.data();
+}
 
 trecordobject *ttable::getRecordByIID(int64_t iid) {
   const auto &iids = impl_->iids;
@@ -279,8 +293,7 @@ trecordobject *ttable::getRecordByIID(int64_t iid) {
 trecordobject *ttable::getRecordByIndex(int64_t index) {
   if (index < impl_->windowStart || index > impl_->windowEnd) impl_->moveWindowTo(index);
   const int64_t held = static_cast<int64_t>(impl_->window.size());
-  if (impl_->windowStart >= 0 && index >= impl_->windowStart &&
-      index < impl_->windowStart + held)
+  if (impl_->windowStart >= 0 && index >= impl_->windowStart && index < impl_->windowStart + held)
     return impl_->window[static_cast<size_t>(index - impl_->windowStart)].get();
   KEL_Log_Info("ttable::getRecordByIndex(),index(%lld) out of range(bs:%lld - size:%d).",
                static_cast<long long>(index), static_cast<long long>(impl_->windowStart),
@@ -288,7 +301,9 @@ trecordobject *ttable::getRecordByIndex(int64_t index) {
   return nullptr;
 }
 
-trecordobject *ttable::getCurrentRecord() { return getRecordByIndex(impl_->currentIndex); }
+trecordobject *ttable::getCurrentRecord() {
+  return getRecordByIndex(impl_->currentIndex);
+}
 
 void ttable::setCurrentByIndex(int64_t index) {
   if (index == impl_->currentIndex) return;
@@ -296,7 +311,9 @@ void ttable::setCurrentByIndex(int64_t index) {
   if (index < impl_->windowStart || index > impl_->windowEnd) impl_->moveWindowTo(index);
 }
 
-int64_t ttable::getCurrentIndex() { return impl_->currentIndex; }
+int64_t ttable::getCurrentIndex() {
+  return impl_->currentIndex;
+}
 
 long ttable::next() {
   if (impl_->currentIndex + 1 >= static_cast<int64_t>(impl_->iids.size())) return 0;
@@ -314,7 +331,9 @@ long ttable::isEnd() {
   return impl_->currentIndex >= static_cast<int64_t>(impl_->iids.size()) ? 1 : 0;
 }
 
-long ttable::isBegin() { return impl_->currentIndex <= 0 ? 1 : 0; }
+long ttable::isBegin() {
+  return impl_->currentIndex <= 0 ? 1 : 0;
+}
 
 int ttable::first() {
   setCurrentByIndex(0);
@@ -331,209 +350,4 @@ void ttable::setBufferSize(long size) {
     const int64_t last = static_cast<int64_t>(impl_->iids.size()) - 1;
     impl_->moveWindowTo(std::clamp<int64_t>(impl_->windowStart + impl_->windowSize / 2, 0, last));
   }
-}
-
-// --- reading single rows -----------------------------------------------------
-
-std::unique_ptr<trecordobject> ttable_impl::readOne(const std::string &sql,
-                                                    const _TParamContentType *params,
-                                                    int paramCount) {
-  struct Reader {
-    ttable *table;
-    std::unique_ptr<trecordobject> record;
-  } reader{&owner, nullptr};
-  auto onRow = [](void *arg, int, sqlite3_stmt *row) -> int {
-    auto *reader = static_cast<Reader *>(arg);
-    trecordobject *record = nullptr;
-    const int result = reader->table->onReadRecord(&record, row);
-    std::unique_ptr<trecordobject> owned(record);
-    if (result < 0) return -1;
-    if (owned) reader->record = std::move(owned);
-    return 0;
-  };
-  if (db == nullptr || db->execRows(sql.c_str(), params, paramCount, onRow, &reader) < 0)
-    return nullptr;
-  return std::move(reader.record);
-}
-
-trecordobject *ttable::reloadRecord(int64_t index) {
-  KEL_Log_Info("ttable::reloadRecord()");
-  if (!impl_->active) {
-    KEL_Log_Error("ttable::reloadRecord(),table is not active.");
-    return nullptr;
-  }
-  const int64_t held = static_cast<int64_t>(impl_->window.size());
-  if (impl_->windowStart < 0 || index < impl_->windowStart || index > impl_->windowEnd ||
-      index >= impl_->windowStart + held) {
-    KEL_Log_Error("ttable::reloadRecord(),index(%d) out of buffer range.", static_cast<int>(index));
-    return nullptr;
-  }
-  auto &entry = impl_->window[static_cast<size_t>(index - impl_->windowStart)];
-  const int64_t iid = entry ? entry->IID : impl_->iids[static_cast<size_t>(index)];
-  auto record = impl_->readOne(kel_db::formatSql("SELECT %s from %s WHERE IID=%lld",
-                                                 orEmpty(getFieldsStr()), impl_->sqlTableName(),
-                                                 static_cast<long long>(iid)),
-                               nullptr, 0);
-  if (record) entry = std::move(record);
-  return entry.get();
-}
-
-trecordobject *ttable::readRecord(int64_t iid) {
-  KEL_Log_Info("ttable::readRecord(iid:%lld)", static_cast<long long>(iid));
-  auto record = impl_->readOne(kel_db::formatSql("SELECT %s from %s WHERE IID=%lld",
-                                                 orEmpty(getFieldsStr()), impl_->sqlTableName(),
-                                                 static_cast<long long>(iid)),
-                               nullptr, 0);
-  if (!record) return nullptr;
-  impl_->singleRecord = std::move(record);
-  return impl_->singleRecord.get();
-}
-
-trecordobject *ttable::readRecordByFilter(const char *condition, const _TParamContentType *params,
-                                          int paramCount) {
-  if (impl_->active) {
-    KEL_Error(0, "ttable_impl", __LINE__);
-    return nullptr;
-  }
-  KEL_Log_Info("ttable::readRecordByFilter(filter:%s)", orEmpty(condition));
-  std::string sql = kel_db::formatSql("SELECT %s from %s WHERE ", orEmpty(getFieldsStr()),
-                                      impl_->sqlTableName());
-  sql += orEmpty(condition);
-  auto record = impl_->readOne(sql, params, paramCount);
-  if (!record) return nullptr;
-  impl_->singleRecord = std::move(record);
-  return impl_->singleRecord.get();
-}
-
-int64_t ttable::getIIDByFilter(const char *condition, const _TParamContentType *params,
-                               int paramCount) {
-  if (impl_->active) {
-    KEL_Error(0, "ttable_impl", __LINE__);
-    return 0;
-  }
-  KEL_Log_Info("ttable::readRecordByFilter(filter:%s)", orEmpty(condition));
-  if (impl_->db == nullptr) return 0;
-  std::string sql = kel_db::formatSql("SELECT IID from %s WHERE ", impl_->sqlTableName());
-  sql += orEmpty(condition);
-  int64_t iid = 0;
-  if (paramCount > 0) {
-    TScalar64Target target{0, &iid};
-    if (impl_->db->execRows(sql.c_str(), params, paramCount, lastScalarRow, &target) < 0) return 0;
-    return iid;
-  }
-  return impl_->db->execScalar64(sql.c_str(), &iid) == 1 ? iid : 0;
-}
-
-int64_t ttable::openIIDsByFilter(const char *condition, const _TParamContentType *params,
-                                 int paramCount) {
-  if (impl_->active) {
-    KEL_Error(0, "ttable_impl", __LINE__);
-    return 0;
-  }
-  KEL_Log_Info("ttable::getIIDsByFilter(filter:%s)", orEmpty(condition));
-  impl_->iids.clear();
-  impl_->clearWindow();
-  if (impl_->db == nullptr) return -1;
-  std::string sql = kel_db::formatSql("SELECT IID from %s WHERE ", impl_->sqlTableName());
-  sql += orEmpty(condition);
-  IIDCollector collector{&impl_->iids, impl_->rowHook, impl_->rowHookArg};
-  if (impl_->db->execRows(sql.c_str(), params, paramCount, collectIIDRow, &collector) < 0) {
-    impl_->iids.clear();
-    return -1;
-  }
-  return static_cast<int64_t>(impl_->iids.size());
-}
-
-int64_t ttable::retriveInt64List(std::vector<int64_t> &list, const char *sql,
-                                 const _TParamContentType *params, int paramCount) {
-  if (impl_->db == nullptr) return -1;
-  IIDCollector collector{&list, nullptr, nullptr};
-  if (impl_->db->execRows(sql, params, paramCount, collectIIDRow, &collector) < 0) return -1;
-  return static_cast<int64_t>(list.size());
-}
-
-int ttable::queryInt64Value(const char *sql, int64_t *out, const _TParamContentType *params,
-                            int paramCount) {
-  int64_t value = 0;
-  TScalar64Target target{0, &value};
-  const bool ok = impl_->db != nullptr &&
-                  impl_->db->execRows(sql, params, paramCount, firstScalarRow, &target) >= 0 &&
-                  target.rowCount > 0;
-  if (out != nullptr) *out = ok ? value : 0;
-  return ok ? 1 : 0;
-}
-
-int64_t ttable::totalRecordsCount() {
-  int64_t count = 0;
-  if (impl_->db == nullptr ||
-      impl_->db->execScalar64(
-          kel_db::formatSql("SELECT COUNT(IID) from %s", impl_->sqlTableName()).c_str(),
-          &count) != 1)
-    return 0;
-  return count;
-}
-
-int64_t ttable::maxIID() {
-  int64_t iid = 0;
-  if (impl_->db == nullptr ||
-      impl_->db->execScalar64(
-          kel_db::formatSql("SELECT MAX(IID) from %s", impl_->sqlTableName()).c_str(), &iid) !=
-          1)
-    return 0;
-  return iid;
-}
-
-// --- deleting ---------------------------------------------------------------
-
-int ttable::deleteByIID(int64_t iid) {
-  if (impl_->active) KEL_Error(0, "ttable_impl", __LINE__);
-  if (impl_->db == nullptr) return -1;
-  const int deleted = impl_->db->execUpdate(
-      kel_db::formatSql("DELETE from %s WHERE IID=%lld", impl_->sqlTableName(),
-                        static_cast<long long>(iid))
-          .c_str());
-  if (deleted > 0) onCommand(KEL_ONCMD_DELETED, reinterpret_cast<long>(&iid), 1);
-  return deleted;
-}
-
-int ttable::deleteByIIDs(const int64_t *iids, int count) {
-  TKELLogAutoTicks ticks("ttable::deleteByIIDs");
-  if (impl_->active) {
-    KEL_Log_AssertA(false, "ttable_impl", __LINE__);
-    return -2;
-  }
-  if (iids == nullptr || count <= 0 || impl_->db == nullptr) {
-    KEL_Log_AssertA(false, "ttable_impl", __LINE__);
-    return -1;
-  }
-  constexpr int kBatch = 10000; // IIDs per statement
-  ttransactionScope scope(impl_->db);
-  const std::string head = kel_db::formatSql("DELETE from %s WHERE iid IN (", impl_->sqlTableName());
-  int total = 0;
-  for (int start = 0; start < count; start += kBatch) {
-    const int size = std::min(kBatch, count - start);
-    std::string sql = head;
-    kel_db::appendIIDList(sql, iids + start, static_cast<size_t>(size));
-    sql += ")";
-    const int deleted = impl_->db->execUpdate(sql.c_str());
-    if (deleted <= 0) {
-      scope.setFailed();
-      return -1;
-    }
-    total += deleted;
-  }
-  onCommand(KEL_ONCMD_DELETED, reinterpret_cast<long>(iids), total);
-  return total;
-}
-
-int ttable::deleteAll() {
-  KEL_Log_Info("ttable::deleteAll()");
-  if (impl_->active) KEL_Error(0, "ttable_impl", __LINE__);
-  if (impl_->db == nullptr) return -1;
-  std::string sql = kel_db::formatSql("DELETE from %s", impl_->sqlTableName());
-  const std::string filter = getQueryFilter();
-  if (!filter.empty()) sql += " WHERE " + filter;
-  const int deleted = impl_->db->execUpdate(sql.c_str(), getQueryParams(), getQueryParamsCount());
-  if (deleted > 0) onCommand(KEL_ONCMD_DELETED, 0, 0);
-  return deleted;
 }

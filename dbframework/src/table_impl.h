@@ -51,3 +51,19 @@ struct ttable_impl {
   int tableId;
   std::string composedFilter;
 };
+
+namespace kel_db {
+
+inline const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+// Row callback that appends column 0 to an IID list and calls the row hook.
+struct IIDCollector {
+  std::vector<int64_t> *iids;
+  TTableRowHook rowHook;
+  void *rowHookArg;
+};
+int collectIIDRow(void *arg, int unused, sqlite3_stmt *row);
+
+} // namespace kel_db

@@ -50,7 +50,8 @@ bool dropNamedIndexes(CppSQLite3DB *db, const std::string &table) {
   } names;
   auto collect = [](void *arg, int, sqlite3_stmt *row) -> int {
     const auto *text = sqlite3_column_text(row, 0);
-    if (text != nullptr) static_cast<Names *>(arg)->list.emplace_back(reinterpret_cast<const char *>(text));
+    if (text != nullptr)
+      static_cast<Names *>(arg)->list.emplace_back(reinterpret_cast<const char *>(text));
     return 0;
   };
   const std::string query = kel_db::formatSql(
@@ -96,11 +97,10 @@ long ttable::CreateTable(CppSQLite3DB *db, const TTableRes *res) {
       KEL_Log_Warning("Ignore create index for:%s,it is INT_PRVKEY", column.name);
       continue;
     }
-    const std::string sql = kel_db::formatSql("CREATE INDEX IF NOT EXISTS %s_%s_idx on %s(%s) ",
-                                              res->tableName, column.name, res->tableName,
-                                              column.name);
-    if (db->execUpdate(sql.c_str()) < 0)
-      KEL_Log_Warning("failed to create index :%s", column.name);
+    const std::string sql =
+        kel_db::formatSql("CREATE INDEX IF NOT EXISTS %s_%s_idx on %s(%s) ", res->tableName,
+                          column.name, res->tableName, column.name);
+    if (db->execUpdate(sql.c_str()) < 0) KEL_Log_Warning("failed to create index :%s", column.name);
   }
   for (const auto &group : groups) {
     if (group.empty()) continue;
@@ -140,9 +140,9 @@ bool ttable::updateTableImpl(CppSQLite3DB *db, const TTableRes *res, const char 
     }
     hasOldTable = true;
   } else if (db->hasTable(table.c_str())) {
-    if (db->execUpdate(kel_db::formatSql("ALTER TABLE %s RENAME TO Temp_%s", table.c_str(),
-                                         table.c_str())
-                           .c_str()) < 0) {
+    if (db->execUpdate(
+            kel_db::formatSql("ALTER TABLE %s RENAME TO Temp_%s", table.c_str(), table.c_str())
+                .c_str()) < 0) {
       scope.setFailed();
       return false;
     }

@@ -72,11 +72,10 @@ bool ttable_impl::readPositions(int64_t first, int64_t last,
     if (owned) reader->rows->push_back(std::move(owned));
     return 0;
   };
-  const int result =
-      db == nullptr ? -1
-      : bound       ? db->execRowsCached(sql.c_str(), params.data(), static_cast<int>(readCount),
-                                         onRow, &reader)
-                    : db->execRows(sql.c_str(), nullptr, 0, onRow, &reader);
+  const int result = db == nullptr ? -1
+                     : bound       ? db->execRowsCached(sql.c_str(), params.data(),
+                                                        static_cast<int>(readCount), onRow, &reader)
+                                   : db->execRows(sql.c_str(), nullptr, 0, onRow, &reader);
   if (result < 0) return false;
 
   // Each record goes to the position of its IID, so that a row deleted
@@ -132,9 +131,11 @@ void ttable_impl::moveWindowTo(int64_t position) {
                  static_cast<long long>(start), static_cast<long long>(end),
                  static_cast<long long>(oldEnd + 1), static_cast<long long>(end),
                  static_cast<long long>(oldStart), static_cast<int>(window.size()));
-    for (int64_t i = oldStart; i < start && !window.empty(); ++i) window.pop_front();
+    for (int64_t i = oldStart; i < start && !window.empty(); ++i)
+      window.pop_front();
     const int64_t keepEnd = std::min(oldEnd, end);
-    while (static_cast<int64_t>(window.size()) > keepEnd - start + 1) window.pop_back();
+    while (static_cast<int64_t>(window.size()) > keepEnd - start + 1)
+      window.pop_back();
     readStart = oldEnd + 1;
     readEnd = end;
   }
@@ -147,7 +148,8 @@ void ttable_impl::moveWindowTo(int64_t position) {
   if (readStart <= readEnd && readStart >= 0) {
     std::vector<std::unique_ptr<trecordobject>> records;
     if (readPositions(readStart, readEnd, records)) {
-      for (auto &record : records) window.push_back(std::move(record));
+      for (auto &record : records)
+        window.push_back(std::move(record));
     }
   }
   if (static_cast<int64_t>(window.size()) != end - start + 1) {

@@ -40,6 +40,11 @@ TEST_F(DbTest, NewFileIsEncipheredPrivateAndUnreadableWithoutKey) {
   {
     auto db = openSampleDb();
     insertRows(db.get(), 3);
+    // The engine gives its journal the mode of the database file.
+    beginTransaction_db(db.get());
+    ASSERT_EQ(1, db->execUpdate("UPDATE samples SET score=9 WHERE IID=1"));
+    EXPECT_EQ(0600, fileMode(dbPath() + "-journal"));
+    endTransaction_db(db.get());
   }
   const std::string path = dbPath();
   EXPECT_EQ(0600, fileMode(path));
@@ -313,4 +318,26 @@ TEST_F(DbTest, ConnectionsGetIncreasingIds) {
   CppSQLite3DB first;
   CppSQLite3DB second;
   EXPECT_EQ(first.id() + 1, second.id());
+}
+
+TEST_F(DbTest, StatementsAreLoggedWithDurationsAndWithoutThePassPhrase) {
+  const std::string logPath = dir.file("kel.log");
+  KEL_Log_QuickInit("test", logPath.c_str(), 0, 1, 0);
+  {
+    auto db = openSampleDb();
+    insertRows(db.get(), 3);
+    sample_table table(db.get());
+    ASSERT_EQ(3, table.open());
+    EXPECT_NE(nullptr, table.getCurrentRecord());
+    EXPECT_EQ(-1, db->execUpdate("DELETE FROM nowhere"));
+  }
+  KEL_Log_Close_all();
+  const std::string log = kel_test::readFile(logPath);
+  for (const char *expected :
+       {"CppSQLite3DB::open <-", "check psw ...", "):D:INSERT INTO samples",
+        "):Q1:BEGIN TRANSACTION IMMEDIATE", "recordcount:3", "table::updateBufferByIndex(0)",
+        "SQL(t:", "no such table: nowhere", "Error:FileName:CppSQLite3 Line:"}) {
+    EXPECT_NE(std::string::npos, log.find(expected)) << expected;
+  }
+  EXPECT_EQ(std::string::npos, log.find("secret"));
 }

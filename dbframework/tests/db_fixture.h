@@ -36,9 +36,9 @@ protected:
   static void insertRows(CppSQLite3DB *db, int count, const char *table = "samples") {
     ASSERT_GT(beginTransaction_db(db), 0);
     for (int i = 1; i <= count; ++i) {
-      const std::string sql = "INSERT INTO " + std::string(table) +
-                              " (IID,name,score) VALUES(" + std::to_string(i) + ",'row" +
-                              std::to_string(i) + "'," + std::to_string(i % 5) + ")";
+      const std::string sql = "INSERT INTO " + std::string(table) + " (IID,name,score) VALUES(" +
+                              std::to_string(i) + ",'row" + std::to_string(i) + "'," +
+                              std::to_string(i % 5) + ")";
       ASSERT_EQ(1, db->execUpdate(sql.c_str()));
     }
     endTransaction_db(db);
@@ -66,7 +66,8 @@ protected:
 
   int countStatements(const std::string &prefix) const {
     int count = 0;
-    for (const auto &sql : statements) count += sql.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const auto &sql : statements)
+      count += sql.rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
   }
 

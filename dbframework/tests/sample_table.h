@@ -37,8 +37,8 @@ public:
   // Filters and overrides the tests set.
   std::string ownCondition;
   std::string order;
-  std::string customIIDQuery;  // onCommand(2)
-  std::string customHead;      // onCommand(3)
+  std::string customIIDQuery; // onCommand(2)
+  std::string customHead;     // onCommand(3)
   bool failOnRead = false;
 
   // What the framework did.

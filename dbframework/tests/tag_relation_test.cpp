@@ -89,7 +89,22 @@ TEST_F(TagRelationTest, DeleteTagsInBatchesOfTenThousand) {
   std::vector<int64_t> tagIDs(25000);
   for (size_t i = 0; i < tagIDs.size(); ++i)
     tagIDs[i] = static_cast<int64_t>(i);
+  std::vector<std::string> statements;
+  sqlite3_trace_v2(
+      db->handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void *seen, void *, void *sql) -> int {
+        static_cast<std::vector<std::string> *>(seen)->emplace_back(static_cast<const char *>(sql));
+        return 0;
+      },
+      &statements);
   EXPECT_EQ(4, tags->deleteTags(tagIDs.data(), static_cast<int64_t>(tagIDs.size())));
+  sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+  const auto startingWith = [&statements](const std::string &prefix) {
+    return std::count_if(statements.begin(), statements.end(),
+                         [&prefix](const std::string &sql) { return sql.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(3, startingWith("DELETE FROM ftagRelation WHERE tagid IN ("));
+  EXPECT_EQ(1, startingWith("BEGIN"));
   EXPECT_EQ(2, rows());
   EXPECT_EQ(0, tags->deleteTags(tagIDs.data(), 0));
 }

@@ -12,16 +12,13 @@
 #include "message_boxes.h"
 #include "startup_probe.h"
 #include "status_log.h"
+#include "ui_language.h"
 
 #include <kel_common/log.h>
 #include <kel_common/platform/instance_lock.h>
 #include <kel_common/platform/special_folders.h>
 
 #include <QApplication>
-#include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <clocale>
 #include <cstring>
@@ -33,35 +30,24 @@ namespace {
 
 std::string deskDataFolder() { return kel::platform::dataFolder() + "/talvane/orlix"; }
 
-// The standard buttons and dialogs of Qt speak Chinese, and Chinese texts
-// render with a CJK font also on a machine without a Chinese desktop.
-void setUpChineseInterface(QApplication &application, QTranslator &translator) {
-  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  if (translator.load(QStringLiteral("qtbase_zh_CN"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&translator);
-  else
-    KEL_Log_Warning("qtbase_zh_CN translation not found.");
-  QFont font = application.font();
-  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                    font.family()});
-  application.setFont(font);
-}
-
 bool initloaddlls() { return library::getContactsObject(); }
 
-bool hasArgument(int argc, char **argv, const char *wanted) {
+// Index of the argument, or 0 when it is not given.
+int argumentIndex(int argc, char **argv, const char *wanted) {
   for (int index = 1; index < argc; ++index)
     if (std::strcmp(argv[index], wanted) == 0)
-      return true;
-  return false;
+      return index;
+  return 0;
 }
 
 } // namespace
 
 int runDesk(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
-  const bool probe = hasArgument(argc, argv, "--startup-probe");
+  const int probe = argumentIndex(argc, argv, "--startup-probe");
+  const QString probePicture =
+      probe && probe + 1 < argc && argv[probe + 1][0] != '-' ? QString::fromLocal8Bit(argv[probe + 1])
+                                                             : QString();
 
   // 1. The log.
   const std::string logPath = deskDataFolder() + "/orlix.log";
@@ -95,8 +81,7 @@ int runDesk(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("orlix"));
   QApplication::setApplicationDisplayName(productName());
   QApplication::setWindowIcon(appIcon());
-  QTranslator translator;
-  setUpChineseInterface(application, translator);
+  setUpChineseInterface(application);
 
   int exitCode = 0;
   // 6. The database file.
@@ -122,7 +107,7 @@ int runDesk(int argc, char **argv) {
       Tfrmmainorx mainWindow(*settings, database, splash);
       std::unique_ptr<StartupProbe> startupProbe;
       if (probe)
-        startupProbe = std::make_unique<StartupProbe>(&mainWindow);
+        startupProbe = std::make_unique<StartupProbe>(&mainWindow, probePicture);
       mainWindow.show();
       exitCode = application.exec();
     }

@@ -1,13 +1,15 @@
 #include "library_access.h"
 
 #include <kel_common/log.h>
-
-
-#ifdef DESK_HAVE_ORLIX_DB
-
 #include <kel_db/db_exports.h>
+#include <kel_db/folder_table.h>
+#include <orlix_db/books_exports.h>
+#include <orlix_db/card_caches.h>
+#include <orlix_db/consumes.h>
 #include <orlix_db/contacts.h>
 #include <orlix_db/database_setup.h>
+#include <orlix_db/history.h>
+#include <orlix_db/members.h>
 #include <orlix_db/settings.h>
 #include <orlix_db/shared_connection.h>
 
@@ -16,9 +18,63 @@
 namespace desk::library {
 namespace {
 
+// One reference to a table object of orlix_db, given up when reset.
+template <typename Table> class TableReference {
+public:
+  TableReference() = default;
+  ~TableReference() { reset(); }
+  TableReference(const TableReference &) = delete;
+  TableReference &operator=(const TableReference &) = delete;
+
+  void take(Table *table) {
+    reset();
+    if (table)
+      table->AddRef();
+    table_ = table;
+  }
+  void reset() {
+    if (table_)
+      table_->Release();
+    table_ = nullptr;
+  }
+  Table *get() const { return table_; }
+  explicit operator bool() const { return table_ != nullptr; }
+  Table *operator->() const { return table_; }
+
+private:
+  Table *table_ = nullptr;
+};
+
+// The desk-wide table objects; the lists and the text helpers share them.
+struct DeskTables {
+  TableReference<tbookstable_interface> books;
+  TableReference<tfoldertable_interface> bookFolders;
+  TableReference<tmemberstable_interface> memberEditing;
+  TableReference<tmemberstable_interface> memberLookup;
+  TableReference<tfoldertable_interface> memberFolders;
+};
+
+DeskTables &tables() {
+  static DeskTables deskTables;
+  return deskTables;
+}
+
 CppSQLite3DB *openConnection() {
   CppSQLite3DB *connection = ::orlix_current_db();
   return connection && connection->isOpen() ? connection : nullptr;
+}
+
+// Number of rows of a table object made for the count and released after it.
+template <typename Table>
+std::optional<std::int64_t> countRows(Table *table) {
+  if (!table)
+    return std::nullopt;
+  table->AddRef();
+  const std::int64_t count = table->totalRecordsCount();
+  table->Release();
+  if (count < 0)
+    return std::nullopt;
+  return count;
 }
 
 } // namespace
@@ -74,37 +130,88 @@ bool getContactsObject() { return ::getContactsObject() != nullptr; }
 bool init_db() {
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
-  const bool open = databaseOpen();
-  if (!open)
-    KEL_Log_Error("init_db:database is not open.");
+  DeskTables &desk = tables();
+  desk.books.take(::create_com_bookstable_obj());
+  desk.bookFolders.take(::create_com_bookfolder_table_obj());
+  if (desk.bookFolders)
+    desk.bookFolders->retriveAllFolders();
+  desk.memberEditing.take(::create_com_memberstable_obj());
+  desk.memberLookup.take(::create_com_memberstable_obj());
+  desk.memberFolders.take(::create_com_memberfolder_table_obj());
+  const bool complete = desk.books && desk.bookFolders && desk.memberEditing &&
+                        desk.memberLookup && desk.memberFolders;
+  if (!complete)
+    KEL_Log_Error("init_db failed:%s", getLastErrorText() ? getLastErrorText() : "");
   KEL_Log_EndTickCount("init_db", true);
   KEL_Log_FormatPop(1);
-  return open;
+  return complete;
 }
 
 void deinit_db() {
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
+  DeskTables &desk = tables();
+  desk.books.reset();
+  desk.memberEditing.reset();
+  desk.memberLookup.reset();
+  desk.memberFolders.reset();
   KEL_Log_EndTickCount("deinit_db", true);
   KEL_Log_FormatPop(1);
 }
 
-void releaseProgramObjects() {}
+void releaseProgramObjects() { tables().bookFolders.reset(); }
 
 std::optional<std::array<std::int64_t, 4>> tableRowCounts() {
-  CppSQLite3DB *connection = openConnection();
-  if (!connection)
+  if (!openConnection())
     return std::nullopt;
-  std::array<std::int64_t, 4> counts{};
-  const char *queries[] = {"SELECT count(*) FROM books", "SELECT count(*) FROM members",
-                           "SELECT count(*) FROM consumes", "SELECT count(*) FROM his"};
-  for (std::size_t index = 0; index < counts.size(); ++index) {
-    int64_t count = 0;
-    if (connection->execScalar64(queries[index], &count) != 1)
+  const auto books = countRows(::create_com_bookstable_obj());
+  const auto members = countRows(::create_com_memberstable_obj());
+  const auto consumes = countRows(::create_com_consumestable_obj());
+  const auto borrows = countRows(::create_com_histable_obj());
+  if (!books || !members || !consumes || !borrows)
+    return std::nullopt;
+  return std::array<std::int64_t, 4>{*books, *members, *consumes, *borrows};
+}
+
+std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType) {
+  const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
+  if (!record)
+    return std::nullopt;
+  return CardTypeUnit{record->consumeType, record->cycleUnitType, record->defaultNumber};
+}
+
+std::optional<QString> cardtypes_record_name(std::int64_t cardType) {
+  const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
+  if (!record)
+    return std::nullopt;
+  return QString::fromStdString(record->typeName);
+}
+
+std::optional<QString> findFolderByID_Quick(std::int64_t folderIID) {
+  DeskTables &desk = tables();
+  const tfoldertable_record *folder =
+      desk.bookFolders ? desk.bookFolders->findFolderByID_Quick(folderIID) : nullptr;
+  if (!folder)
+    return std::nullopt;
+  return QString::fromStdString(folder->fname);
+}
+
+std::optional<QString> findByPersonID(const GUID &personid) {
+  if (tcontacts_interface *contacts = ::getContactsObject()) {
+    tcontacts_record *contact =
+        contacts->getContact(reinterpret_cast<const unsigned char *>(&personid), 1);
+    if (!contact)
       return std::nullopt;
-    counts[index] = count;
+    QString name = contact->name ? QString::fromUtf8(contact->name) : QString();
+    contacts->releaseContact(contact);
+    return name;
   }
-  return counts;
+  DeskTables &desk = tables();
+  const tmember_record *member =
+      desk.memberLookup ? desk.memberLookup->findByPersonID(&personid) : nullptr;
+  if (!member)
+    return std::nullopt;
+  return QString::fromStdString(member->membername);
 }
 
 QString lastErrorText() {
@@ -113,49 +220,3 @@ QString lastErrorText() {
 }
 
 } // namespace desk::library
-
-#else
-
-// Built without the library database: every call fails and says so.
-namespace desk::library {
-
-QString unavailableText() { return QStringLiteral("图书数据库组件(orlix_db)不可用"); }
-
-QString libraryFilePath() { return {}; }
-
-int bookDB_check_and_create_db(const QString &path, const QString &, int) {
-  KEL_Log_Error("bookDB_check_and_create_db(%s):orlix_db is not available.",
-                path.toUtf8().constData());
-  setLastError(44, unavailableText().toUtf8().constData());
-  return -1;
-}
-
-void orlix_open_db() {}
-void orlix_close_db() {}
-bool databaseOpen() { return false; }
-QString storedPassPhrase() { return {}; }
-
-bool orlix_log(int, const QString &, const QString &) { return false; }
-
-int check_integrity_db() { return -1; }
-int compact_db() { return -1; }
-
-bool getContactsObject() { return false; }
-
-bool init_db() {
-  KEL_Log_Error("init_db:orlix_db is not available.");
-  return false;
-}
-void deinit_db() {}
-void releaseProgramObjects() {}
-
-std::optional<std::array<std::int64_t, 4>> tableRowCounts() { return std::nullopt; }
-
-QString lastErrorText() {
-  const char *text = getLastErrorText();
-  return text ? QString::fromUtf8(text) : QString();
-}
-
-} // namespace desk::library
-
-#endif

@@ -1,10 +1,11 @@
 // The desk's one door to the library database orlix_db and to the connection
-// calls of kel_db. Each function is named after the export it calls. When the
-// desk is built without orlix_db, every call fails and says so: the database
-// is reported unavailable, nothing claims success.
+// calls of kel_db. Each function is named after the export it calls. Calls
+// that need an open database fail (and say so) while none is open.
 #pragma once
 
 #include "text_helpers.h"
+
+#include <kel_common/strings_types.h>
 
 #include <QString>
 
@@ -14,7 +15,7 @@
 
 namespace desk::library {
 
-// The text shown and logged while the desk has no library database.
+// The text shown while no database is open.
 QString unavailableText();
 
 // Full path of the loaded liborlix_db.so; empty without it.
@@ -55,6 +56,15 @@ void releaseProgramObjects();
 // Number of rows of the books, members, consumes and borrow history tables,
 // in this order; nothing when the database is not open.
 std::optional<std::array<std::int64_t, 4>> tableRowCounts();
+
+// What the card type cache knows of a card type; nothing when there is none.
+std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType);
+std::optional<QString> cardtypes_record_name(std::int64_t cardType);
+// The name of a folder of the shared book-folder table, or nothing.
+std::optional<QString> findFolderByID_Quick(std::int64_t folderIID);
+// The name of the member (or, with the contacts component, the contact) with
+// that person GUID, or nothing.
+std::optional<QString> findByPersonID(const GUID &personid);
 
 // The error text of the last failed call (the process error state).
 QString lastErrorText();

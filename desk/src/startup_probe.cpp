@@ -29,13 +29,18 @@ long long millisecondsSinceProcessStart() {
   return static_cast<long long>((nowSeconds - startSeconds) * 1000.0);
 }
 
-StartupProbe::StartupProbe(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+StartupProbe::StartupProbe(QWidget *window, QString picturePath)
+    : QObject(window), m_window(window), m_picturePath(std::move(picturePath)) {
+  window->installEventFilter(this);
+}
 
 bool StartupProbe::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::Paint && !m_painted) {
     m_painted = true;
     // Quit after this paint has finished.
-    QTimer::singleShot(0, qApp, [] {
+    QTimer::singleShot(0, this, [this] {
+      if (!m_picturePath.isEmpty() && !m_window->grab().save(m_picturePath, "PNG"))
+        std::fprintf(stderr, "could not save %s\n", m_picturePath.toLocal8Bit().constData());
       std::printf("first paint after %lld ms\n", millisecondsSinceProcessStart());
       std::fflush(stdout);
       QCoreApplication::quit();

@@ -1,8 +1,11 @@
 #include "text_helpers.h"
 
+#include "library_access.h"
 #include "text_format.h"
 
 #include <kel_datetime/date_functions.h>
+
+#include <cstring>
 
 namespace desk {
 
@@ -49,6 +52,32 @@ QString folderNameText(std::int64_t folderIID, const std::optional<QString> &fol
     return *folderName;
   return folderIID > 0 ? formatText("未分类(ID:%lld)", static_cast<long long>(folderIID))
                        : formatText("根分类(ID:%lld)", static_cast<long long>(folderIID));
+}
+
+QString guidBracedText(const GUID &guid) {
+  return formatText("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(guid.Data1),
+                    unsigned(guid.Data2), unsigned(guid.Data3), guid.Data4[0], guid.Data4[1],
+                    guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
+                    guid.Data4[7]);
+}
+
+QString memberNameText(const GUID &personid) {
+  static const GUID none{};
+  if (std::memcmp(&personid, &none, sizeof none) == 0)
+    return {};
+  return library::findByPersonID(personid).value_or(guidBracedText(personid));
+}
+
+QString cardTypeNameText(std::int64_t cardType) {
+  return library::cardtypes_record_name(cardType).value_or(QString());
+}
+
+QString cardTypeUnitText(std::int64_t cardType) {
+  return cardTypeUnitText(library::cardtypes_record_unit(cardType));
+}
+
+QString folderNameText(std::int64_t folderIID) {
+  return folderNameText(folderIID, library::findFolderByID_Quick(folderIID));
 }
 
 QString durationText(const DurationParts &parts) {

@@ -4,6 +4,8 @@
 // and then call these.
 #pragma once
 
+#include <kel_common/strings_types.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +28,21 @@ QString cardTypeUnitText(const std::optional<CardTypeUnit> &unit);
 
 // Name of a folder, or the placeholder for a folder that does not exist.
 QString folderNameText(std::int64_t folderIID, const std::optional<QString> &folderName);
+
+// The standard text form of a GUID: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+QString guidBracedText(const GUID &guid);
+
+// The texts below look their record up in the library database (the shared
+// member lookup table or the contacts component, the card type cache, the
+// shared book-folder table).
+
+// The member's or contact's name; the null GUID gives the empty text and a
+// GUID that nobody has its text form.
+QString memberNameText(const GUID &personid);
+// The card type's name, or the empty text when there is no such card type.
+QString cardTypeNameText(std::int64_t cardType);
+QString cardTypeUnitText(std::int64_t cardType);
+QString folderNameText(std::int64_t folderIID);
 
 // The six counts of a length of time as the date library splits it.
 struct DurationParts {

@@ -7,8 +7,10 @@
 #include "database_move.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "ui_language.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QObject>
@@ -201,6 +203,13 @@ private Q_SLOTS:
     QVERIFY(!m_window->progress().form()->isVisible());
     m_window->closeProgress();
     QVERIFY(m_window->isEnabled());
+  }
+
+  void standardButtonsSpeakChinese() {
+    QVERIFY(setUpChineseInterface(*qApp));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
   }
 
 private:

@@ -123,7 +123,6 @@ private Q_SLOTS:
     library::orlix_close_db();
   }
 
-#ifdef DESK_HAVE_ORLIX_DB
   void chosenProgramFolderDatabaseIsSavedOnceOpened() {
     QTemporaryDir folder;
     const QString programFile = folder.filePath(QStringLiteral("orlix.dat"));
@@ -160,7 +159,13 @@ private Q_SLOTS:
   void firstStartOnEmptyMachineShowsMainWindowAndWritesSettings() {
     QProcess desk;
     desk.start(QStringLiteral(DESK_ORLIX_PROGRAM), {QStringLiteral("--startup-probe")});
-    QVERIFY(desk.waitForFinished(120000));
+    const bool finished = desk.waitForFinished(120000);
+    if (!finished) {
+      // A desk that cannot open its database waits in its message box.
+      desk.kill();
+      desk.waitForFinished();
+    }
+    QVERIFY2(finished, readAll(logFile()).right(2000).constData());
     QCOMPARE(desk.exitCode(), 0);
     QVERIFY(desk.readAllStandardOutput().contains("first paint after"));
     const QByteArray log = readAll(logFile());
@@ -178,7 +183,6 @@ private Q_SLOTS:
     QVERIFY(component.has_value());
     QVERIFY(component->readStringUtf8("dllpath")->ends_with("liborlix_db.so"));
   }
-#endif
 };
 
 DESK_TEST_MAIN(StartupTest)

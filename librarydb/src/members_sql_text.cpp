@@ -41,6 +41,13 @@ std::string containsCondition(const char *const *columns, int columnCount,
   return condition;
 }
 
+std::size_t characterCount(const std::string &text) {
+  std::size_t count = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++count; // every byte but a continuation byte starts one
+  return count;
+}
+
 std::string columnText(sqlite3_stmt *row, int column) {
   const unsigned char *text = sqlite3_column_text(row, column);
   if (text == nullptr) return std::string();

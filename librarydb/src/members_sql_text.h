@@ -5,6 +5,7 @@
 #include "kel_common/strings_types.h"
 #include "kel_db/param.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ inline _TParamContentType guidParam(const GUID &guid) {
 // themselves: they are escaped and the pattern gets ESCAPE '\'.
 std::string containsCondition(const char *const *columns, int columnCount,
                               const std::string &text);
+
+// Number of characters (UTF-8 code points) of the text.
+std::size_t characterCount(const std::string &text);
 
 // Column values of a row; NULL reads as "" and 0.
 std::string columnText(sqlite3_stmt *row, int column);

@@ -45,6 +45,29 @@ struct tmemberParams {
   _TParamContentType values[5];
 };
 
+// The declared widths of the text columns, in characters. A longer text is
+// refused (error 28 naming the column) rather than stored beyond the width
+// that every reader of the file expects.
+struct ttextLimit {
+  const std::string tmember_record::*field;
+  const char *column;
+  std::size_t maxCharacters;
+};
+constexpr ttextLimit kTextLimits[] = {{&tmember_record::membername, "membername", 64},
+                                      {&tmember_record::telnumber, "telnumber", 64},
+                                      {&tmember_record::cardid, "cardid", 32}};
+
+bool textsFit(const tmember_record &record) {
+  for (const ttextLimit &limit : kTextLimits) {
+    if (orlix_sql::characterCount(record.*limit.field) <= limit.maxCharacters) continue;
+    const std::string text = orlix_sql::format("%s is longer than %d characters", limit.column,
+                                               static_cast<int>(limit.maxCharacters));
+    setLastError(28, text.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Error 44 with its text when the record cannot be stored; true when it can.
 bool memberRecordValid(const tmember_record *record) {
   if (record == nullptr || record->membername.empty()) {
@@ -61,10 +84,13 @@ bool memberRecordValid(const tmember_record *record) {
 } // namespace
 
 int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
+  clearLastError();
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
+    setLastError(1, nullptr);
     return -1;
   }
+  if (!textsFit(*record)) return -1;
   TKELLogAutoTicks ticks("tmembersTable::append", "%s", record->membername.c_str());
   TAnsiString guidText;
   KEL_Log_Info("personid:%s,cardid:%s,cardtype:%lld,folderid:%lld",
@@ -84,7 +110,7 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record,
                                 const char *oldCardID) {
   TKELLogAutoTicks ticks("tmembersTable::updateRecord");
   clearLastError();
-  if (!memberRecordValid(record)) {
+  if (!memberRecordValid(record) || !textsFit(*record)) {
     KEL_Log_Error("tmembersTable::updateRecord(),record is invalid.");
     return -3;
   }

@@ -1,14 +1,13 @@
-// The desk's entries in the operation log table ("logtb").
+// The desk's entries in the operation log table.
 #include "orlix_db/database_setup.h"
 
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
 #include "kel_db/connection.h"
-#include "kel_db/param.h"
 #include "library_lifetime.h"
+#include "orlix_db/oplog.h"
 
-#include <cstdio>
-#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,23 +25,21 @@ private:
   int wasEnabled_;
 };
 
-_TParamContentType textParam(const char *text) {
-  if (text == nullptr || *text == '\0') return {nullptr, 0, KEL_PARAM_TEXT};
-  return {text, static_cast<int>(std::strlen(text)) + 1, KEL_PARAM_TEXT};
-}
-
 } // namespace
 
 int orlix_log(int logType, const char *userName, const char *description) {
   ensureLibraryLoaded();
-  tquietLog quiet;
   CppSQLite3DB *db = currentSharedConnection();
   if (db == nullptr || !db->isOpen()) return 0;
 
-  const uint64_t now = TDateTime().loadcurrentlocal().asUInt64();
-  char sql[96];
-  std::snprintf(sql, sizeof(sql), "INSERT INTO logtb VALUES(NULL,?,%u,%llu,?)",
-                static_cast<unsigned>(logType), static_cast<unsigned long long>(now));
-  const _TParamContentType params[] = {textParam(userName), textParam(description)};
-  return db->execUpdate(sql, params, 2) == 1 ? 1 : 0;
+  // Declared first, so that the table goes after the log switch is restored.
+  std::unique_ptr<tlogTable> table;
+  tquietLog quiet;
+  table = std::make_unique<tlogTable>(db);
+  tlog_record record;
+  record.logtype = logType;
+  record.username = userName != nullptr ? userName : "";
+  record.logtime = TDateTime().loadcurrentlocal().asUInt64();
+  record.description = description != nullptr ? description : "";
+  return table->append(&record, 0) == 1 ? 1 : 0;
 }

@@ -10,6 +10,15 @@
 
 namespace {
 constexpr char kTableName[] = "producttypes";
+constexpr std::size_t kTypeNameCharacters = 512;
+
+// A name longer than its column (VARCHAR(512)) is refused with error 28
+// rather than stored beyond the width every reader of the file expects.
+bool typeNameFits(const tproducttype_record &record) {
+  if (orlix_sql::characterCount(record.typeName) <= kTypeNameCharacters) return true;
+  setLastError(28, "typename is longer than 512 characters");
+  return false;
+}
 } // namespace
 
 tproducttypesTable::tproducttypesTable(CppSQLite3DB *db, int windowSize)
@@ -67,6 +76,7 @@ int64_t tproducttypesTable::append(const tproducttype_record *record, int return
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
+  if (!typeNameFits(*record)) return -1;
   const std::string sql =
       record->IID > 0
           ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
@@ -94,6 +104,7 @@ int tproducttypesTable::updateRecord(int64_t iid, const tproducttype_record *rec
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
+  if (!typeNameFits(*record)) return -1;
   const std::string sql =
       orlix_sql::format("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
                         kTableName, record->price, static_cast<long long>(iid));

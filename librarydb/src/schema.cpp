@@ -40,13 +40,7 @@ int tagRelationVersionAction(int) {
   return 0;
 }
 
-// The library's tables in creation order, with the names under which the
-// set-up reports a table whose descriptor is missing.
-constexpr const char *kTableNames[kTableCount] = {
-    "members",      "books",          "ffolder", "ftagRelation", "his",   "memberfoldertable",
-    "consumes",     "cardtypes",      "attachs", "deposit",      "logtb", "uesrstb",
-    "producttypes", "productsettings"};
-
+// The library's tables in creation order.
 struct tlibrary_schema {
   TTableRes bookFolders{};
   TTableRes bookTags{};
@@ -78,18 +72,6 @@ struct tlibrary_schema {
 tlibrary_schema &librarySchema() {
   static tlibrary_schema schema;
   return schema;
-}
-
-// Names the first table without descriptor (error 29); true when all are there.
-bool schemaIsComplete(const tlibrary_schema &schema) {
-  for (int i = 0; i < kTableCount; ++i) {
-    if (schema.tables[i] != nullptr) continue;
-    const std::string text = std::string("no schema descriptor for table ") + kTableNames[i];
-    KEL_Log_Error("bookDB_check_and_create_db(),%s", text.c_str());
-    setLastError(29, text.c_str());
-    return false;
-  }
-  return true;
 }
 
 // Makes sure the book folder table holds the tag root folder: a top-level
@@ -177,8 +159,6 @@ int bookDB_check_and_create_db(const char *path, const char *passPhrase, int not
     destroy_orlix_settings_obj(settings);
   }
 
-  tlibrary_schema &schema = librarySchema();
-  if (!schemaIsComplete(schema)) return -1;
   if (isEmptyFile(filePath)) {
     KEL_Log_Error("bookDB_check_and_create_db(),%s is empty, not a database file",
                   filePath.c_str());
@@ -187,8 +167,8 @@ int bookDB_check_and_create_db(const char *path, const char *passPhrase, int not
   }
 
   const int result =
-      check_and_create_dbEx(db, filePath.c_str(), secret.c_str(), &schema.list, onDatabaseCreated,
-                            onDatabaseUpgraded, onRowChanged, onCommit);
+      check_and_create_dbEx(db, filePath.c_str(), secret.c_str(), &librarySchema().list,
+                            onDatabaseCreated, onDatabaseUpgraded, onRowChanged, onCommit);
   if (result < 0)
     KEL_Log_Error("bookDB_check_and_create_db(),cannot set up %s:%d", filePath.c_str(), result);
   return result;

@@ -2,10 +2,6 @@
 // Each descriptor lives with its table's source and is filled on first use;
 // the file set-up (schema.cpp) gathers them into the library's table list.
 // The folder and tag relation tables' descriptors come from kel_db.
-//
-// A table whose source does not provide its descriptor yet answers null
-// (pending_table_descriptors.cpp), and the set-up then refuses to touch the
-// database file rather than create it without that table.
 #pragma once
 
 struct TTableRes;

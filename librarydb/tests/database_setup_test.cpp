@@ -50,15 +50,8 @@ protected:
     orlix_open_db();
   }
 
-  // Sets up the file and reports whether every table's schema is there yet;
-  // while a table's source is still missing, the set-up refuses the file.
-  int setUpFile(const std::string &path, const char *passPhrase, int notify = 0) {
-    clearLastError();
+  static int setUpFile(const std::string &path, const char *passPhrase, int notify = 0) {
     return bookDB_check_and_create_db(path.c_str(), passPhrase, notify);
-  }
-  static bool schemaPending() {
-    return getLastErrorCode() == 29 && getLastErrorText() != nullptr &&
-           std::strstr(getLastErrorText(), "no schema descriptor") != nullptr;
   }
 
   static CppSQLite3DB *db() { return orlix_current_db(); }
@@ -89,14 +82,10 @@ protected:
   kel_test::TempDir folder_{"library-db"};
 };
 
-#define SET_UP_OR_SKIP(result, path, passPhrase)                                                   \
-  const int result = setUpFile(path, passPhrase);                                                  \
-  if (result == -1 && schemaPending()) GTEST_SKIP() << getLastErrorText()
-
 TEST_F(DatabaseSetupTest, ANewFileHoldsEveryTableAtVersionFourEnciphered) {
   const std::string path = kel::platform::dataFolder() + "/talvane/orlix/orlix.dat";
   std::filesystem::remove(path);
-  SET_UP_OR_SKIP(result, "", "");
+  const int result = setUpFile("", "");
 
   ASSERT_EQ(result, 1);
   EXPECT_TRUE(std::filesystem::exists(path));
@@ -118,7 +107,7 @@ TEST_F(DatabaseSetupTest, ANewFileHoldsEveryTableAtVersionFourEnciphered) {
 
 TEST_F(DatabaseSetupTest, AFileOfVersionFourOpensUnchanged) {
   const std::string path = folder_.file("library.dat");
-  SET_UP_OR_SKIP(created, path, "");
+  const int created = setUpFile(path, "");
   ASSERT_EQ(created, 1);
   const int64_t folders = scalar("SELECT COUNT(*) FROM ffolder");
   renew();
@@ -132,7 +121,7 @@ TEST_F(DatabaseSetupTest, AFileOfVersionFourOpensUnchanged) {
 
 TEST_F(DatabaseSetupTest, AFileOfVersionThreeGetsTagsOnOpening) {
   const std::string path = folder_.file("old.dat");
-  SET_UP_OR_SKIP(created, path, "old-key");
+  const int created = setUpFile(path, "old-key");
   ASSERT_EQ(created, 1);
   ASSERT_GE(db()->execUpdate("DROP TABLE ftagRelation"), 0);
   ASSERT_GE(db()->setUserVersion(3), 0);
@@ -155,7 +144,7 @@ TEST_F(DatabaseSetupTest, AGivenPathIgnoresTheStoredPassPhrase) {
   ASSERT_TRUE(key.has_value());
   ASSERT_TRUE(key->writeString("dbpsw", "stored-secret"));
   const std::string path = folder_.file("given.dat");
-  SET_UP_OR_SKIP(created, path, "");
+  const int created = setUpFile(path, "");
   ASSERT_EQ(created, 1);
   renew();
 
@@ -173,7 +162,7 @@ TEST_F(DatabaseSetupTest, TheStoredPathAndPassPhraseAreUsedWhenNoneIsGiven) {
   ASSERT_TRUE(key->writeString("DBFileName", path));
   ASSERT_TRUE(key->writeString("dbpsw", "stored-secret"));
   orlix_test::LogTail log;
-  SET_UP_OR_SKIP(created, "", "");
+  const int created = setUpFile("", "");
   ASSERT_EQ(created, 1);
   EXPECT_TRUE(std::filesystem::exists(path));
   renew();
@@ -203,7 +192,7 @@ TEST_P(DamagedFileTest, IsRefusedWithAnErrorAndLeftAsItWas) {
   } else if (kind == "Empty") {
     ASSERT_TRUE(kel_test::writeFile(path, ""));
   } else {
-    SET_UP_OR_SKIP(created, path, "right-key");
+    const int created = setUpFile(path, "right-key");
     ASSERT_EQ(created, 1);
     renew();
     std::string bytes = kel_test::readFile(path);
@@ -252,7 +241,7 @@ TEST_F(DatabaseSetupTest, TheContactsComponentIsToldBeforeTheFileOpens) {
 }
 
 TEST_F(DatabaseSetupTest, CommittedChangesOfCachedTablesMarkThemChanged) {
-  SET_UP_OR_SKIP(created, folder_.file("hooks.dat"), "");
+  const int created = setUpFile(folder_.file("hooks.dat"), "");
   ASSERT_EQ(created, 1);
 
   {
@@ -284,7 +273,7 @@ TEST_F(DatabaseSetupTest, CommittedChangesOfCachedTablesMarkThemChanged) {
 }
 
 TEST_F(DatabaseSetupTest, OperationLogEntriesAreStoredQuietly) {
-  SET_UP_OR_SKIP(created, folder_.file("log.dat"), "");
+  const int created = setUpFile(folder_.file("log.dat"), "");
   ASSERT_EQ(created, 1);
   orlix_test::LogTail log;
 

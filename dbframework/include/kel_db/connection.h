@@ -40,8 +40,7 @@ public:
   bool isOpen() const { return handle_ != nullptr; }
 
   // Runs sql with the parameters; rows changed, or -1 (error 18 is set).
-  int execUpdate(const char *sql, const _TParamContentType *params = nullptr,
-                 int paramCount = 0);
+  int execUpdate(const char *sql, const _TParamContentType *params = nullptr, int paramCount = 0);
   // Prepares sql and steps it once; an empty query (no statement) on failure.
   CppSQLite3Query runQuery(const char *sql);
   // Runs sql calling onRow for every row; rows changed, or -1.

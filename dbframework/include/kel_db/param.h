@@ -11,8 +11,8 @@ struct sqlite3_stmt;
 // Type codes of _TParamContentType (the engine's fundamental types).
 enum : int {
   KEL_PARAM_INT64 = 1, // data points to an int64_t; size 8
-  KEL_PARAM_TEXT = 3, // size counts the terminating zero; empty text: data null, size 0
-  KEL_PARAM_BLOB = 4, // raw bytes, e.g. a GUID of 16 bytes
+  KEL_PARAM_TEXT = 3,  // size counts the terminating zero; empty text: data null, size 0
+  KEL_PARAM_BLOB = 4,  // raw bytes, e.g. a GUID of 16 bytes
 };
 
 // One bound parameter: an array of them binds parameters 1, 2, ... in order.

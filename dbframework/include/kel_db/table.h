@@ -143,12 +143,10 @@ protected:
   // value (null, 0, 0).
   trecordobject *readRecordByFilter(const char *condition, const _TParamContentType *params,
                                     int paramCount);
-  int64_t getIIDByFilter(const char *condition, const _TParamContentType *params,
-                         int paramCount);
+  int64_t getIIDByFilter(const char *condition, const _TParamContentType *params, int paramCount);
   // Fills the IID list from "SELECT IID from <table> WHERE <condition>"; the
   // number of IIDs or -1. Neither activates the object nor moves the cursor.
-  int64_t openIIDsByFilter(const char *condition, const _TParamContentType *params,
-                           int paramCount);
+  int64_t openIIDsByFilter(const char *condition, const _TParamContentType *params, int paramCount);
   // Appends column 0 of every row; the new length, or -1.
   int64_t retriveInt64List(std::vector<int64_t> &list, const char *sql,
                            const _TParamContentType *params, int paramCount);

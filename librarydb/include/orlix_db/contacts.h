@@ -129,6 +129,9 @@ private:
 // A contacts folder as getFolder hands it out: the system reads its IID.
 class tcontacts_folder {
 public:
+  tcontacts_folder() = default;
+  tcontacts_folder(const tcontacts_folder &) = delete;
+  tcontacts_folder &operator=(const tcontacts_folder &) = delete;
   virtual ~tcontacts_folder() { delete[] name; }
 
   int64_t iid = -1;

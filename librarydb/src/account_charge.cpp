@@ -1,0 +1,209 @@
+// Charging a member's card: the price and end-time check, the proposal of the
+// charge window, and the charge itself (card, allowances and charge row in
+// one nested transaction).
+#include <cstdio>
+
+#include "account_internal.h"
+#include "card_period.h"
+#include "circulation_support.h"
+#include "circulation_tables.h"
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/account.h"
+#include "orlix_db/card_caches.h"
+
+using namespace orlix_internal;
+
+namespace {
+
+constexpr int kCountedByUses = 1;
+
+template <class... Args> void setErrorFormatted(int code, const char *format, Args... args) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, args...);
+  setLastError(code, text);
+}
+
+// Adds the allowances that units of the card type include: one deposit row
+// per product type with a setting for the card type. 1, or -3 with error 40
+// (29 without a deposit table).
+int addAllowances(const tmember_record &member, const char *cardid, int units,
+                  uint64_t newEndTime) {
+  DepositTable deposit{create_com_deposittable_obj()};
+  if (!deposit) {
+    setLastError(29, "create deposit table failed");
+    return -3;
+  }
+  for (int producttype = 1; producttype <= producttypes_recordcount(); ++producttype) {
+    if (prodcuttypes_record(producttype) == nullptr) continue;
+    const tproductsetting_record *setting = productsettings_record(member.cardtype, producttype);
+    const int quantity = setting != nullptr ? units * setting->quantity : 0;
+    if (quantity <= 0) continue;
+    tdeposit_record allowance;
+    allowance.memberid = member.IID;
+    allowance.cardid = cardid;
+    allowance.producttypeid = producttype;
+    allowance.totalquantity = quantity;
+    allowance.instorage = quantity;
+    allowance.expiredtime = newEndTime;
+    if (deposit->append(&allowance, 0) < 1) {
+      setErrorFormatted(40, "failed to add product:%d", producttype);
+      return -3;
+    }
+  }
+  return 1;
+}
+
+int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const char *cardid,
+                 int payment, int units, uint64_t newEndTime, int discount,
+                 const char *description, uint64_t now) {
+  const tmember_record *found = members->findByPersonID(personGUID);
+  KEL_Log_AssertA(found != nullptr, kSourceName, __LINE__);
+  if (found == nullptr || found->IID <= 0) {
+    setLastError(35, "member is not exist");
+    return -1;
+  }
+  tmember_record member = *found;
+  if (!account_charge_check(&member, payment, units, newEndTime, discount, now)) {
+    KEL_Log_Error("account_charge_check() failed,so ignore.");
+    return -2;
+  }
+  const tcardtype_record *cachedType = cardtypes_record(member.cardtype);
+  if (cachedType == nullptr) {
+    setLastError(45, "invalid cardtype");
+    return -3;
+  }
+  const bool countedByUses = cachedType->consumeType == kCountedByUses;
+
+  const uint64_t oldEndTime = member.cardendtime;
+  if (countedByUses) member.cardRemainTimes += units;
+  const int remainingUses = countedByUses ? member.cardRemainTimes : 0;
+  member.cardendtime = newEndTime;
+  // A card that was not extended must not be paid for.
+  if (members->updateRecord(member.IID, &member, nullptr) < 1) {
+    setLastError(41, "update member record failed");
+    return -3;
+  }
+
+  const int allowances = addAllowances(member, cardid, units, newEndTime);
+  if (allowances < 1) return allowances;
+
+  ConsumesTable consumes{create_com_consumestable_obj()};
+  if (!consumes) KEL_Error(0, kSourceName, __LINE__);
+  TDateTime periodStart(oldEndTime);
+  periodStart.incDay(1);
+  periodStart.setTime(0, 0, 0);
+  tconsume_record charge;
+  charge.memberid = member.IID;
+  charge.cardid = cardid;
+  charge.consumetype = static_cast<int>(CONSUME_TYPE_CHARGE);
+  charge.account = payment;
+  charge.discount = discount;
+  charge.productquantity = units;
+  charge.consumetime = now;
+  charge.producstarttime = periodStart.asUInt64();
+  charge.productendtime = newEndTime;
+  charge.cardRemainTimes = remainingUses;
+  if (description != nullptr) charge.description = description;
+  // The charge row is the only record of the payment: without it the whole
+  // charge is taken back.
+  if (!consumes || consumes->append(&charge, 0) < 1) {
+    setLastError(31, nullptr);
+    return -3;
+  }
+  return 1;
+}
+
+} // namespace
+
+namespace orlix_internal {
+
+bool account_charge_check(const tmember_record *member, int payment, int units,
+                          uint64_t newEndTime, int discount, uint64_t now) {
+  clearLastError();
+  const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
+  if (type == nullptr) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(45, "invalid cardtype");
+    return false;
+  }
+  // Nothing may be sold for nothing, nor paid back through a negative amount.
+  if (units <= 0 || payment < 0 || discount < 0) {
+    setErrorFormatted(33, "invalid charge:units %d,payment %d,discount %d", units, payment,
+                      discount);
+    return false;
+  }
+  if (static_cast<int64_t>(units) * type->account != static_cast<int64_t>(payment) + discount) {
+    setErrorFormatted(33, "%dx%d not equal (%d + %d)", units, type->account, payment, discount);
+    return false;
+  }
+  if (type->defaultDuration <= 0) KEL_Error(0, kSourceName, __LINE__);
+
+  const uint64_t expected = cardPeriodEndTime(member->cardendtime, *type, units, now);
+  if (expected == newEndTime) return true;
+  setErrorFormatted(34, "Expired time is incorrect:%s,expected:%s",
+                    TDateTime(newEndTime).asDateString().p(),
+                    TDateTime(expected).asDateString().p());
+  return false;
+}
+
+int account_charge_at(const GUID *personGUID, const char *cardid, int payment, int units,
+                      uint64_t newEndTime, int discount, const char *description, uint64_t now) {
+  TKELLogAutoTicks ticks("account_charge");
+  clearLastError();
+  const TDateTime end(newEndTime);
+  KEL_Log_Info("memberguid:%s,cardid:%s,payment:%d,chargevalue:%d,endtime:%d-%d-%d "
+               "%d:%d,discount:%d",
+               guidText(personGUID).c_str(), cardid != nullptr ? cardid : "", payment, units,
+               end.year(), end.month(), end.day(), end.hour(), end.minute(), discount);
+  // Allowances and charge rows are found by card number: a charge without
+  // one could never be consumed or listed.
+  if (isZeroGUID(personGUID) || isEmptyText(cardid)) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(1, nullptr);
+    return -1;
+  }
+  MembersTable members{create_com_memberstable_obj()};
+  if (!members) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(35, "member is not exist");
+    return -1;
+  }
+  ttransactionScope scope(operationsConnection());
+  const int result = chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime,
+                                  discount, description, now);
+  if (result < 1) scope.setFailed();
+  return result;
+}
+
+int account_charge_recommendvalues_at(const tmember_record *member, int *payment, int *units,
+                                      int *uses, uint64_t *endTime, int keepUnits, uint64_t now) {
+  const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
+  if (type == nullptr || units == nullptr) return 0;
+  const bool countedByUses = type->consumeType == kCountedByUses;
+  if (keepUnits == 0) *units = countedByUses ? type->defaultNumber : 1;
+  if (payment != nullptr) *payment = type->account * *units;
+  if (uses != nullptr) *uses = countedByUses ? member->cardRemainTimes + *units : 0;
+  if (endTime != nullptr) *endTime = cardPeriodEndTime(member->cardendtime, *type, *units, now);
+  return 1;
+}
+
+} // namespace orlix_internal
+
+extern "C" ORLIX_DB_API int account_charge(const GUID *personGUID, const char *cardid,
+                                           int payment, int units, uint64_t newEndTime,
+                                           int discount, const char *description) {
+  return account_charge_at(personGUID, cardid, payment, units, newEndTime, discount, description,
+                           currentLocalTime());
+}
+
+extern "C" ORLIX_DB_API int account_charge_recommendvalues(const tmember_record *member,
+                                                           int *payment, int *units, int *uses,
+                                                           TDateTime *endTime, int keepUnits) {
+  uint64_t end = 0;
+  const int result = account_charge_recommendvalues_at(member, payment, units, uses, &end,
+                                                       keepUnits, currentLocalTime());
+  if (result == 1 && endTime != nullptr) endTime->setUInt64(end);
+  return result;
+}

@@ -1,0 +1,209 @@
+// Consuming activity products: the allowances are drawn down, a card counted
+// by uses loses one use (at most once a day), and each item gets its
+// consumption row, all in one nested transaction.
+#include <algorithm>
+#include <cstdio>
+
+#include "circulation_check.h"
+#include "circulation_support.h"
+#include "circulation_tables.h"
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/account.h"
+#include "orlix_db/card_caches.h"
+
+using namespace orlix_internal;
+
+namespace {
+
+constexpr int kCountedByUses = 1;
+
+// Draws quantity of the item's product from the member's allowances on the
+// card that are valid after time, oldest row (lowest IID) first, each down
+// to 0 before the next: a row driven below 0 while a newer one kept its
+// units would hand the member free uses once the older row expired.
+int drawAllowances(const tmember_record &member, const char *cardid,
+                   const tproduct_consumeitem &item, uint64_t time) {
+  DepositTable deposit{create_com_deposittable_obj()};
+  if (!deposit) {
+    setLastError(29, "create deposit table failed");
+    return -5;
+  }
+  deposit->setCardid(cardid);
+  deposit->setMemberid(member.IID);
+  deposit->setproducttypeid(item.producttypeid);
+  deposit->setExpiredTime(time);
+  deposit->setOrderBy(DEPOSIT_ORDER_IID);
+  deposit->setSortType(KEL_SORT_ASC);
+  deposit->open();
+  const int64_t rows = deposit->getRecordCount();
+  if (rows < 1) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(1, "product is not found in database");
+    deposit->close();
+    return -6;
+  }
+  int remaining = item.quantity;
+  int result = 1;
+  for (int64_t index = 0; index < rows && remaining > 0; ++index) {
+    const auto *stored = static_cast<const tdeposit_record *>(deposit->getRecordByIndex(index));
+    if (stored == nullptr) {
+      KEL_Error(0, kSourceName, __LINE__);
+      setLastError(1, "read deposit record failed");
+      result = -7;
+      break;
+    }
+    if (stored->instorage <= 0) continue;
+    tdeposit_record drawn = *stored;
+    const int taken = std::min(drawn.instorage, remaining);
+    drawn.instorage -= taken;
+    if (deposit->updateRecord(drawn.IID, &drawn) < 1) {
+      setLastError(41, "update deposit recorde failed");
+      result = -8;
+      break;
+    }
+    remaining -= taken;
+  }
+  deposit->close();
+  if (result == 1 && remaining > 0) {
+    // Rows that ran out between midnight and the time of the consumption.
+    char text[64];
+    std::snprintf(text, sizeof text, "product:%d run out!", item.producttypeid);
+    setLastError(39, text);
+    result = -2;
+  }
+  return result;
+}
+
+class Consumption {
+public:
+  Consumption(const tmember_record &member, const char *cardid, uint64_t time,
+              const char *description)
+      : member_(member), cardid_(cardid), time_(time), description_(description) {}
+
+  int run(const tproduct_consumeitem *items, int count, int64_t cardtype) {
+    if (member_account_check_valid(&member_, cardid_, cardtype, withTimeOfDay(time_, 0, 0, 0), 0,
+                                   items, count) < 1)
+      return -2;
+    const tcardtype_record *type = cardtypes_record(cardtype);
+    if (type == nullptr) {
+      setLastError(45, "invalid cardtype");
+      return -3;
+    }
+    countedByUses_ = type->consumeType == kCountedByUses;
+
+    consumes_.reset(create_com_consumestable_obj());
+    if (!consumes_) {
+      KEL_Error(0, kSourceName, __LINE__);
+      setLastError(29, "create consume table failed");
+      return -4;
+    }
+    uint64_t last =
+        static_cast<tconsumesTable *>(consumes_.get())->getLastConsumeTime(member_.IID, cardid_);
+    KEL_Log_Info("lastconsumetime:%s", TDateTime(last).asDateTimeString().p());
+
+    for (int i = 0; i < count; ++i) {
+      const int result = consumeItem(items[i], last);
+      if (result < 1) return result;
+      last = time_;
+    }
+    return 1;
+  }
+
+private:
+  int consumeItem(const tproduct_consumeitem &item, uint64_t last) {
+    TKELLogAutoTicks ticks("consume producttypeid", ":%d", item.producttypeid);
+    int remainingUses = member_.cardRemainTimes;
+    // A card counted by uses pays one use per day of visits, whatever is
+    // consumed that day. The day is that of the consumption being recorded.
+    if (countedByUses_ && last != 0 && TDateTime(time_).dateEqual(last)) {
+      KEL_Log_Info("timecard and consume day is same as last time,so ignore.");
+    } else {
+      const int drawn = drawAllowances(member_, cardid_, item, time_);
+      if (drawn < 1) return drawn;
+      if (countedByUses_) {
+        const int counted = countUse(remainingUses);
+        if (counted < 1) return counted;
+      }
+    }
+
+    tconsume_record row;
+    row.memberid = member_.IID;
+    row.cardid = cardid_;
+    row.consumetype = static_cast<int>(CONSUME_TYPE_PRODUCT |
+                                       (static_cast<unsigned>(item.producttypeid) &
+                                        CONSUME_TYPE_PRODUCT_MASK));
+    row.account = item.payment;
+    row.discount = item.discount;
+    row.productquantity = item.quantity;
+    row.consumetime = time_;
+    row.producstarttime = time_;
+    row.productendtime = withTimeOfDay(time_, 23, 59, 59);
+    row.cardRemainTimes = remainingUses;
+    if (description_ != nullptr) row.description = description_;
+    if (consumes_->append(&row, 0) < 1) {
+      setLastError(31, nullptr);
+      return -3;
+    }
+    return 1;
+  }
+
+  // One use off the card: the uses left go to remainingUses. 1 or the failure.
+  int countUse(int &remainingUses) {
+    if (!members_) {
+      members_.reset(create_com_memberstable_obj());
+      if (!members_) {
+        setLastError(29, "create membertable failed");
+        return -9;
+      }
+    }
+    tmember_record counted = member_;
+    counted.cardRemainTimes -= 1;
+    remainingUses = counted.cardRemainTimes;
+    KEL_Log_Info("%s cardRemainTimes dec to %d", counted.membername.c_str(), remainingUses);
+    if (remainingUses < 0) {
+      setLastError(41, "invalid borrow books number");
+      return -11;
+    }
+    if (members_->updateRecord(counted.IID, &counted, nullptr) < 1) {
+      setLastError(41, "update member record failed");
+      return -12;
+    }
+    return 1;
+  }
+
+  const tmember_record &member_;
+  const char *cardid_;
+  uint64_t time_;
+  const char *description_;
+  bool countedByUses_ = false;
+  ConsumesTable consumes_;
+  MembersTable members_;
+};
+
+} // namespace
+
+extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, int count,
+                                            const tmember_record *member, int64_t cardtype,
+                                            const char *cardid, uint64_t time,
+                                            const char *description) {
+  TKELLogAutoTicks ticks("product_consume");
+  clearLastError();
+  if (items == nullptr || count <= 0 || member == nullptr || isEmptyText(cardid)) {
+    setLastError(1, nullptr);
+    return -1;
+  }
+  KEL_Log_Info("name:%s,memberid:%lld,cartype:%d,cardid:%s", member->membername.c_str(),
+               static_cast<long long>(member->IID), static_cast<int>(cardtype), cardid);
+  for (int i = 0; i < count; ++i)
+    KEL_Log_Info("producttypeid:%d,quantity:%d", items[i].producttypeid, items[i].quantity);
+
+  const uint64_t consumeTime = time != 0 ? time : currentLocalTime();
+  // The table objects end after the scope, as the transaction they wrote in.
+  Consumption consumption(*member, cardid, consumeTime, description);
+  ttransactionScope scope(operationsConnection());
+  const int result = consumption.run(items, count, cardtype);
+  if (result < 1) scope.setFailed();
+  return result;
+}

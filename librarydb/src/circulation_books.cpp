@@ -1,0 +1,113 @@
+// Adding a book together with its pictures, and deleting a book with them.
+#include "circulation_support.h"
+#include "circulation_tables.h"
+#include "kel_common/log.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/circulation.h"
+
+using namespace orlix_internal;
+
+namespace {
+
+// Checks every picture before anything is written: -5 with the error set
+// when one is of another kind or has no data.
+int checkBookPictures(const tattachs_record *attachs, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (attachs[i].fdatatype != ATTACH_OWNER_BOOK) {
+      KEL_Log_AssertA(false, kSourceName, __LINE__);
+      setLastError(27, nullptr);
+      return -5;
+    }
+    if (attachs[i].data.empty()) {
+      setLastError(25, nullptr);
+      return -5;
+    }
+  }
+  return 1;
+}
+
+int64_t addBook(int64_t folderIID, const tbook_record &record, int returnIID,
+                const tattachs_record *attachs, int count) {
+  if (folderIID > 0) {
+    FolderTable folders{create_com_bookfolder_table_obj()};
+    if (!folders || folders->readRecord(folderIID) == nullptr) {
+      KEL_Log_Error("folder:%lld is not exist.", static_cast<long long>(folderIID));
+      return -3;
+    }
+  }
+  if (attachs != nullptr && count > 0 && checkBookPictures(attachs, count) < 1) return -5;
+
+  BooksTable books{create_com_bookstable_obj()};
+  if (!books) {
+    setLastError(29, nullptr);
+    return -4;
+  }
+  tbook_record copy = record;
+  copy.folderid = folderIID;
+  // The pictures need the new IID whatever the caller asked for.
+  const int64_t bookIID = books->append(&copy, 1);
+  if (bookIID < 1) return -1;
+
+  if (attachs != nullptr && count > 0) {
+    AttachsTable pictures{create_com_attachs_table_obj()};
+    if (!pictures) {
+      setLastError(29, nullptr);
+      return -5;
+    }
+    for (int i = 0; i < count; ++i) {
+      tattachs_record picture = attachs[i];
+      picture.assigniid = bookIID;
+      if (pictures->append(&picture, 0) < 1) {
+        setLastError(22, nullptr);
+        return -5;
+      }
+    }
+  }
+  return returnIID != 0 ? bookIID : 1;
+}
+
+} // namespace
+
+extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_record *record,
+                                                 int returnIID, const tattachs_record *attachs,
+                                                 int count) {
+  TKELLogAutoTicks ticks("books_add_record");
+  clearLastError();
+  if (record == nullptr) {
+    setLastError(1, nullptr);
+    return -1;
+  }
+  if ((record->bookstatus & BOOK_STATUS_IN_LIBRARY) == 0) {
+    setLastError(36, nullptr);
+    return -2;
+  }
+  ttransactionScope scope(operationsConnection());
+  const int64_t result = addBook(folderIID, *record, returnIID, attachs, count);
+  if (result < 1) scope.setFailed();
+  return result;
+}
+
+extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {
+  TKELLogAutoTicks ticks("books_delete_fullrecord");
+  clearLastError();
+  BooksTable books{create_com_bookstable_obj()};
+  if (!books) {
+    KEL_Log_AssertA(false, kSourceName, __LINE__);
+    return -2;
+  }
+  // The book, its tags and its pictures go together or not at all.
+  ttransactionScope scope(operationsConnection());
+  const int deleted = books->deleteByIID(bookIID);
+  if (deleted < 0) {
+    scope.setFailed();
+    return -1;
+  }
+  if (deleted > 0) {
+    AttachsTable pictures{create_com_attachs_table_obj()};
+    if (!pictures || pictures->deleteByassigniid(bookIID, ATTACH_OWNER_BOOK) < 0) {
+      scope.setFailed();
+      return -1;
+    }
+  }
+  return 1;
+}

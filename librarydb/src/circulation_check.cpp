@@ -1,0 +1,64 @@
+#include "circulation_check.h"
+
+#include <cstdio>
+
+#include "circulation_tables.h"
+#include "kel_datetime/datetime.h"
+#include "kel_common/log.h"
+#include "orlix_db/card_caches.h"
+#include "orlix_db/deposit.h"
+#include "orlix_db/members.h"
+
+namespace orlix_internal {
+
+namespace {
+// The product types a member may hold allowances of at once.
+constexpr int kProductTotalsCapacity = 64;
+
+int quantityLeft(const tproduct_consumeitem *totals, int totalCount, int producttypeid) {
+  for (int i = 0; i < totalCount; ++i)
+    if (totals[i].producttypeid == producttypeid) return totals[i].instorage;
+  return 0;
+}
+} // namespace
+
+int member_account_check_valid(const tmember_record *member, const char *cardid, int64_t cardtype,
+                               uint64_t day, int booksToTake, const tproduct_consumeitem *items,
+                               int itemCount) {
+  TKELLogAutoTicks ticks("member_account_check_valid");
+  clearLastError();
+  if (member == nullptr) {
+    setLastError(1, nullptr);
+    return -1;
+  }
+  if (TDateTime(member->cardendtime) < TDateTime(day)) {
+    setLastError(37, "card expired");
+    return -2;
+  }
+  if (booksToTake > 0) {
+    const tcardtype_record *type = cardtypes_record(cardtype);
+    if (type != nullptr && type->maxbookskeep < booksToTake + member->borrowbooks) {
+      setLastError(38, "books keeped has reach maximum number");
+      return -3;
+    }
+  }
+  if (items == nullptr || itemCount <= 0) return 1;
+
+  tproduct_consumeitem totals[kProductTotalsCapacity] = {};
+  int totalCount = 0;
+  if (DepositTable deposit{create_com_deposittable_obj()}) {
+    totalCount = static_cast<tdepositTable *>(deposit.get())
+                     ->getProductTotals(member->IID, cardid, day, totals, kProductTotalsCapacity);
+  }
+  for (int i = 0; i < itemCount; ++i) {
+    if (quantityLeft(totals, totalCount, items[i].producttypeid) < items[i].quantity) {
+      char text[64];
+      std::snprintf(text, sizeof text, "product:%d run out!", items[i].producttypeid);
+      setLastError(39, text);
+      return -4;
+    }
+  }
+  return 1;
+}
+
+} // namespace orlix_internal

@@ -1,0 +1,201 @@
+// Lending books to a member and taking them back. Each call is one nested
+// transaction: the books, the member's count of books kept and the borrow
+// history change together or not at all.
+#include <cstring>
+
+#include "circulation_check.h"
+#include "circulation_support.h"
+#include "circulation_tables.h"
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/circulation.h"
+
+using namespace orlix_internal;
+
+namespace {
+
+enum : int { kHistoryActionBorrow = 0, kHistoryActionReturn = 1 };
+enum : int { kHistoryOpen = 0, kHistoryReturned = 1 };
+
+bool sameGUID(const GUID &a, const GUID &b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+bool isOnShelf(const tbook_record &book) {
+  return (book.bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 && isZeroGUID(&book.borrower);
+}
+
+t_his_record historyRow(int64_t bookIID, const char *cardid, const GUID &member, int action,
+                        int status, uint64_t eventtime, uint64_t rtime, const char *remark) {
+  t_his_record row;
+  row.bookid = bookIID;
+  row.cardid = cardid;
+  row.borrower = member;
+  row.action = action;
+  row.status = status;
+  row.eventtime = eventtime;
+  row.rtime = rtime;
+  row.due = 0;
+  row.payment = 0;
+  if (remark != nullptr) row.description = remark;
+  return row;
+}
+
+int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memberGUID,
+              const char *cardid, const char *remark, uint64_t lendingTime) {
+  MembersTable members{create_com_memberstable_obj()};
+  if (!members) return -3;
+  const tmember_record *found = members->findByPersonID(memberGUID);
+  if (found == nullptr) {
+    KEL_Error(0, kSourceName, __LINE__);
+    return -4;
+  }
+  tmember_record member = *found;
+
+  if (member_account_check_valid(&member, cardid, member.cardtype,
+                                 withTimeOfDay(lendingTime, 0, 0, 0), count, nullptr, 0) < 1)
+    return -5;
+
+  BooksTable books{create_com_bookstable_obj()};
+  if (!books) return -10;
+  HistoryTable history{create_com_histable_obj()};
+  if (!history) return -11;
+
+  for (int i = 0; i < count; ++i) {
+    const int64_t bookIID = bookIIDs[i];
+    const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
+    if (stored == nullptr) {
+      setLastError(36, "Book is not exist.");
+      return -8;
+    }
+    if (!isOnShelf(*stored)) {
+      setLastError(36, "book is not in storage");
+      KEL_Log_Error("book not in storage or borrower is not empty;bookstatus:0x%x",
+                    stored->bookstatus);
+      return -6;
+    }
+    tbook_record lent = *stored;
+    lent.brrowedtimes += 1;
+    lent.borrower = member.personid;
+    lent.bookstatus &= ~BOOK_STATUS_IN_LIBRARY;
+    if (books->updateRecord(bookIID, &lent) < 1) return -7;
+
+    // A lending without its history row could never be traced back to the
+    // member, so it fails the whole call.
+    const t_his_record row = historyRow(bookIID, cardid, member.personid, kHistoryActionBorrow,
+                                        kHistoryOpen, lendingTime, due, remark);
+    if (history->append(&row, 0) < 1) {
+      KEL_Log_AssertA(false, kSourceName, __LINE__);
+      setLastError(18, "add borrow history failed");
+      return -11;
+    }
+  }
+
+  member.borrowbooks += count;
+  KEL_Log_Info("%s borrow book number inc to %d", member.membername.c_str(), member.borrowbooks);
+  if (members->updateRecord(member.IID, &member, nullptr) < 1) {
+    KEL_Log_Error("update member record failed.");
+    return -9;
+  }
+  return 1;
+}
+
+int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, const char *cardid,
+                  const char *remark) {
+  BooksTable books{create_com_bookstable_obj()};
+  if (!books) return -1;
+  // The return marks the lending rows returned; without the history table
+  // the books would come back with their lendings still open.
+  HistoryTable history{create_com_histable_obj()};
+  if (!history) return -4;
+  const uint64_t now = currentLocalTime();
+
+  for (int i = 0; i < count; ++i) {
+    const int64_t bookIID = bookIIDs[i];
+    const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
+    if (stored == nullptr) {
+      setLastError(36, "Book is not exist.");
+      return -2;
+    }
+    if ((stored->bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 ||
+        !sameGUID(stored->borrower, *memberGUID)) {
+      setLastError(36, nullptr);
+      KEL_Log_Error("book is alread in storage or member is no match.bookstatus:0x%x",
+                    stored->bookstatus);
+      return -8;
+    }
+    tbook_record returned = *stored;
+    returned.bookstatus |= BOOK_STATUS_IN_LIBRARY;
+    returned.borrower = GUID{};
+    if (books->updateRecord(bookIID, &returned) < 1) return -3;
+
+    auto *historyTable = static_cast<thisTable *>(history.get());
+    if (historyTable->changeBookReturn(bookIID) < 0) return -4;
+    const t_his_record row = historyRow(bookIID, cardid, *memberGUID, kHistoryActionReturn,
+                                        kHistoryReturned, now, 0, remark);
+    if (history->append(&row, 0) < 1) {
+      KEL_Log_AssertA(false, kSourceName, __LINE__);
+      setLastError(18, "add borrow history failed");
+      return -5;
+    }
+  }
+
+  MembersTable members{create_com_memberstable_obj()};
+  if (!members) return -6;
+  const tmember_record *found = members->findByPersonID(memberGUID);
+  if (found == nullptr) {
+    // The books are back on the shelf even when the member has been deleted.
+    KEL_Error(0, kSourceName, __LINE__);
+    return 1;
+  }
+  tmember_record member = *found;
+  const int before = member.borrowbooks;
+  member.borrowbooks -= count;
+  KEL_Log_Info("%s borrow book number dec to %d", member.membername.c_str(), member.borrowbooks);
+  if (before < 0) KEL_Log_Error("invalid borrow books number.");
+  if (members->updateRecord(member.IID, &member, nullptr) < 1) {
+    KEL_Log_Error("update member record failed.");
+    return -7;
+  }
+  return 1;
+}
+
+} // namespace
+
+extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint64_t due,
+                                        const GUID *memberGUID, const char *cardid,
+                                        const char *remark, uint64_t time) {
+  TKELLogAutoTicks ticks("book_borrow");
+  clearLastError();
+  if (isZeroGUID(memberGUID) || isEmptyText(cardid) || count <= 0 || bookIIDs == nullptr) {
+    setLastError(1, nullptr);
+    return -1;
+  }
+  KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
+
+  const uint64_t lendingTime = time != 0 ? time : currentLocalTime();
+  if (!(TDateTime(lendingTime) < TDateTime(due))) {
+    setLastError(34, "Return date time is too early");
+    return -2;
+  }
+  ttransactionScope scope(operationsConnection());
+  const int result = lendBooks(bookIIDs, count, due, memberGUID, cardid, remark, lendingTime);
+  if (result < 1) scope.setFailed();
+  return result;
+}
+
+extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count,
+                                        const GUID *memberGUID, const char *cardid,
+                                        const char *remark) {
+  TKELLogAutoTicks ticks("book_return");
+  clearLastError();
+  if (isZeroGUID(memberGUID) || isEmptyText(cardid) || bookIIDs == nullptr || count <= 0) {
+    setLastError(1, nullptr);
+    return -1;
+  }
+  KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
+
+  ttransactionScope scope(operationsConnection());
+  const int result = takeBooksBack(bookIIDs, count, memberGUID, cardid, remark);
+  if (result < 1) scope.setFailed();
+  return result;
+}

@@ -1,0 +1,296 @@
+// Adding and changing a member together with the member's contact entry (in
+// the contacts component, when one is registered) and photos. The member row
+// and the photos change in one nested transaction; the contact entry lives
+// outside the database, so a failed call takes back what it did there.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "circulation_support.h"
+#include "circulation_tables.h"
+#include "kel_common/log.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/circulation.h"
+
+using namespace orlix_internal;
+
+namespace {
+
+const unsigned char *guidBytes(const GUID &guid) {
+  return reinterpret_cast<const unsigned char *>(&guid);
+}
+
+bool textsDiffer(const char *a, const std::string &b) {
+  return std::strcmp(a == nullptr ? "" : a, b.c_str()) != 0;
+}
+
+void assertContactMatchesMember(const tcontacts_record *contact, const tmember_record &member) {
+  if (contact == nullptr) return;
+  KEL_Log_AssertA(!textsDiffer(contact->name, member.membername) &&
+                      !textsDiffer(contact->telnumbers, member.telnumber),
+                  kSourceName, __LINE__);
+}
+
+void replaceText(char *&field, const std::string &text) {
+  delete[] field;
+  field = tcontacts_record::duplicateText(text.c_str());
+}
+
+// A member photo must be of the member kind: -1 with error 30 otherwise.
+int checkMemberPhotos(const tattachs_record *attachs, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (attachs[i].fdatatype != ATTACH_OWNER_MEMBER) {
+      setLastError(30, nullptr);
+      return -1;
+    }
+  }
+  return 1;
+}
+
+// Appends the photos with the member as owner: 1, 0 when there is no
+// attachments table (error 29, the photos are skipped), -1 when one could not
+// be stored (error 22).
+int appendMemberPhotos(tattachs_table_interface *pictures, int64_t memberIID,
+                       const tattachs_record *attachs, int count, const char *failureText) {
+  for (int i = 0; i < count; ++i) {
+    tattachs_record photo = attachs[i];
+    photo.assigniid = memberIID;
+    if (pictures->append(&photo, 0) < 1) {
+      setLastError(22, failureText);
+      return -1;
+    }
+  }
+  return 1;
+}
+
+// The contact entry as it was before this call, to put back when the call
+// fails: either "delete the entry we added" or "write the old entry back".
+class ContactUndo {
+public:
+  explicit ContactUndo(tcontacts_interface *contacts) : contacts_(contacts) {}
+  ~ContactUndo() {
+    if (!armed_ || contacts_ == nullptr) return;
+    if (added_)
+      contacts_->deleteContact(guidBytes(person_), 0, 0);
+    else if (previous_)
+      contacts_->updateContact(guidBytes(person_), &*previous_, 0, 0, 0);
+  }
+  ContactUndo(const ContactUndo &) = delete;
+  ContactUndo &operator=(const ContactUndo &) = delete;
+
+  void added(const GUID &person) {
+    person_ = person;
+    added_ = true;
+  }
+  void updated(const GUID &person, const tcontacts_record &previous) {
+    person_ = person;
+    previous_ = previous;
+  }
+  void keep() { armed_ = false; }
+
+private:
+  tcontacts_interface *contacts_;
+  GUID person_ = {};
+  bool added_ = false;
+  std::optional<tcontacts_record> previous_;
+  bool armed_ = true;
+};
+
+// Folder IID of the contacts component's folder, or -1 when it is unknown.
+int64_t contactsFolderIID(tcontacts_interface *contacts, const GUID *folderGUID) {
+  tcontacts_folder *folder = contacts->getFolder(guidBytes(*folderGUID));
+  if (folder == nullptr) return -1;
+  const int64_t iid = folder->iid;
+  contacts->releaseFolder(folder);
+  return iid;
+}
+
+int addMemberContact(tcontacts_interface *contacts, tmember_record &member,
+                     const tcontacts_record *contact, int contactFlag, ContactUndo &undo) {
+  if (isZeroGUID(&member.personid)) {
+    member.personid = newPersonGUID();
+    tcontacts_record entry = contact != nullptr ? *contact : tcontacts_record();
+    std::memcpy(entry.contactorGUID, &member.personid, sizeof(GUID));
+    if (contacts->addContact(member.folderid, &entry, contactFlag, 0, 0) <= 0) {
+      KEL_Log_Error("contactor is invalid.");
+      return -4;
+    }
+    undo.added(member.personid);
+    return 1;
+  }
+  tcontacts_record *existing = contacts->getContact(guidBytes(member.personid), 0);
+  if (existing == nullptr) {
+    KEL_Log_Error("contactor is invalid.");
+    return -4;
+  }
+  const tcontacts_record previous = *existing;
+  contacts->releaseContact(existing);
+  tcontacts_record entry = contact != nullptr ? *contact : previous;
+  entry.iid = previous.iid;
+  std::memcpy(entry.contactorGUID, &member.personid, sizeof(GUID));
+  replaceText(entry.name, member.membername);
+  if (contacts->updateContact(guidBytes(member.personid), &entry, 0, 0, 0) <= 0) {
+    KEL_Log_Error("contactor is invalid.");
+    return -4;
+  }
+  undo.updated(member.personid, previous);
+  return 1;
+}
+
+int64_t addMember(const GUID *folderGUID, const tmember_record &member, int contactFlag,
+                  const tcontacts_record *contact, const tattachs_record *attachs, int count,
+                  ContactUndo &undo) {
+  MembersTable members{create_com_memberstable_obj()};
+  if (!members) {
+    KEL_Log_AssertA(false, kSourceName, __LINE__);
+    return -2;
+  }
+  tmember_record copy = member;
+  if (attachs != nullptr && count > 0 && checkMemberPhotos(attachs, count) < 1) return -4;
+
+  if (tcontacts_interface *contacts = getContactsObject()) {
+    if (!isZeroGUID(folderGUID)) {
+      const int64_t folderIID = contactsFolderIID(contacts, folderGUID);
+      if (folderIID < 0) return -3;
+      copy.folderid = folderIID;
+    }
+    assertContactMatchesMember(contact, copy);
+    if (addMemberContact(contacts, copy, contact, contactFlag, undo) < 1) return -4;
+  } else if (isZeroGUID(&copy.personid)) {
+    copy.personid = newPersonGUID();
+  }
+
+  const int64_t memberIID = members->append(&copy, 1);
+  if (memberIID < 1) return -1;
+
+  if (attachs != nullptr && count > 0) {
+    AttachsTable pictures{create_com_attachs_table_obj()};
+    if (!pictures) {
+      setLastError(29, nullptr);
+    } else if (appendMemberPhotos(pictures.get(), memberIID, attachs, count, nullptr) < 1) {
+      return -4;
+    }
+  }
+  return memberIID;
+}
+
+int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record &member,
+                 const tcontacts_record *contact, unsigned flags, const tattachs_record *attachs,
+                 int count, const char *oldCardID, ContactUndo &undo) {
+  MembersTable members{create_com_memberstable_obj()};
+  if (!members) {
+    setLastError(29, "create membertable failed");
+    return -3;
+  }
+  const bool replacePhotos = (flags & MEMBER_UPDATE_ATTACHMENTS) != 0;
+  if (replacePhotos && attachs != nullptr && count > 0 && checkMemberPhotos(attachs, count) < 1)
+    return -6;
+
+  tmember_record copy = member;
+  tcontacts_interface *contacts = getContactsObject();
+  int64_t folderIID = 0;
+  if (contacts != nullptr && !isZeroGUID(folderGUID))
+    folderIID = std::max<int64_t>(contactsFolderIID(contacts, folderGUID), 0);
+
+  assertContactMatchesMember(contact, copy);
+  tcontacts_record entry = contact != nullptr ? *contact : tcontacts_record();
+  std::memcpy(entry.contactorGUID, &copy.personid, sizeof(GUID));
+
+  if (contacts != nullptr) {
+    const long mode = static_cast<long>(((flags >> 1) & 1u) | (((flags >> 3) & 1u) << 1));
+    tcontacts_record *existing =
+        isZeroGUID(&copy.personid) ? nullptr : contacts->getContact(guidBytes(copy.personid), 0);
+    std::optional<tcontacts_record> previous;
+    if (existing != nullptr) {
+      previous = *existing;
+      contacts->releaseContact(existing);
+    }
+    if (contacts->updateContact(guidBytes(copy.personid), &entry, mode, 0, 0) > 0) {
+      if (previous) undo.updated(copy.personid, *previous);
+    } else {
+      bool added = false;
+      if ((flags & MEMBER_UPDATE_ADD_CONTACT) != 0) {
+        if (isZeroGUID(&copy.personid)) {
+          copy.personid = newPersonGUID();
+          std::memcpy(entry.contactorGUID, &copy.personid, sizeof(GUID));
+        }
+        const long addFlag = (flags & MEMBER_UPDATE_CONTACT_MODE2) != 0 ? 1 : 0;
+        added = contacts->addContact(folderIID, &entry, addFlag, 0, 0) > 0;
+        if (added) undo.added(copy.personid);
+      }
+      if (!added) {
+        setLastError(41, "contactor is invalid");
+        KEL_Log_Error("contactor is invalid.");
+        return -3;
+      }
+    }
+  }
+
+  copy.folderid = folderIID;
+  if (contact != nullptr) copy.telnumber = contact->telnumbers != nullptr ? contact->telnumbers : "";
+  const int updated = members->updateRecord(memberIID, &copy, oldCardID);
+  if (updated < 1) return updated == -3 ? -2 : -1;
+
+  if (replacePhotos) {
+    AttachsTable pictures{create_com_attachs_table_obj()};
+    if (!pictures) {
+      setLastError(29, nullptr);
+      return updated;
+    }
+    if (pictures->deleteByassigniid(memberIID, ATTACH_OWNER_MEMBER) < 0) return -5;
+    if (attachs != nullptr && count > 0 &&
+        appendMemberPhotos(pictures.get(), memberIID, attachs, count, "add attachs") < 1)
+      return -5;
+  }
+  return updated;
+}
+
+// Refuses a record without name or with an unknown card type: the check's
+// Error lines are written and error 28 is left.
+bool memberRecordAccepted(const tmember_record *member) {
+  if (member != nullptr && checkMemberRecordValid(member) == 1) return true;
+  setLastError(28, nullptr);
+  return false;
+}
+
+} // namespace
+
+extern "C" ORLIX_DB_API int64_t members_add_record(const GUID *folderGUID,
+                                                   const tmember_record *member, int contactFlag,
+                                                   int /*reserved*/,
+                                                   const tcontacts_record *contact,
+                                                   const tattachs_record *attachs, int count) {
+  TKELLogAutoTicks ticks("members_add_record");
+  clearLastError();
+  if (!memberRecordAccepted(member)) return -2;
+  ContactUndo undo(getContactsObject());
+  int64_t result;
+  {
+    ttransactionScope scope(operationsConnection());
+    result = addMember(folderGUID, *member, contactFlag, contact, attachs, count, undo);
+    if (result < 1) scope.setFailed();
+  }
+  if (result >= 1) undo.keep();
+  return result;
+}
+
+extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_t memberIID,
+                                                  const tmember_record *member,
+                                                  const tcontacts_record *contact,
+                                                  unsigned flags,
+                                                  const tattachs_record *attachs, int count,
+                                                  const char *oldCardID) {
+  TKELLogAutoTicks ticks("members_update_record");
+  clearLastError();
+  if (!memberRecordAccepted(member)) return -2;
+  ContactUndo undo(getContactsObject());
+  int result;
+  {
+    ttransactionScope scope(operationsConnection());
+    result = updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count,
+                          oldCardID, undo);
+    if (result < 1) scope.setFailed();
+  }
+  if (result >= 1) undo.keep();
+  return result;
+}

@@ -1,0 +1,55 @@
+#include "circulation_support.h"
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "kel_common/strings_functions.h"
+#include "kel_datetime/datetime.h"
+#include "orlix_db/shared_connection.h"
+
+namespace orlix_internal {
+
+bool isZeroGUID(const GUID *guid) {
+  static const GUID zero = {};
+  return guid == nullptr || std::memcmp(guid, &zero, sizeof(GUID)) == 0;
+}
+
+bool isEmptyText(const char *text) { return text == nullptr || *text == '\0'; }
+
+std::string guidText(const GUID *guid) {
+  if (guid == nullptr) return std::string();
+  std::unique_ptr<char[]> text(GUIDToNewText(*guid));
+  return text ? std::string(text.get()) : std::string();
+}
+
+GUID newPersonGUID() {
+  std::random_device source;
+  GUID guid = {};
+  unsigned char bytes[sizeof(GUID)];
+  do {
+    for (unsigned char &byte : bytes)
+      byte = static_cast<unsigned char>(source());
+    // Version 4 and variant bits, as any other random GUID carries them.
+    bytes[7] = static_cast<unsigned char>((bytes[7] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    std::memcpy(&guid, bytes, sizeof guid);
+  } while (isZeroGUID(&guid));
+  return guid;
+}
+
+CppSQLite3DB *operationsConnection() { return orlix_current_db(); }
+
+uint64_t withTimeOfDay(uint64_t time, int hour, int minute, int second) {
+  TDateTime value(time);
+  value.setTime(hour, minute, second);
+  return value.asUInt64();
+}
+
+uint64_t currentLocalTime() {
+  TDateTime now;
+  now.loadcurrentlocal();
+  return now.asUInt64();
+}
+
+} // namespace orlix_internal

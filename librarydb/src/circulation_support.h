@@ -1,0 +1,30 @@
+// Small helpers shared by the lending and account operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kel_common/strings_types.h"
+
+class CppSQLite3DB;
+
+namespace orlix_internal {
+
+// The log and error-location name of the operations' source.
+inline constexpr const char *kSourceName = "orlix_i";
+
+bool isZeroGUID(const GUID *guid);
+bool isEmptyText(const char *text);
+// The upper-case text form of the GUID ("" for null).
+std::string guidText(const GUID *guid);
+// A new random GUID for a member that has none.
+GUID newPersonGUID();
+// The shared connection the operations' transactions run on (null when the
+// library's connection has been closed).
+CppSQLite3DB *operationsConnection();
+// now with its time of day set.
+uint64_t withTimeOfDay(uint64_t time, int hour, int minute, int second);
+// The current local time, packed.
+uint64_t currentLocalTime();
+
+} // namespace orlix_internal

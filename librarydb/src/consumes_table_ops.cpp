@@ -1,0 +1,177 @@
+// tconsumesTable: writing rows, look-ups for the import and the account
+// operations, and the table's exported factories and record check.
+#include "orlix_db/consumes.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+constexpr char kTableName[] = "consumes";
+constexpr int kErrorInvalidRecord = 28;
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+// The columns that tell two rows of the same member, card, kind and time
+// apart; texts compare as equal when both are empty.
+bool sameContent(const tconsume_record &a, const tconsume_record &b) {
+  return a.account == b.account && a.discount == b.discount &&
+         a.productquantity == b.productquantity && a.producstarttime == b.producstarttime &&
+         a.productendtime == b.productendtime && a.cardRemainTimes == b.cardRemainTimes &&
+         a.cardid == b.cardid && a.description == b.description;
+}
+
+} // namespace
+
+int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
+  TKELLogAutoTicks ticks("tconsumesTable::append", " %llu",
+                         record != nullptr ? ull(static_cast<uint64_t>(record->memberid)) : 0ULL);
+  if (record == nullptr || record->memberid <= 0 || record->cardid.empty()) {
+    setLastError(kErrorInvalidRecord, nullptr);
+    return -1;
+  }
+  const std::string sql = orlix_sql::format(
+      "INSERT INTO %s VALUES(NULL,%lld,?,%u,%d,%d,%llu,%d,%llu,%llu,%d,?)", kTableName,
+      ll(record->memberid), static_cast<unsigned>(record->consumetype), record->account,
+      record->discount, ull(record->consumetime), record->productquantity,
+      ull(record->producstarttime), ull(record->productendtime), record->cardRemainTimes);
+  const _TParamContentType params[] = {orlix_sql::textParam(record->cardid),
+                                       orlix_sql::textParam(record->description)};
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
+  TKELLogAutoTicks ticks("tconsumesTable::updateRecord");
+  if (checkconsumeRecordValid(record) != 1) {
+    KEL_Log_Error("tconsumesTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET memberid=%llu,cardid=?,consumetype=%u,account=%d,discount=%d,"
+      "consumetime=%llu,productquantity=%d,producstarttime=%llu,productendtime=%llu,"
+      "cardRemainTimes=%d,description=? WHERE iid=%lld",
+      kTableName, ull(static_cast<uint64_t>(record->memberid)),
+      static_cast<unsigned>(record->consumetype), record->account, record->discount,
+      ull(record->consumetime), record->productquantity, ull(record->producstarttime),
+      ull(record->productendtime), record->cardRemainTimes, ll(iid));
+  const _TParamContentType params[] = {orlix_sql::textParam(record->cardid),
+                                       orlix_sql::textParam(record->description)};
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+}
+
+int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
+                                 tconsume_record *outRecord) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return erNotExist;
+  }
+  if (active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    close();
+  }
+  const tconsumes_filter heldFilter = filter_;
+  reset();
+  clearParams();
+  condition_ = orlix_sql::format(
+      "%s.memberid=%lld AND %s.cardid=? AND %s.consumetype=%d AND %s.consumetime=%llu", kTableName,
+      ll(record->memberid), kTableName, kTableName, record->consumetype, kTableName,
+      ull(record->consumetime));
+  addParam(orlix_sql::textParam(record->cardid));
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tconsume_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (sameContent(*row, *record)) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tconsumesTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The look-up's condition is not a filter: the table selects as before.
+  filter_ = heldFilter;
+  condition_.clear();
+  orderText_.clear();
+  clearParams();
+  return result;
+}
+
+uint64_t tconsumesTable::getLastConsumeTime(int64_t memberid, const char *cardid) {
+  if (cardid == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return 0;
+  }
+  const std::string sql = orlix_sql::format(
+      "SELECT MAX(consumetime) FROM %s WHERE memberid=%lld AND cardid=? AND (consumetype&%u=%u)",
+      kTableName, ll(memberid), static_cast<unsigned>(CONSUME_TYPE_PRODUCT),
+      static_cast<unsigned>(CONSUME_TYPE_PRODUCT));
+  const std::string number = cardid;
+  const _TParamContentType param = orlix_sql::textParam(number);
+  uint64_t latest = 0;
+  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
+    *static_cast<uint64_t *>(arg) = static_cast<uint64_t>(sqlite3_column_int64(row, 0));
+    return 0;
+  };
+  if (db()->execRows(sql.c_str(), &param, 1, onRow, &latest) < 0) return 0;
+  return latest;
+}
+
+int tconsumesTable::resetCardid(const char *oldCardID, const char *newCardID) {
+  TKELLogAutoTicks ticks("tconsumesTable::resetCardid");
+  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string oldNumber = oldCardID;
+  const std::string newNumber = newCardID;
+  const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", kTableName);
+  const _TParamContentType params[] = {orlix_sql::textParam(newNumber),
+                                       orlix_sql::textParam(oldNumber)};
+  return db()->execUpdate(sql.c_str(), params, 2);
+}
+
+// ---- exports ----
+
+tconsumestable_interface *create_com_consumestable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tconsumestable_interface *table = db != nullptr ? new tconsumesTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_consumestable_obj(),no shared connection");
+  KEL_Log_Info("create_com_consumestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_consumestable_obj(tconsumestable_interface *table) {
+  KEL_Log_Info("destroy_com_consumestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}
+
+int checkconsumeRecordValid(const tconsume_record *record) {
+  clearLastError();
+  if (record == nullptr || record->memberid == 0) {
+    setLastError(kErrorInvalidRecord, "member id is null");
+    return -1;
+  }
+  if (record->consumetime == 0) {
+    setLastError(kErrorInvalidRecord, "consumetime id is null");
+    return -1;
+  }
+  return 1;
+}

@@ -1,0 +1,195 @@
+// tdepositTable: the deposit record, hooks, filters and joins with members
+// and product types.
+#include "orlix_db/deposit.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <iterator>
+
+namespace {
+
+constexpr char kTableName[] = "deposit";
+constexpr char kMembersTable[] = "members";
+constexpr char kProductTypesTable[] = "producttypes";
+
+const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+TAnsiString &sqlTarget(long first) {
+  return *reinterpret_cast<TAnsiString *>(first);
+}
+
+} // namespace
+
+tdepositTable::tdepositTable(CppSQLite3DB *db, int windowSize)
+    : tdepositTable_interface(db, windowSize) {}
+
+tdepositTable::~tdepositTable() = default;
+
+ttable_interface *tdepositTable::newInstance() {
+  return new tdepositTable(db());
+}
+
+// ---- hooks ----
+
+long tdepositTable::onCommand(long command, long first, long) {
+  if (command == KEL_ONCMD_IID_QUERY && first != 0) {
+    const std::string condition = getQueryFilter();
+    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
+    const std::string order = getQueryOrder();
+    if (!order.empty() && order != "IID") sql += "," + order;
+    sql +=
+        orlix_sql::format(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
+                          kTableName, kMembersTable, kProductTypesTable, kTableName, kMembersTable,
+                          kProductTypesTable, kTableName);
+    if (!condition.empty()) sql += " AND (" + condition + ")";
+    calculate_orderbysql(sql);
+    sqlTarget(first) = sql.c_str();
+    return 1;
+  }
+  if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
+    sqlTarget(first) =
+        orlix_sql::format("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
+                          "(%s.iid=%s.memberid AND %s.iid=%s.producttypeid)",
+                          kTableName, kProductTypesTable, kMembersTable, kTableName,
+                          kProductTypesTable, kMembersTable, kMembersTable, kTableName,
+                          kProductTypesTable, kTableName)
+            .c_str();
+    return 1;
+  }
+  return 0;
+}
+
+const char *tdepositTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+
+  std::string condition;
+  auto join = [&condition](const std::string &part) {
+    if (!condition.empty()) condition += " AND ";
+    condition += part;
+  };
+  if (filter_.memberid > 0)
+    join(orlix_sql::format("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
+  if (!filter_.cardid.empty()) {
+    join(orlix_sql::format("(%s.cardid=?)", kTableName));
+    addParam(orlix_sql::textParam(filter_.cardid));
+  }
+  if (filter_.expiredtime != 0)
+    join(orlix_sql::format("(expiredtime>%llu)",
+                           static_cast<unsigned long long>(filter_.expiredtime)));
+  if (filter_.producttypeid != 0)
+    join(orlix_sql::format("(producttypeid=%d)", filter_.producttypeid));
+  if (!filter_.searchText.empty()) {
+    const std::string nameColumn = std::string(kMembersTable) + ".membername";
+    const std::string typeColumn = std::string(kProductTypesTable) + ".typename";
+    const char *const columns[] = {nameColumn.c_str(), typeColumn.c_str()};
+    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
+                                      filter_.searchText));
+  }
+  condition_ = condition;
+  return condition_.c_str();
+}
+
+const char *tdepositTable::getQueryOrder() {
+  if (filter_.order == DEPOSIT_ORDER_IID)
+    orderText_ = std::string(kTableName) + ".IID";
+  else
+    orderText_.clear();
+  return orderText_.c_str();
+}
+
+const char *tdepositTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tdepositTable::getTableName() {
+  return kTableName;
+}
+
+void tdepositTable::onreset() {
+  filter_ = tdeposit_filter();
+  orderText_.clear();
+  condition_.clear();
+}
+
+int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tdeposit_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->memberid = sqlite3_column_int64(row, 1);
+  record->cardid = orlix_sql::columnText(row, 2);
+  record->producttypeid = sqlite3_column_int(row, 3);
+  record->totalquantity = sqlite3_column_int(row, 4);
+  record->instorage = sqlite3_column_int(row, 5);
+  record->expiredtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
+  // The joined names come with the record query only (a reload reads the
+  // stored columns alone).
+  if (sqlite3_column_count(row) > 8) {
+    record->producttypeName = orlix_sql::columnText(row, 7);
+    record->membername = orlix_sql::columnText(row, 8);
+  }
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tdepositTable::setMemberid(int64_t memberid) {
+  KEL_Log_Info("tdepositTable::setMemberid:%lld", static_cast<long long>(memberid));
+  if (memberid == filter_.memberid) return;
+  filter_.memberid = memberid;
+  condition_.clear();
+}
+
+void tdepositTable::setCardid(const char *cardid) {
+  KEL_Log_Info("tdepositTable::setCardid:%s", orEmpty(cardid));
+  if (filter_.cardid == orEmpty(cardid)) return;
+  filter_.cardid = orEmpty(cardid);
+  condition_.clear();
+}
+
+void tdepositTable::setExpiredTime(uint64_t time) {
+  KEL_Log_Info("tdepositTable::setExpiredTime:%llu", static_cast<unsigned long long>(time));
+  if (time == filter_.expiredtime) return;
+  filter_.expiredtime = time;
+  condition_.clear();
+}
+
+void tdepositTable::setproducttypeid(int producttypeid) {
+  KEL_Log_Info("tdepositTable::setproducttypeid:%d", producttypeid);
+  if (producttypeid == filter_.producttypeid) return;
+  filter_.producttypeid = producttypeid;
+  condition_.clear();
+}
+
+void tdepositTable::setSearchText(const char *text) {
+  if (filter_.searchText == orEmpty(text)) return;
+  filter_.searchText = orEmpty(text);
+  condition_.clear();
+}
+
+void tdepositTable::setOrderBy(int order) {
+  KEL_Log_Info("tdepositTable::setOrderBy");
+  if (order == filter_.order) return;
+  filter_.order = order;
+  orderText_.clear();
+}
+
+void tdepositTable::assignFilter(const tdeposit_filter *filter) {
+  KEL_Log_Info("tdepositTable::assignFilter()");
+  if (filter == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return;
+  }
+  filter_.producttypeid = filter->producttypeid;
+  filter_.expiredtime = filter->expiredtime;
+  filter_.cardid = filter->cardid;
+  filter_.memberid = filter->memberid;
+  condition_.clear();
+}

@@ -1,0 +1,190 @@
+// tdepositTable: writing rows, look-ups for the import and the account
+// operations, and the table's exported factories and record check.
+#include "orlix_db/deposit.h"
+
+#include "kel_common/log.h"
+#include "kel_db/transaction.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+constexpr char kTableName[] = "deposit";
+constexpr int kErrorStatement = 18;
+constexpr int kErrorInvalidData = 28;
+constexpr int kErrorInvalidRecord = 44;
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+// Where the grouped rows of getProductTotals go.
+struct tproductTotalsTarget {
+  tproduct_consumeitem *items;
+  int capacity;
+  int filled;
+  bool overflowReported;
+};
+
+int readProductTotal(void *arg, int, sqlite3_stmt *row) {
+  auto *target = static_cast<tproductTotalsTarget *>(arg);
+  if (target->filled >= target->capacity) {
+    // More product types than the caller has room for: keep what fits.
+    if (!target->overflowReported) KEL_Error(0, "deposittable", __LINE__);
+    target->overflowReported = true;
+    return 0;
+  }
+  tproduct_consumeitem &item = target->items[target->filled++];
+  item.producttypeid = sqlite3_column_int(row, 0);
+  item.quantity = sqlite3_column_int(row, 1);
+  item.instorage = sqlite3_column_int(row, 2);
+  return 0;
+}
+
+} // namespace
+
+int64_t tdepositTable::append(const tdeposit_record *record, int returnIID) {
+  TKELLogAutoTicks ticks("tdepositTable::append");
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string sql = orlix_sql::format(
+      "INSERT INTO %s VALUES(NULL,%lld,?,%d,%d,%d,%llu)", kTableName, ll(record->memberid),
+      record->producttypeid, record->totalquantity, record->instorage, ull(record->expiredtime));
+  const _TParamContentType param = orlix_sql::textParam(record->cardid);
+  if (db()->execUpdate(sql.c_str(), &param, 1) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
+  TKELLogAutoTicks ticks("tdepositTable::updateRecord");
+  clearLastError();
+  if (checkdepositRecordValid(record) != 1) {
+    setLastError(kErrorInvalidData, "record data is invalid.");
+    KEL_Log_Error("tdepositTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET memberid=%lld,cardid=?,producttypeid=%d,totalquantity=%d,instorage=%d,"
+      "expiredtime=%llu WHERE iid=%lld",
+      kTableName, ll(record->memberid), record->producttypeid, record->totalquantity,
+      record->instorage, ull(record->expiredtime), ll(iid));
+  const _TParamContentType param = orlix_sql::textParam(record->cardid);
+  if (db()->execUpdate(sql.c_str(), &param, 1) == 1) return 1;
+  setLastError(kErrorStatement, nullptr);
+  return -1;
+}
+
+int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
+                                tdeposit_record *outRecord) {
+  if (record == nullptr) {
+    KEL_Error(0, "deposittable", __LINE__);
+    return erNotExist;
+  }
+  if (active()) {
+    KEL_Error(0, "deposittable", __LINE__);
+    close();
+  }
+  const tdeposit_filter heldFilter = filter_;
+  reset();
+  clearParams();
+  condition_ = orlix_sql::format(
+      "%s.memberid=%lld AND %s.cardid=? AND expiredtime=%llu AND producttypeid=%d", kTableName,
+      ll(record->memberid), kTableName, ull(record->expiredtime), record->producttypeid);
+  addParam(orlix_sql::textParam(record->cardid));
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const tdeposit_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (row->totalquantity == record->totalquantity && row->instorage == record->instorage) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("tdepositTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The look-up's condition is not a filter: the table selects as before.
+  filter_ = heldFilter;
+  condition_.clear();
+  orderText_.clear();
+  clearParams();
+  return result;
+}
+
+int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64_t time,
+                                    tproduct_consumeitem *items, int capacity) {
+  if (cardid == nullptr || items == nullptr || capacity <= 0) {
+    KEL_Error(0, "deposittable", __LINE__);
+    return -1;
+  }
+  ttransactionScope scope(db());
+  const std::string sql = orlix_sql::format(
+      "SELECT producttypeid,SUM(totalquantity),SUM(instorage) from %s WHERE (memberid=%lld AND "
+      "cardid=? AND expiredtime>%llu) GROUP BY producttypeid",
+      kTableName, ll(memberid), ull(time));
+  const std::string number = cardid;
+  const _TParamContentType param = orlix_sql::textParam(number);
+  tproductTotalsTarget target{items, capacity, 0, false};
+  if (db()->execRows(sql.c_str(), &param, 1, readProductTotal, &target) < 0) return -1;
+  return target.filled;
+}
+
+int tdepositTable::resetCardid(const char *oldCardID, const char *newCardID) {
+  TKELLogAutoTicks ticks("tdepositTable::resetCardid");
+  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
+    KEL_Error(0, "deposittable", __LINE__);
+    return -1;
+  }
+  const std::string oldNumber = oldCardID;
+  const std::string newNumber = newCardID;
+  const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", kTableName);
+  const _TParamContentType params[] = {orlix_sql::textParam(newNumber),
+                                       orlix_sql::textParam(oldNumber)};
+  return db()->execUpdate(sql.c_str(), params, 2);
+}
+
+// ---- exports ----
+
+tdepositTable_interface *create_com_deposittable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tdepositTable_interface *table = db != nullptr ? new tdepositTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_deposittable_obj(),no shared connection");
+  KEL_Log_Info("create_com_deposittable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_deposittable_obj(tdepositTable_interface *table) {
+  KEL_Log_Info("destroy_com_deposittable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}
+
+int checkdepositRecordValid(const tdeposit_record *record) {
+  clearLastError();
+  if (record == nullptr || record->memberid <= 0) {
+    setLastError(kErrorInvalidRecord, "invalid member");
+    return 0;
+  }
+  if (record->totalquantity <= 0) {
+    setLastError(kErrorInvalidRecord, "invalid total quantity");
+    return 0;
+  }
+  if (record->totalquantity < record->instorage) {
+    setLastError(kErrorInvalidRecord, "total quantity is too small");
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,275 @@
+// thisTable: the history record, hooks, filters and the join with members
+// and books.
+#include "orlix_db/history.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr char kTableName[] = "his";
+constexpr char kMembersTable[] = "members";
+constexpr char kBooksTable[] = "books";
+constexpr char kErrorLocation[] = "histable";
+constexpr int kStoredColumns = 11;
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+bool isZero(const GUID &guid) {
+  static const GUID zero = {};
+  return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
+}
+
+TAnsiString &sqlTarget(long first) {
+  return *reinterpret_cast<TAnsiString *>(first);
+}
+
+std::string column(const char *table, const char *name) {
+  return std::string(table) + "." + name;
+}
+
+} // namespace
+
+thisTable::thisTable(CppSQLite3DB *db, int windowSize) : thistable_interface(db, windowSize) {}
+
+thisTable::~thisTable() = default;
+
+ttable_interface *thisTable::newInstance() {
+  return new thisTable(db());
+}
+
+// ---- hooks ----
+
+long thisTable::onCommand(long command, long first, long) {
+  if (!joined_ || first == 0) return 0;
+  if (command == KEL_ONCMD_IID_QUERY) {
+    const std::string condition = getQueryFilter();
+    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
+    const std::string order = getQueryOrder();
+    if (!order.empty() && order != "IID") sql += "," + order;
+    sql += orlix_sql::format(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
+                             kTableName, kMembersTable, kBooksTable, kTableName, kMembersTable,
+                             kTableName, kBooksTable);
+    if (!condition.empty()) sql += " AND (" + condition + ")";
+    calculate_orderbysql(sql);
+    sqlTarget(first) = sql.c_str();
+    return 1;
+  }
+  if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
+    sqlTarget(first) =
+        orlix_sql::format("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
+                          "(%s.borrower=%s.personid AND %s.bookid=%s.IID)",
+                          kTableName, kMembersTable, kBooksTable, kBooksTable, kTableName,
+                          kMembersTable, kBooksTable, kTableName, kMembersTable, kTableName,
+                          kBooksTable)
+            .c_str();
+    return 1;
+  }
+  return 0;
+}
+
+const char *thisTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+
+  std::string condition;
+  auto join = [&condition](const std::string &part) {
+    if (!condition.empty()) condition += " AND ";
+    condition += part;
+  };
+  // Without the join the title and search text name columns that are not in
+  // the statement, and open fails.
+  if (!filter_.bookname.empty()) {
+    if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
+    join(orlix_sql::format("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
+    addParam(orlix_sql::textParam(filter_.bookname));
+  }
+  if (!filter_.searchText.empty()) {
+    if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
+    const std::string columns[] = {
+        column(kTableName, "cardid"), column(kBooksTable, "isbn"), column(kBooksTable, "bookname"),
+        column(kMembersTable, "membername"), column(kTableName, "description")};
+    const char *const names[] = {columns[0].c_str(), columns[1].c_str(), columns[2].c_str(),
+                                 columns[3].c_str(), columns[4].c_str()};
+    join(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
+                                      filter_.searchText));
+  }
+  if (!isZero(filter_.borrower)) {
+    join(orlix_sql::format("(%s.borrower=?)", kTableName));
+    addParam(orlix_sql::guidParam(filter_.borrower));
+  }
+  if (filter_.bookid > 0)
+    join(orlix_sql::format("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
+  if (!filter_.cardid.empty()) {
+    join(orlix_sql::format("(%s.cardid=?)", kTableName));
+    addParam(orlix_sql::textParam(filter_.cardid));
+  }
+  if (filter_.action != -1) join(orlix_sql::format("(action = %d)", filter_.action));
+  if (filter_.status != -1) join(orlix_sql::format("(status = %d)", filter_.status));
+  const uint64_t from = filter_.eventTimeFrom;
+  const uint64_t to = filter_.eventTimeTo;
+  if (from != to) {
+    if (from != 0) join(orlix_sql::format("(eventtime >= %llu)", ull(from)));
+    if (to != 0) join(orlix_sql::format("(eventtime <= %llu)", ull(to)));
+  } else if (from != 0) {
+    join(orlix_sql::format("(eventtime = %llu)", ull(from)));
+  }
+  condition_ = condition;
+  return condition_.c_str();
+}
+
+const char *thisTable::getQueryOrder() {
+  const int order = filter_.order;
+  if (!joined_ &&
+      (order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN))
+    KEL_Error(0, kErrorLocation, __LINE__);
+  switch (order) {
+  case HIS_ORDER_IID:
+    orderText_ = column(kTableName, "IID");
+    break;
+  case HIS_ORDER_MEMBERNAME:
+    orderText_ = column(kMembersTable, "membername");
+    break;
+  case HIS_ORDER_ACTION:
+    orderText_ = "action";
+    break;
+  case HIS_ORDER_STATUS:
+    orderText_ = "status";
+    break;
+  case HIS_ORDER_EVENTTIME:
+    orderText_ = "eventtime";
+    break;
+  case HIS_ORDER_BOOKNAME:
+    orderText_ = column(kBooksTable, "bookname");
+    break;
+  case HIS_ORDER_ISBN:
+    orderText_ = column(kBooksTable, "isbn");
+    break;
+  case HIS_ORDER_RTIME:
+    orderText_ = "rtime";
+    break;
+  default:
+    orderText_.clear();
+    break;
+  }
+  return orderText_.c_str();
+}
+
+const char *thisTable::getFieldsStr() {
+  return "*";
+}
+
+const char *thisTable::getTableName() {
+  return kTableName;
+}
+
+void thisTable::onreset() {
+  filter_ = this_filter();
+  orderText_.clear();
+  condition_.clear();
+}
+
+int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<t_his_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->bookid = sqlite3_column_int64(row, 1);
+  const void *borrower = sqlite3_column_blob(row, 2);
+  if (borrower != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
+    std::memcpy(&record->borrower, borrower, sizeof(GUID));
+  else
+    KEL_Log_AssertA(false, kTableName, __LINE__);
+  record->cardid = orlix_sql::columnText(row, 3);
+  record->action = sqlite3_column_int(row, 4);
+  record->status = sqlite3_column_int(row, 5);
+  record->eventtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
+  record->rtime = static_cast<uint64_t>(sqlite3_column_int64(row, 7));
+  record->due = sqlite3_column_int(row, 8);
+  record->payment = sqlite3_column_int(row, 9);
+  record->description = orlix_sql::columnText(row, 10);
+  if (joined_ && sqlite3_column_count(row) > kStoredColumns + 2) {
+    record->membername = orlix_sql::columnText(row, kStoredColumns);
+    record->bookname = orlix_sql::columnText(row, kStoredColumns + 1);
+    record->isbn = orlix_sql::columnText(row, kStoredColumns + 2);
+  }
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void thisTable::setbookname(const char *title) {
+  if (filter_.bookname == orEmpty(title)) return;
+  filter_.bookname = orEmpty(title);
+  condition_.clear();
+}
+
+void thisTable::setOrderBy(int order) {
+  if (order == filter_.order) return;
+  filter_.order = order;
+  orderText_.clear();
+}
+
+void thisTable::setborrower(const GUID *borrower) {
+  const GUID value = borrower != nullptr ? *borrower : GUID{};
+  if (std::memcmp(&value, &filter_.borrower, sizeof(GUID)) == 0) return;
+  filter_.borrower = value;
+  condition_.clear();
+}
+
+void thisTable::setBookID(int64_t bookid) {
+  if (bookid == filter_.bookid) return;
+  filter_.bookid = bookid;
+  condition_.clear();
+}
+
+void thisTable::setDateTimes(uint64_t from, uint64_t to) {
+  if (from == filter_.eventTimeFrom && to == filter_.eventTimeTo) return;
+  filter_.eventTimeFrom = from;
+  filter_.eventTimeTo = to;
+  condition_.clear();
+}
+
+void thisTable::setAction(int action) {
+  if (action == filter_.action) return;
+  filter_.action = action;
+  condition_.clear();
+}
+
+void thisTable::setStatus(int status) {
+  if (status == filter_.status) return;
+  filter_.status = status;
+  condition_.clear();
+}
+
+void thisTable::setJoinMode(int joined) {
+  joined_ = joined != 0;
+}
+
+void thisTable::setSearchText(const char *text) {
+  if (filter_.searchText == orEmpty(text)) return;
+  filter_.searchText = orEmpty(text);
+  condition_.clear();
+}
+
+void thisTable::assignFilter(const this_filter *filter) {
+  if (filter == nullptr) {
+    KEL_Error(0, kErrorLocation, __LINE__);
+    return;
+  }
+  filter_ = *filter;
+  orderText_.clear();
+  condition_.clear();
+}

@@ -1,0 +1,159 @@
+// thisTable: writing rows, the return of a book, the look-up for the import,
+// and the table's exported factories.
+#include "orlix_db/history.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kTableName[] = "his";
+constexpr char kErrorLocation[] = "histable";
+constexpr int kStatusReturned = 1;
+
+long long ll(int64_t value) {
+  return static_cast<long long>(value);
+}
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+bool isZero(const GUID &guid) {
+  static const GUID zero = {};
+  return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
+}
+
+bool sameContent(const t_his_record &a, const t_his_record &b) {
+  return a.action == b.action && a.status == b.status && a.rtime == b.rtime && a.due == b.due &&
+         a.payment == b.payment && std::memcmp(&a.borrower, &b.borrower, sizeof(GUID)) == 0 &&
+         a.description == b.description;
+}
+
+} // namespace
+
+int64_t thisTable::append(const t_his_record *record, int returnIID) {
+  TAnsiString member;
+  TKELLogAutoTicks ticks("thisTable::append", " member:%s",
+                         record != nullptr ? GUIDToNewText(record->borrower, member) : "");
+  if (record == nullptr) return -1;
+  const std::string sql =
+      orlix_sql::format("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
+                        ll(record->bookid), record->action, record->status, ull(record->eventtime),
+                        ull(record->rtime), record->due, record->payment);
+  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
+                                       orlix_sql::textParam(record->cardid),
+                                       orlix_sql::textParam(record->description)};
+  if (db()->execUpdate(sql.c_str(), params, 3) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
+  TKELLogAutoTicks ticks("thisTable::updateRecord");
+  if (record == nullptr || record->bookid <= 0 || record->cardid.empty() ||
+      isZero(record->borrower)) {
+    KEL_Log_Error("thisTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET bookid=%lld,borrower=?,cardid=?,action=%d,status=%d,eventtime=%llu,"
+      "rtime=%llu,due=%d,payment=%d,description=? WHERE iid=%lld",
+      kTableName, ll(record->bookid), record->action, record->status, ull(record->eventtime),
+      ull(record->rtime), record->due, record->payment, ll(iid));
+  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
+                                       orlix_sql::textParam(record->cardid),
+                                       orlix_sql::textParam(record->description)};
+  return db()->execUpdate(sql.c_str(), params, 3) == 1 ? 1 : -1;
+}
+
+int thisTable::changeBookReturn(int64_t bookid) {
+  TKELLogAutoTicks ticks("thisTable::changeBookReturn");
+  if (bookid <= 0 || active()) {
+    KEL_Error(0, kErrorLocation, __LINE__);
+    return -1;
+  }
+  KEL_Log_Info("bookid=%lld", ll(bookid));
+  const std::string sql = orlix_sql::format("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
+                                            kStatusReturned, ll(bookid));
+  return db()->execUpdate(sql.c_str());
+}
+
+int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_record *outRecord) {
+  if (record == nullptr) {
+    KEL_Error(0, kErrorLocation, __LINE__);
+    return erNotExist;
+  }
+  if (active()) {
+    KEL_Error(0, kErrorLocation, __LINE__);
+    close();
+  }
+  const this_filter heldFilter = filter_;
+  const bool heldJoin = joined_;
+  // The import looks for the stored row whether or not its member and book
+  // still exist, so the look-up runs without the join.
+  joined_ = false;
+  reset();
+  clearParams();
+  condition_ = orlix_sql::format("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
+                                 ull(static_cast<uint64_t>(record->bookid)), kTableName,
+                                 ull(record->eventtime), kTableName);
+  addParam(orlix_sql::textParam(record->cardid));
+
+  int result = erNotExist;
+  if (open() > 0) {
+    do {
+      const auto *row = static_cast<const t_his_record *>(getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (sameContent(*row, *record)) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("thisTable::recordExists():table, erPartialSame");
+      result = erPartialSame;
+    } while (next() == 1);
+  }
+  close();
+  // The look-up's condition is not a filter: the table selects as before.
+  filter_ = heldFilter;
+  joined_ = heldJoin;
+  condition_.clear();
+  orderText_.clear();
+  clearParams();
+  return result;
+}
+
+int thisTable::resetCardid(const char *oldCardID, const char *newCardID) {
+  TKELLogAutoTicks ticks("thisTable::resetCardid");
+  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
+    KEL_Error(0, kErrorLocation, __LINE__);
+    return -1;
+  }
+  const std::string oldNumber = oldCardID;
+  const std::string newNumber = newCardID;
+  const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", kTableName);
+  const _TParamContentType params[] = {orlix_sql::textParam(newNumber),
+                                       orlix_sql::textParam(oldNumber)};
+  return db()->execUpdate(sql.c_str(), params, 2);
+}
+
+// ---- exports ----
+
+thistable_interface *create_com_histable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  thistable_interface *table = db != nullptr ? new thisTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_histable_obj(),no shared connection");
+  KEL_Log_Info("create_com_histable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_histable_obj(thistable_interface *table) {
+  KEL_Log_Info("destroy_com_histable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}

@@ -1,0 +1,35 @@
+// The members table's factories and record check.
+#include "orlix_db/members.h"
+
+#include "card_caches_store.h"
+#include "kel_common/log.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+tmemberstable_interface *create_com_memberstable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tmemberstable_interface *table = db != nullptr ? new tmembersTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_memberstable_obj(),no shared connection");
+  KEL_Log_Info("create_com_memberstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_memberstable_obj(tmemberstable_interface *table) {
+  KEL_Log_Info("destroy_com_memberstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}
+
+int checkMemberRecordValid(const tmember_record *record) {
+  ensureLibraryLoaded();
+  clearLastError();
+  if (record == nullptr || record->membername.empty()) {
+    setLastError(44, "member name can not be empty!");
+    return 0;
+  }
+  if (!cardTypeIsValid(record->cardtype)) {
+    setLastError(44, "invalid cardtype id!");
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,223 @@
+// tusersTable: the operator record, hooks, filters and writes, with the
+// password kept as a salted hash.
+#include "orlix_db/operators.h"
+
+#include "kel_common/log.h"
+#include "kel_common/strings.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+#include "operators_password.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr char kTableName[] = "uesrstb";
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+} // namespace
+
+tusersTable::tusersTable(CppSQLite3DB *db, int windowSize)
+    : tusersTable_interface(db, windowSize) {}
+
+tusersTable::~tusersTable() = default;
+
+ttable_interface *tusersTable::newInstance() {
+  return new tusersTable(db());
+}
+
+// ---- hooks ----
+
+long tusersTable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tusersTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+
+  std::string condition;
+  auto join = [&condition](const std::string &part) {
+    if (!condition.empty()) condition += " AND ";
+    condition += part;
+  };
+  // Enclosed as a whole, so that a time range applies to matches in the name
+  // as well as in the description.
+  if (!searchText_.empty()) {
+    const char *const columns[] = {"username", "description"};
+    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)), searchText_));
+  }
+  if (regTimeFrom_ != regTimeTo_) {
+    if (regTimeFrom_ != 0) join(orlix_sql::format("(regTime >= %llu)", ull(regTimeFrom_)));
+    if (regTimeTo_ != 0) join(orlix_sql::format("(regTime <= %llu)", ull(regTimeTo_)));
+  } else if (regTimeFrom_ != 0) {
+    join(orlix_sql::format("(regTime = %llu)", ull(regTimeFrom_)));
+  }
+  condition_ = condition;
+  return condition_.c_str();
+}
+
+const char *tusersTable::getQueryOrder() {
+  if (order_ == USERS_ORDER_IID)
+    orderText_ = std::string(kTableName) + ".IID";
+  else
+    orderText_.clear();
+  return orderText_.c_str();
+}
+
+const char *tusersTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tusersTable::getTableName() {
+  return kTableName;
+}
+
+void tusersTable::onreset() {
+  searchText_.clear();
+  regTimeFrom_ = 0;
+  regTimeTo_ = 0;
+  order_ = 0;
+  orderText_.clear();
+  condition_.clear();
+}
+
+int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tuser_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  const void *personid = sqlite3_column_blob(row, 1);
+  if (personid != nullptr && sqlite3_column_bytes(row, 1) == static_cast<int>(sizeof(GUID)))
+    std::memcpy(&record->personid, personid, sizeof(GUID));
+  record->username = orlix_sql::columnText(row, 2);
+  record->password = orlix_sql::columnText(row, 3);
+  record->usertype = sqlite3_column_int(row, 4);
+  record->permission = sqlite3_column_int(row, 5);
+  record->regTime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
+  record->description = orlix_sql::columnText(row, 7);
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tusersTable::setOrderBy(int order) {
+  if (order == order_) return;
+  order_ = order;
+  orderText_.clear();
+}
+
+void tusersTable::setSearchText(const char *text) {
+  if (searchText_ == orEmpty(text)) return;
+  searchText_ = orEmpty(text);
+  condition_.clear();
+}
+
+void tusersTable::setregTime(uint64_t from, uint64_t to) {
+  if (from == regTimeFrom_ && to == regTimeTo_) return;
+  regTimeFrom_ = from;
+  regTimeTo_ = to;
+  condition_.clear();
+}
+
+// ---- writes ----
+
+namespace {
+
+// The GUID column is bound as NULL for an operator without GUID, as the
+// default operators are stored.
+_TParamContentType personParam(const GUID &personid) {
+  static const GUID zero = {};
+  if (std::memcmp(&personid, &zero, sizeof(GUID)) == 0) return {nullptr, 0, KEL_PARAM_BLOB};
+  return orlix_sql::guidParam(personid);
+}
+
+} // namespace
+
+int64_t tusersTable::append(const tuser_record *record, int returnIID) {
+  TKELLogAutoTicks ticks("tusersTable::append");
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::optional<std::string> password = storedOperatorPassword(record->password);
+  if (!password) {
+    KEL_Log_Error("tusersTable::append(),the password could not be hashed");
+    return -1;
+  }
+  const std::string sql =
+      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
+                        static_cast<unsigned>(record->usertype),
+                        static_cast<unsigned>(record->permission), ull(record->regTime));
+  const _TParamContentType params[] = {
+      personParam(record->personid), orlix_sql::textParam(record->username),
+      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+  if (db()->execUpdate(sql.c_str(), params, 4) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
+  TKELLogAutoTicks ticks("tusersTable::updateRecord");
+  if (record == nullptr || record->description.empty()) {
+    KEL_Log_Error("tusersTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::optional<std::string> password = storedOperatorPassword(record->password);
+  if (!password) {
+    KEL_Log_Error("tusersTable::updateRecord(),the password could not be hashed");
+    return -1;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET personid=?,username=?,password=?,usertype=%u,permission=%u,regTime=%llu,"
+      "description=? WHERE iid=%lld",
+      kTableName, static_cast<unsigned>(record->usertype),
+      static_cast<unsigned>(record->permission), ull(record->regTime), static_cast<long long>(iid));
+  const _TParamContentType params[] = {
+      personParam(record->personid), orlix_sql::textParam(record->username),
+      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+  return db()->execUpdate(sql.c_str(), params, 4) == 1 ? 1 : -1;
+}
+
+// ---- passwords ----
+
+int tusersTable::checkPassword(const char *username, const char *password) {
+  if (username == nullptr || *username == '\0' || active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string name = username;
+  const _TParamContentType param = orlix_sql::textParam(name);
+  const auto *record =
+      static_cast<const tuser_record *>(readRecordByFilter("username=?", &param, 1));
+  if (record == nullptr) return 0;
+  return passwordMatches(record->password.c_str(), password);
+}
+
+int tusersTable::passwordMatches(const char *storedPassword, const char *password) {
+  return operatorPasswordMatches(orEmpty(storedPassword), orEmpty(password)) ? 1 : 0;
+}
+
+// ---- exports ----
+
+tusersTable_interface *create_com_usersTable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tusersTable_interface *table = db != nullptr ? new tusersTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_usersTable_obj(),no shared connection");
+  KEL_Log_Info("create_com_usersTable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_usersTable_obj(tusersTable_interface *table) {
+  KEL_Log_Info("destroy_com_usersTable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}

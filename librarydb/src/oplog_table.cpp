@@ -1,0 +1,181 @@
+// tlogTable: the operation log's record, hooks, filters and writes.
+#include "orlix_db/oplog.h"
+
+#include "kel_common/log.h"
+#include "library_lifetime.h"
+#include "members_sql_text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+constexpr char kTableName[] = "logtb";
+
+unsigned long long ull(uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
+
+const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+} // namespace
+
+tlogTable::tlogTable(CppSQLite3DB *db, int windowSize) : tlogtable_interface(db, windowSize) {}
+
+tlogTable::~tlogTable() = default;
+
+ttable_interface *tlogTable::newInstance() {
+  return new tlogTable(db());
+}
+
+// ---- hooks ----
+
+long tlogTable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *tlogTable::onGetQueryFilter() {
+  if (!condition_.empty()) return condition_.c_str();
+  clearParams();
+
+  std::string condition;
+  auto join = [&condition](const std::string &part) {
+    if (!condition.empty()) condition += " AND ";
+    condition += part;
+  };
+  if (!filter_.searchText.empty()) {
+    const char *const columns[] = {"description"};
+    join(orlix_sql::containsCondition(columns, 1, filter_.searchText));
+  }
+  const uint64_t from = filter_.logTimeFrom;
+  const uint64_t to = filter_.logTimeTo;
+  if (from != to) {
+    if (from != 0) join(orlix_sql::format("(logtime >= %llu)", ull(from)));
+    if (to != 0) join(orlix_sql::format("(logtime <= %llu)", ull(to)));
+  } else if (from != 0) {
+    join(orlix_sql::format("(logtime = %llu)", ull(from)));
+  }
+  condition_ = condition;
+  return condition_.c_str();
+}
+
+const char *tlogTable::getQueryOrder() {
+  switch (filter_.order) {
+  case LOG_ORDER_IID:
+    orderText_ = std::string(kTableName) + ".IID";
+    break;
+  case LOG_ORDER_LOGTYPE:
+    orderText_ = "logtype";
+    break;
+  case LOG_ORDER_LOGTIME:
+    orderText_ = "logtime";
+    break;
+  default:
+    orderText_.clear();
+    break;
+  }
+  return orderText_.c_str();
+}
+
+const char *tlogTable::getFieldsStr() {
+  return "*";
+}
+
+const char *tlogTable::getTableName() {
+  return kTableName;
+}
+
+void tlogTable::onreset() {
+  filter_ = tlog_filter();
+  orderText_.clear();
+  condition_.clear();
+}
+
+int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
+  auto record = std::make_unique<tlog_record>();
+  record->IID = sqlite3_column_int64(row, 0);
+  record->username = orlix_sql::columnText(row, 1);
+  record->logtype = sqlite3_column_int(row, 2);
+  record->logtime = static_cast<uint64_t>(sqlite3_column_int64(row, 3));
+  record->description = orlix_sql::columnText(row, 4);
+  *out = record.release();
+  return 1;
+}
+
+// ---- filters ----
+
+void tlogTable::setOrderBy(int order) {
+  if (order == filter_.order) return;
+  filter_.order = order;
+  orderText_.clear();
+}
+
+void tlogTable::setSearchText(const char *text) {
+  if (filter_.searchText == orEmpty(text)) return;
+  filter_.searchText = orEmpty(text);
+  condition_.clear();
+}
+
+void tlogTable::setlogTime(uint64_t from, uint64_t to) {
+  if (from == filter_.logTimeFrom && to == filter_.logTimeTo) return;
+  filter_.logTimeFrom = from;
+  filter_.logTimeTo = to;
+  condition_.clear();
+}
+
+void tlogTable::assignFilter(const tlog_filter *filter) {
+  if (filter == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return;
+  }
+  filter_ = *filter;
+  orderText_.clear();
+  condition_.clear();
+}
+
+// ---- writes ----
+
+int64_t tlogTable::append(const tlog_record *record, int returnIID) {
+  if (record == nullptr) {
+    KEL_Error(0, kTableName, __LINE__);
+    return -1;
+  }
+  const std::string sql =
+      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
+                        static_cast<unsigned>(record->logtype), ull(record->logtime));
+  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
+                                       orlix_sql::textParam(record->description)};
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  return returnIID != 0 ? lastIID() : 1;
+}
+
+int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
+  TKELLogAutoTicks ticks("tlogTable::updateRecord");
+  if (record == nullptr || record->logtime == 0 || record->description.empty()) {
+    KEL_Log_Error("tlogTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  const std::string sql = orlix_sql::format(
+      "UPDATE %s SET username=?,logtype=%u,logtime=%llu,description=? WHERE iid=%lld", kTableName,
+      static_cast<unsigned>(record->logtype), ull(record->logtime), static_cast<long long>(iid));
+  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
+                                       orlix_sql::textParam(record->description)};
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+}
+
+// ---- exports ----
+
+tlogtable_interface *create_com_logtable_obj(void) {
+  ensureLibraryLoaded();
+  CppSQLite3DB *db = currentSharedConnection();
+  tlogtable_interface *table = db != nullptr ? new tlogTable(db) : nullptr;
+  if (db == nullptr) KEL_Log_Error("create_com_logtable_obj(),no shared connection");
+  KEL_Log_Info("create_com_logtable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  return table;
+}
+
+void destroy_com_logtable_obj(tlogtable_interface *table) {
+  KEL_Log_Info("destroy_com_logtable_obj() result = 0x%llx", orlix_sql::addressOf(table));
+  delete table;
+}

@@ -1,0 +1,240 @@
+// The small library the lending and account tests run against: a fresh
+// enciphered database file per test with a few books, members, card types of
+// each kind and product settings, and a snapshot of the five tables a failed
+// operation must leave as they were.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "kel_db/connection.h"
+#include "kel_test/temp_dir.h"
+#include "orlix_db/books_exports.h"
+#include "orlix_db/card_caches.h"
+#include "orlix_db/cardtypes.h"
+#include "orlix_db/database_setup.h"
+#include "orlix_db/deposit.h"
+#include "orlix_db/members.h"
+#include "orlix_db/productsettings.h"
+#include "orlix_db/producttypes.h"
+#include "orlix_db/shared_connection.h"
+
+namespace circulation_test {
+
+// Card types of the fixture (type 1 is the file's own "年卡": yearly, 5 books).
+enum : int64_t {
+  kYearCard = 1,
+  kMonthCard = 2,  // by months, 30.0 yuan a unit, 5 books
+  kUsesCard = 3,   // counted by uses: 10 uses make 3 months, 30.0 yuan a use
+  kDayCard = 4,    // by days, 2 books
+};
+// Product types: 1 is the file's own "中文故事会"; 2 a second product.
+enum : int { kStoryHour = 1, kCraftHour = 2 };
+
+// "Now" of the tests: 2026-03-10 10:00:00.
+constexpr uint64_t at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return TDateTime(year, month, day, hour, minute, second).asUInt64();
+}
+constexpr uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
+
+inline GUID guidOf(unsigned char seed) {
+  GUID guid = {};
+  std::memset(&guid, seed, sizeof guid);
+  return guid;
+}
+
+// One table's rows as text, for comparing before and after a call.
+inline std::string dumpTable(CppSQLite3DB *db, const std::string &table) {
+  std::string text;
+  auto onRow = [](void *arg, int columns, sqlite3_stmt *row) {
+    auto *out = static_cast<std::string *>(arg);
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(row, c)) {
+      case SQLITE_NULL:
+        *out += "NULL";
+        break;
+      case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const unsigned char *>(sqlite3_column_blob(row, c));
+        static const char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < sqlite3_column_bytes(row, c); ++i) {
+          *out += digits[bytes[i] >> 4];
+          *out += digits[bytes[i] & 15];
+        }
+        break;
+      }
+      default:
+        *out += reinterpret_cast<const char *>(sqlite3_column_text(row, c));
+      }
+      *out += '|';
+    }
+    *out += '\n';
+    return 0;
+  };
+  const std::string sql = "SELECT * FROM " + table + " ORDER BY IID";
+  EXPECT_GE(db->execRows(sql.c_str(), nullptr, 0, onRow, &text), 0) << sql;
+  return text;
+}
+
+// The five tables the operations change.
+struct Snapshot {
+  std::vector<std::string> tables;
+  bool operator==(const Snapshot &) const = default;
+};
+
+class LibraryFixture : public testing::Test {
+protected:
+  void SetUp() override {
+    orlix_close_db();
+    orlix_open_db();
+    ASSERT_EQ(bookDB_check_and_create_db(folder_.file("library.db").c_str(), "circulation", 0), 1);
+    addCardType(kMonthCard, 0, 1, 1, 1, 300, 5);
+    addCardType(kUsesCard, 1, 1, 10, 3, 300, 5);
+    addCardType(kDayCard, 0, 2, 1, 1, 50, 2);
+    addProductType(kCraftHour, 200, "手工课");
+    addProductSetting(kStoryHour, kMonthCard, 4);
+    addProductSetting(kStoryHour, kUsesCard, 48);
+    addProductSetting(kCraftHour, kUsesCard, 2);
+  }
+  void TearDown() override {
+    orlix_close_db();
+    orlix_open_db();
+  }
+
+  static CppSQLite3DB *db() { return orlix_current_db(); }
+
+  static int64_t scalar(const std::string &sql) {
+    int64_t value = -1;
+    EXPECT_EQ(db()->execScalar64(sql.c_str(), &value), 1) << sql;
+    return value;
+  }
+
+  static Snapshot snapshot() {
+    Snapshot shot;
+    for (const char *table : {"books", "members", "his", "deposit", "consumes"})
+      shot.tables.push_back(dumpTable(db(), table));
+    return shot;
+  }
+
+  static void addCardType(int64_t iid, int consumeType, int cycleUnitType, int defaultNumber,
+                          int defaultDuration, int account, int maxbookskeep) {
+    tcardtypestable_interface *table = create_com_cardtypestable_obj();
+    ASSERT_NE(table, nullptr);
+    tcardtype_record type;
+    type.IID = iid;
+    type.consumeType = consumeType;
+    type.cycleUnitType = cycleUnitType;
+    type.defaultNumber = defaultNumber;
+    type.defaultDuration = defaultDuration;
+    type.account = account;
+    type.maxbookskeep = maxbookskeep;
+    type.typeName = "card " + std::to_string(iid);
+    EXPECT_GT(table->append(&type, 0), 0);
+    destroy_com_cardtypestable_obj(table);
+  }
+
+  static void addProductType(int64_t iid, int price, const char *name) {
+    tproducttypestable_interface *table = create_com_producttypestable_obj();
+    ASSERT_NE(table, nullptr);
+    tproducttype_record type;
+    type.IID = iid;
+    type.price = price;
+    type.typeName = name;
+    EXPECT_GT(table->append(&type, 0), 0);
+    destroy_com_producttypestable_obj(table);
+  }
+
+  static void addProductSetting(int64_t producttype, int64_t cardtype, int quantity) {
+    tproductsettingstable_interface *table = create_com_productsettingstable_obj();
+    ASSERT_NE(table, nullptr);
+    tproductsetting_record setting;
+    setting.producttypeid = producttype;
+    setting.cardtype = cardtype;
+    setting.quantity = quantity;
+    setting.duration = 3;
+    EXPECT_GT(table->append(&setting, 0), 0);
+    destroy_com_productsettingstable_obj(table);
+  }
+
+  // A member holding card "C<seed>" of the type, ending at cardendtime.
+  static tmember_record addMember(unsigned char seed, int64_t cardtype, uint64_t cardendtime,
+                                  int cardRemainTimes = 0, int borrowbooks = 0) {
+    tmember_record member;
+    member.personid = guidOf(seed);
+    member.membername = "member " + std::to_string(seed);
+    member.cardid = "C" + std::to_string(seed);
+    member.cardtype = cardtype;
+    member.cardendtime = cardendtime;
+    member.cardRemainTimes = cardRemainTimes;
+    member.borrowbooks = borrowbooks;
+    member.regdatetime = at(2025, 1, 1);
+    tmemberstable_interface *table = create_com_memberstable_obj();
+    EXPECT_NE(table, nullptr);
+    if (table != nullptr) {
+      member.IID = table->append(&member, 1);
+      EXPECT_GT(member.IID, 0);
+      destroy_com_memberstable_obj(table);
+    }
+    return member;
+  }
+
+  // A member as stored now.
+  static tmember_record storedMember(const GUID &person) {
+    tmember_record copy;
+    tmemberstable_interface *table = create_com_memberstable_obj();
+    if (const tmember_record *found = table->findByPersonID(&person)) copy = *found;
+    destroy_com_memberstable_obj(table);
+    return copy;
+  }
+
+  // A book on the shelf, or lent to borrower when given.
+  static int64_t addBook(const std::string &title, const GUID *borrower = nullptr) {
+    tbook_record book;
+    book.bookname = title;
+    book.ISBN = "978-7-" + title;
+    book.bookstatus = borrower != nullptr ? 0 : BOOK_STATUS_IN_LIBRARY;
+    if (borrower != nullptr) book.borrower = *borrower;
+    tbookstable_interface *table = create_com_bookstable_obj();
+    EXPECT_NE(table, nullptr);
+    int64_t iid = -1;
+    if (table != nullptr) {
+      iid = table->append(&book, 1);
+      EXPECT_GT(iid, 0);
+      destroy_com_bookstable_obj(table);
+    }
+    return iid;
+  }
+
+  // An allowance row of the member's card.
+  static int64_t addAllowance(const tmember_record &member, int producttype, int total,
+                              int instorage, uint64_t expiredtime) {
+    tdepositTable_interface *table = create_com_deposittable_obj();
+    tdeposit_record row;
+    row.memberid = member.IID;
+    row.cardid = member.cardid;
+    row.producttypeid = producttype;
+    row.totalquantity = total;
+    row.instorage = instorage;
+    row.expiredtime = expiredtime;
+    const int64_t iid = table->append(&row, 1);
+    EXPECT_GT(iid, 0);
+    destroy_com_deposittable_obj(table);
+    return iid;
+  }
+
+  static std::string errorText() {
+    const char *text = getLastErrorText();
+    return text != nullptr ? text : "";
+  }
+
+private:
+  kel_test::TempDir folder_{"circulation"};
+};
+
+} // namespace circulation_test

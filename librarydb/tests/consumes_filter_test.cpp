@@ -1,0 +1,278 @@
+// The consumes table's filters, join with members, orders and the SQL
+// function cardisexpired.
+#include "consumes_ledger_fixture.h"
+#include "orlix_db/consumes.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+using ledger_test::LedgerFixture;
+using ledger_test::packed;
+
+const uint64_t kJanuary = packed(2024, 1, 1, 10);
+const uint64_t kFebruary = packed(2024, 2, 1, 10);
+const uint64_t kMarch = packed(2024, 3, 1, 10);
+const uint64_t kPast = packed(2024, 2, 1, 23, 59);
+const uint64_t kFuture = packed(2090, 1, 1);
+
+// Rows of three members (one deleted afterwards), labelled by description:
+//   "charge one"  张三 C-100 charge 50.0 yuan, January
+//   "story hour"  张三 C-100 consumption, February, ended in the past
+//   "50%_off"     O'Brien C-200 (card counted by uses) consumption, February, no use left
+//   "it's paid"   O'Brien C-200 charge 80.0 yuan, March
+//   "old card"    张三 C-OLD consumption 10.0 yuan, March
+//   "orphan"      a deleted member's charge
+class ConsumesFilterTest : public LedgerFixture {
+protected:
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    addCardType(3, 1, "次卡");
+    zhang_ = addMember("张三", "C-100", 1, "13800000001");
+    obrien_ = addMember("O'Brien", "C-200", 3, "13900000002");
+    const int64_t gone = addMember("Gone", "C-300", 1, "13700000003");
+    add(zhang_, "C-100", CONSUME_TYPE_CHARGE, 500, kJanuary, kFuture, 0, "charge one");
+    add(zhang_, "C-100", CONSUME_TYPE_PRODUCT | 1, 0, kFebruary, kPast, 0, "story hour");
+    add(obrien_, "C-200", CONSUME_TYPE_PRODUCT | 1, 0, kFebruary, kFuture, 0, "50%_off");
+    add(obrien_, "C-200", CONSUME_TYPE_CHARGE, 800, kMarch, kFuture, 5, "it's paid");
+    add(zhang_, "C-OLD", CONSUME_TYPE_PRODUCT | 1, 100, kMarch, kFuture, 3, "old card");
+    orphan_ = add(gone, "C-300", CONSUME_TYPE_CHARGE, 300, kMarch, kFuture, 0, "orphan");
+    exec("DELETE FROM members WHERE IID=" + std::to_string(gone));
+  }
+
+  int64_t add(int64_t member, const std::string &card, unsigned type, int account, uint64_t time,
+              uint64_t end, int remain, const std::string &description) {
+    tconsumesTable table(db());
+    tconsume_record record;
+    record.memberid = member;
+    record.cardid = card;
+    record.consumetype = static_cast<int>(type);
+    record.account = account;
+    record.consumetime = time;
+    record.producstarttime = time;
+    record.productendtime = end;
+    record.cardRemainTimes = remain;
+    record.description = description;
+    const int64_t iid = table.append(&record, 1);
+    EXPECT_GT(iid, 0) << description;
+    return iid;
+  }
+
+  static std::vector<std::string> descriptions(tconsumesTable &table) {
+    return ledger_test::labelsOf<tconsume_record>(
+        table, [](const tconsume_record &record) { return record.description; });
+  }
+
+  int64_t zhang_ = 0;
+  int64_t obrien_ = 0;
+  int64_t orphan_ = 0;
+};
+
+struct FilterCase {
+  const char *name;
+  std::function<void(tconsumesTable &, int64_t zhang)> apply;
+  std::vector<std::string> expected;
+};
+
+TEST_F(ConsumesFilterTest, EachFilterCombinationSelectsItsRows) {
+  const std::vector<std::string> everyListed = {"charge one", "story hour", "50%_off", "it's paid",
+                                                "old card"};
+  const std::vector<FilterCase> cases = {
+      {"no filter lists every row of an existing member", [](tconsumesTable &, int64_t) {},
+       everyListed},
+      {"member",
+       [](tconsumesTable &t, int64_t zhang) { t.setMemberID(zhang); },
+       {"charge one", "story hour", "old card"}},
+      {"nothing paid",
+       [](tconsumesTable &t, int64_t) { t.setAccount(0); },
+       {"story hour", "50%_off"}},
+      {"at least 50.0 yuan",
+       [](tconsumesTable &t, int64_t) { t.setAccount(500); },
+       {"charge one", "it's paid"}},
+      {"at least 10.0 yuan",
+       [](tconsumesTable &t, int64_t) { t.setAccount(100); },
+       {"charge one", "it's paid", "old card"}},
+      {"amount filter removed", [](tconsumesTable &t, int64_t) { t.setAccount(-1); }, everyListed},
+      {"exactly one time",
+       [](tconsumesTable &t, int64_t) { t.setConsumeTime(kFebruary, kFebruary); },
+       {"story hour", "50%_off"}},
+      {"from a time on",
+       [](tconsumesTable &t, int64_t) { t.setConsumeTime(kFebruary, 0); },
+       {"story hour", "50%_off", "it's paid", "old card"}},
+      {"up to a time",
+       [](tconsumesTable &t, int64_t) { t.setConsumeTime(0, kFebruary); },
+       {"charge one", "story hour", "50%_off"}},
+      {"no time", [](tconsumesTable &t, int64_t) { t.setConsumeTime(0, 0); }, everyListed},
+      {"card number",
+       [](tconsumesTable &t, int64_t) { t.setCardID("C-100"); },
+       {"charge one", "story hour"}},
+      {"search with a quote matches the name literally",
+       [](tconsumesTable &t, int64_t) { t.setSearchText("O'Brien"); },
+       {"50%_off", "it's paid"}},
+      {"search in telephone numbers",
+       [](tconsumesTable &t, int64_t) { t.setSearchText("1380000"); },
+       {"charge one", "story hour", "old card"}},
+      {"search in card numbers",
+       [](tconsumesTable &t, int64_t) { t.setSearchText("C-2"); },
+       {"50%_off", "it's paid"}},
+      {"percent sign matches itself",
+       [](tconsumesTable &t, int64_t) { t.setSearchText("%"); },
+       {"50%_off"}},
+      {"underscore matches itself",
+       [](tconsumesTable &t, int64_t) { t.setSearchText("_"); },
+       {"50%_off"}},
+      {"ran out: period ended or no use left",
+       [](tconsumesTable &t, int64_t) { t.setExpiredFilter(1); },
+       {"story hour", "50%_off"}},
+      {"still valid",
+       [](tconsumesTable &t, int64_t) { t.setExpiredFilter(0); },
+       {"charge one", "it's paid", "old card"}},
+      {"member and amount",
+       [](tconsumesTable &t, int64_t zhang) {
+         t.setMemberID(zhang);
+         t.setAccount(100);
+       },
+       {"charge one", "old card"}},
+      {"card number and ran out",
+       [](tconsumesTable &t, int64_t) {
+         t.setCardID("C-100");
+         t.setExpiredFilter(2);
+       },
+       {"story hour"}},
+      {"search and time",
+       [](tconsumesTable &t, int64_t) {
+         t.setSearchText("张三");
+         t.setConsumeTime(kMarch, kMarch);
+       },
+       {"old card"}},
+  };
+  for (const FilterCase &c : cases) {
+    tconsumesTable table(db());
+    c.apply(table, zhang_);
+    ASSERT_GE(table.open(), 0) << c.name;
+    EXPECT_EQ(descriptions(table), c.expected) << c.name;
+    table.close();
+  }
+}
+
+TEST_F(ConsumesFilterTest, ResetClearsEveryFilterAndTheSameObjectSelectsAgain) {
+  tconsumesTable table(db());
+  table.setMemberID(zhang_);
+  table.setCardID("C-100");
+  table.setSearchText("charge");
+  ASSERT_EQ(1, table.open());
+  table.close();
+  table.reset();
+  EXPECT_EQ(5, table.open());
+}
+
+TEST_F(ConsumesFilterTest, AssignFilterCopiesEveryFilter) {
+  tconsumes_filter filter;
+  filter.memberid = zhang_;
+  filter.account = 100;
+  filter.order = CONSUMES_ORDER_ACCOUNT;
+  tconsumesTable table(db());
+  table.assignFilter(&filter);
+  table.assignFilter(nullptr); // refused, filters stay
+  ASSERT_EQ(2, table.open());
+  EXPECT_EQ(descriptions(table), (std::vector<std::string>{"old card", "charge one"}));
+}
+
+TEST_F(ConsumesFilterTest, RowsOfADeletedMemberAreNeverListed) {
+  tconsumesTable table(db());
+  table.setIID(orphan_);
+  EXPECT_EQ(0, table.open());
+  table.close();
+  EXPECT_EQ(6, table.totalRecordsCount());
+}
+
+TEST_F(ConsumesFilterTest, TheIIDFilterAppliesToTheJoinedQuery) {
+  tconsumesTable table(db());
+  table.setSearchText("C-");
+  const int64_t some[] = {1, 3};
+  table.setIIDs(some, 2);
+  ASSERT_EQ(2, table.open());
+  EXPECT_EQ(descriptions(table), (std::vector<std::string>{"charge one", "50%_off"}));
+}
+
+TEST_F(ConsumesFilterTest, RecordsCarryTheMembersNameTelephoneAndCardType) {
+  tconsumesTable table(db());
+  table.setCardID("C-200");
+  ASSERT_EQ(2, table.open());
+  const auto *record = static_cast<const tconsume_record *>(table.getCurrentRecord());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ("O'Brien", record->membername);
+  EXPECT_EQ("13900000002", record->telnumber);
+  EXPECT_EQ(3, record->cardtype);
+  EXPECT_EQ("C-200", record->cardid);
+  EXPECT_EQ(kFuture, record->productendtime);
+}
+
+TEST_F(ConsumesFilterTest, OrdersSortTheRowsWithIIDBreakingTies) {
+  struct OrderCase {
+    int order;
+    tsorttypeu sort;
+    std::vector<std::string> expected;
+  };
+  const std::vector<OrderCase> cases = {
+      {CONSUMES_ORDER_ACCOUNT,
+       KEL_SORT_ASC,
+       {"story hour", "50%_off", "old card", "charge one", "it's paid"}},
+      {CONSUMES_ORDER_ACCOUNT,
+       KEL_SORT_DESC,
+       {"it's paid", "charge one", "old card", "50%_off", "story hour"}},
+      {CONSUMES_ORDER_MEMBERNAME,
+       KEL_SORT_ASC,
+       {"50%_off", "it's paid", "charge one", "story hour", "old card"}},
+      {CONSUMES_ORDER_CARDID,
+       KEL_SORT_ASC,
+       {"charge one", "story hour", "old card", "50%_off", "it's paid"}},
+      {CONSUMES_ORDER_CONSUMETIME,
+       KEL_SORT_DESC,
+       {"old card", "it's paid", "50%_off", "story hour", "charge one"}},
+      {99, KEL_SORT_ASC, {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
+  };
+  for (const OrderCase &c : cases) {
+    tconsumesTable table(db());
+    table.setOrderBy(c.order);
+    table.setSortType(c.sort);
+    ASSERT_EQ(5, table.open()) << c.order;
+    EXPECT_EQ(descriptions(table), c.expected) << "order " << c.order << " sort " << c.sort;
+  }
+}
+
+TEST_F(ConsumesFilterTest, CardIsExpiredAnswersForCardsCountedByUses) {
+  tconsumesTable table(db()); // registers the function on the connection
+  struct FunctionCase {
+    const char *call;
+    int64_t expected;
+  };
+  const FunctionCase cases[] = {
+      {"cardisexpired(3,0)", 1},       {"cardisexpired(3,-2)", 1},
+      {"cardisexpired(3,1)", 0},       {"cardisexpired(1,0)", 0},
+      {"cardisexpired(99,0)", 0},      {"cardisexpired(NULL,0)", 0},
+      {"cardisexpired('3',0)", 0},     {"cardisexpired(3,0,1) IS NULL", 1},
+      {"cardisexpired(3) IS NULL", 1},
+  };
+  for (const FunctionCase &c : cases)
+    EXPECT_EQ(c.expected, scalar(std::string("SELECT ") + c.call)) << c.call;
+}
+
+TEST_F(ConsumesFilterTest, CardIsExpiredFollowsACardTypeChangedAfterTheFirstQuery) {
+  tconsumesTable table(db());
+  EXPECT_EQ(0, scalar("SELECT cardisexpired(1,0)"));
+  exec("UPDATE cardtypes SET consumeType=1 WHERE IID=1");
+  EXPECT_EQ(1, scalar("SELECT cardisexpired(1,0)"));
+}
+
+TEST_F(ConsumesFilterTest, TheExpiryFilterWorksAfterTheConnectionWasOpenedAgain) {
+  // The object outlives a reopening of the file, which drops the function.
+  tconsumesTable table(db());
+  db()->close();
+  ASSERT_EQ(1, db()->open(dir_.file("ledger.dat").c_str(), "ledger-secret"));
+  table.setExpiredFilter(1);
+  ASSERT_EQ(2, table.open());
+  EXPECT_EQ(descriptions(table), (std::vector<std::string>{"story hour", "50%_off"}));
+}
+
+} // namespace
