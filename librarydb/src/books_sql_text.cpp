@@ -36,7 +36,8 @@ std::string likeLiteral(const std::string &text) {
 
 std::size_t characterCount(const std::string &text) {
   std::size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+  for (unsigned char c : text)
+    count += (c & 0xC0) != 0x80 ? 1 : 0;
   return count;
 }
 

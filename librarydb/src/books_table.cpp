@@ -25,11 +25,11 @@ constexpr int kColumnCount = 28;
 
 // Order texts by order value; 0 and unknown values give IID order.
 constexpr const char *kOrderTexts[] = {
-    "",           "IID",          "libiid",        "bookname",  "bookstatus", "shelfno",
-    "positionid", "authors",      "publisher",     "publisheddate", "printdate", "ISBN",
-    "booksize",   "description",  "owner",         "folderid",  "brrowedtimes", "translators",
-    "edition",    "lang",         "paper",         "pack",      "impression", "pages",
-    "wordnumber", "price",        "borrower"};
+    "",           "IID",         "libiid",    "bookname",      "bookstatus",   "shelfno",
+    "positionid", "authors",     "publisher", "publisheddate", "printdate",    "ISBN",
+    "booksize",   "description", "owner",     "folderid",      "brrowedtimes", "translators",
+    "edition",    "lang",        "paper",     "pack",          "impression",   "pages",
+    "wordnumber", "price",       "borrower"};
 
 std::string columnText(sqlite3_stmt *row, int column) {
   const unsigned char *text = sqlite3_column_text(row, column);
@@ -151,8 +151,10 @@ std::string tbooksTable::placeCondition() {
     if (!filter_.includeSubfolders) return formatSql("(folderid = %lld)", ll(filter_.folderID));
     tfoldertable folders(db());
     folders.retrieveFolderIDs(filter_.folderID);
+    std::vector<int64_t> folderIDs = folders.getIIDs();
+    std::sort(folderIDs.begin(), folderIDs.end());
     std::string part = "(folderid IN (";
-    appendIDList(part, folders.getIIDs().data(), folders.getIIDs().size());
+    appendIDList(part, folderIDs.data(), folderIDs.size());
     return part + ")) ";
   }
   if (filter_.folderID == 0)

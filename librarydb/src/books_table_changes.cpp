@@ -25,9 +25,12 @@ struct text_limit {
   std::size_t maxCharacters;
 };
 constexpr text_limit kTextLimits[] = {
-    {&tbook_record::libiid, "libiid", 32},          {&tbook_record::ISBN, "ISBN", 16},
-    {&tbook_record::bookname, "bookname", 1024},    {&tbook_record::authors, "authors", 1024},
-    {&tbook_record::translators, "translators", 1024}, {&tbook_record::publisher, "publisher", 1024},
+    {&tbook_record::libiid, "libiid", 32},
+    {&tbook_record::ISBN, "ISBN", 16},
+    {&tbook_record::bookname, "bookname", 1024},
+    {&tbook_record::authors, "authors", 1024},
+    {&tbook_record::translators, "translators", 1024},
+    {&tbook_record::publisher, "publisher", 1024},
 };
 
 // A text longer than its column is refused (error 28 naming the column)
@@ -46,10 +49,9 @@ bool textsFit(const tbook_record &record) {
 }
 
 const text_limit &limitOf(const char *column) {
-  return *std::find_if(std::begin(kTextLimits), std::end(kTextLimits),
-                       [column](const text_limit &limit) {
-                         return std::string(limit.column) == column;
-                       });
+  return *std::find_if(
+      std::begin(kTextLimits), std::end(kTextLimits),
+      [column](const text_limit &limit) { return std::string(limit.column) == column; });
 }
 
 // The parameters of append and updateRecord, in statement order.
@@ -92,15 +94,14 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
   // be stored as a real number.
   std::string sql = formatSql("INSERT INTO %s VALUES(NULL,%lld", kTableName, ll(record->folderid));
   sql += record->libiid.empty() ? ",NULL" : ",?";
-  sql += formatSql(",?,%d,%lld,%d,?,%d,?,?,?,?,%d,%llu,%llu,%d,%d,%d,%d,%d,%d,%d,%d,?,?,?,?)",
-                   record->shelfno, ll(record->positionid), record->bookstatus,
-                   record->brrowedtimes, record->edition, ull(record->publisheddate),
-                   ull(record->printdate), record->booksize, record->lang, record->paper,
-                   record->pack, record->impression, record->pages, record->wordnumber,
-                   record->price);
+  sql +=
+      formatSql(",?,%d,%lld,%d,?,%d,?,?,?,?,%d,%llu,%llu,%d,%d,%d,%d,%d,%d,%d,%d,?,?,?,?)",
+                record->shelfno, ll(record->positionid), record->bookstatus, record->brrowedtimes,
+                record->edition, ull(record->publisheddate), ull(record->printdate),
+                record->booksize, record->lang, record->paper, record->pack, record->impression,
+                record->pages, record->wordnumber, record->price);
   const std::vector<_TParamContentType> params = rowParams(*record);
-  if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1)
-    return -1;
+  if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
@@ -165,7 +166,8 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
   if (mask & BOOKS_UPDATE_LANG) assignments.push_back(formatSql("lang=%d", record->lang));
 
   std::string sql = formatSql("UPDATE %s SET ", kTableName);
-  for (size_t i = 0; i < assignments.size(); ++i) sql += (i > 0 ? "," : "") + assignments[i];
+  for (size_t i = 0; i < assignments.size(); ++i)
+    sql += (i > 0 ? "," : "") + assignments[i];
   sql += formatSql(" WHERE %s.iid IN(", kTableName);
   appendIDList(sql, iids, static_cast<size_t>(count));
   sql += ")";
@@ -173,8 +175,7 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
   // A book listed twice changes once.
   const size_t expected = std::set<int64_t>(iids, iids + count).size();
   ttransactionScope scope(db());
-  const int changed =
-      db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size()));
+  const int changed = db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size()));
   if (changed < 0 || static_cast<size_t>(changed) != expected) {
     // Some listed books are gone: nothing is changed, so that the desk
     // never shows an error over a half-done change.
@@ -236,10 +237,10 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
     std::string list;
     appendIDList(list, folderIIDs + start,
                  static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
-    const std::string select = formatSql("SELECT IID FROM %s WHERE folderid IN (", kTableName) +
-                               list + ")";
-    const std::string remove = formatSql("DELETE from %s WHERE folderid IN (", kTableName) +
-                               list + ")";
+    const std::string select =
+        formatSql("SELECT IID FROM %s WHERE folderid IN (", kTableName) + list + ")";
+    const std::string remove =
+        formatSql("DELETE from %s WHERE folderid IN (", kTableName) + list + ")";
     const int rows = retriveInt64List(bookIDs, select.c_str(), nullptr, 0) < 0
                          ? -1
                          : db()->execUpdate(remove.c_str());
@@ -287,14 +288,12 @@ int tbooksTable::deleteAll() {
 
 int tbooksTable::removeTagsOfDeletedBooks(const int64_t *iids, int64_t count) {
   ttagRelationTable tags(db());
-  if (iids != nullptr && count > 0)
-    return tags.deleteAssignments(iids, static_cast<int>(count), 0);
+  if (iids != nullptr && count > 0) return tags.deleteAssignments(iids, static_cast<int>(count), 0);
   // The deleted books are not known one by one (deleteAll with a filter):
   // the assignments of every book that is gone are removed, and those of
   // the books that stay are kept.
-  const std::string sql =
-      formatSql("DELETE FROM %s WHERE objectid NOT IN (SELECT IID FROM %s)",
-                tagRelation_default_tablename(), kTableName);
+  const std::string sql = formatSql("DELETE FROM %s WHERE objectid NOT IN (SELECT IID FROM %s)",
+                                    tagRelation_default_tablename(), kTableName);
   return db()->execUpdate(sql.c_str());
 }
 

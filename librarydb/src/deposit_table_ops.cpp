@@ -3,7 +3,6 @@
 #include "orlix_db/deposit.h"
 
 #include "kel_common/log.h"
-#include "kel_db/transaction.h"
 #include "library_lifetime.h"
 #include "members_sql_text.h"
 
@@ -130,15 +129,22 @@ int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64
     KEL_Error(0, "deposittable", __LINE__);
     return -1;
   }
-  ttransactionScope scope(db());
-  const std::string sql = orlix_sql::format(
-      "SELECT producttypeid,SUM(totalquantity),SUM(instorage) from %s WHERE (memberid=%lld AND "
-      "cardid=? AND expiredtime>%llu) GROUP BY producttypeid",
-      kTableName, ll(memberid), ull(time));
+  // One statement of bound values, kept prepared on the connection: the
+  // account operations ask for every member's totals again and again. A
+  // single SELECT needs no transaction of its own (a nested call shares the
+  // caller's).
+  static const std::string sql = orlix_sql::format(
+      "SELECT producttypeid,SUM(totalquantity),SUM(instorage) from %s WHERE (memberid=? AND "
+      "cardid=? AND expiredtime>?) GROUP BY producttypeid",
+      kTableName);
   const std::string number = cardid;
-  const _TParamContentType param = orlix_sql::textParam(number);
+  const int64_t member = memberid;
+  const int64_t after = static_cast<int64_t>(time);
+  const _TParamContentType params[] = {{&member, sizeof(member), KEL_PARAM_INT64},
+                                       orlix_sql::textParam(number),
+                                       {&after, sizeof(after), KEL_PARAM_INT64}};
   tproductTotalsTarget target{items, capacity, 0, false};
-  if (db()->execRows(sql.c_str(), &param, 1, readProductTotal, &target) < 0) return -1;
+  if (db()->execRowsCached(sql.c_str(), params, 3, readProductTotal, &target) < 0) return -1;
   return target.filled;
 }
 

@@ -69,6 +69,10 @@ struct towner_case {
   std::vector<std::string> names;
 };
 
+void PrintTo(const towner_case &c, std::ostream *os) {
+  *os << c.name;
+}
+
 class AttachsFilterTest : public AttachsTableTest,
                           public testing::WithParamInterface<towner_case> {};
 

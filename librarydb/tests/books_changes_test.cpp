@@ -91,9 +91,10 @@ TEST_F(BooksChangesTest, AppendedBookReadsBackWithEveryField) {
 
 TEST_F(BooksChangesTest, AppendReturnsOneOrTheNewIID) {
   tbooksTable books(db());
-  const tbook_record record = book("T");
-  EXPECT_EQ(1, books.append(&record, 0));
-  const int64_t iid = books.append(&record, 1);
+  const tbook_record first = book("T");
+  const tbook_record second = book("T");
+  EXPECT_EQ(1, books.append(&first, 0));
+  const int64_t iid = books.append(&second, 1);
   EXPECT_EQ(scalar("SELECT MAX(IID) FROM books"), iid);
 }
 
@@ -115,6 +116,10 @@ struct tlong_text_case {
   size_t allowed;
 };
 
+void PrintTo(const tlong_text_case &c, std::ostream *os) {
+  *os << c.column;
+}
+
 class BooksLongTextTest : public BooksChangesTest,
                           public testing::WithParamInterface<tlong_text_case> {};
 
@@ -122,7 +127,8 @@ TEST_P(BooksLongTextTest, TextBeyondTheColumnWidthIsRefusedWithNothingStored) {
   const tlong_text_case &c = GetParam();
   tbook_record fits = book("Fits");
   std::string wide;
-  for (size_t i = 0; i < c.allowed; ++i) wide += "书"; // 3 bytes, one character
+  for (size_t i = 0; i < c.allowed; ++i)
+    wide += "书"; // 3 bytes, one character
   fits.*c.field = wide;
   const int64_t iid = addBook(fits);
   const std::string before = snapshot();
@@ -211,7 +217,8 @@ TEST_F(BooksChangesTest, UpdateRecordsSetsOnlyTheMaskedColumns) {
   EXPECT_EQ(1, books.updateRecords(iids, 3, &values,
                                    BOOKS_UPDATE_OWNER | BOOKS_UPDATE_LANG | BOOKS_UPDATE_ISBN));
   std::string ownerHex;
-  for (int i = 0; i < 16; ++i) ownerHex += "AB";
+  for (int i = 0; i < 16; ++i)
+    ownerHex += "AB";
   EXPECT_EQ(2, count("lang=4 AND ISBN='999' AND hex(owner)='" + ownerHex + "'"));
   EXPECT_EQ(0, count("shelfno=9"));
   EXPECT_EQ(1, count("IID=" + std::to_string(untouched) + " AND ISBN='3'"));
@@ -282,7 +289,8 @@ TEST_F(BooksChangesTest, MoveWhoseLaterBatchFindsNoBookLeavesEveryBookWhereItWas
   insertMany(10005, 0);
   std::vector<int64_t> iids(10005);
   std::iota(iids.begin(), iids.end(), 1);
-  for (int i = 10000; i < 10005; ++i) iids[i] += 100000; // the second batch names no book
+  for (int i = 10000; i < 10005; ++i)
+    iids[i] += 100000; // the second batch names no book
   tbooksTable books(db());
   EXPECT_EQ(-1, books.moveTo(iids.data(), 10005, shelf));
   EXPECT_EQ(0, count("folderid=" + std::to_string(shelf)));

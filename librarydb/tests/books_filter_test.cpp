@@ -27,9 +27,14 @@ struct tfilter_case {
   std::vector<std::string> titles; // in IID order
 };
 
+void PrintTo(const tfilter_case &c, std::ostream *os) {
+  *os << c.name;
+}
+
 std::string ids(std::initializer_list<int64_t> values) {
   std::string text;
-  for (int64_t value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+  for (int64_t value : values)
+    text += (text.empty() ? "" : ",") + std::to_string(value);
   return text;
 }
 
@@ -45,8 +50,8 @@ std::string searchCondition(const std::string &p) {
   return text + ")";
 }
 
-const std::vector<std::string> kAllTitles = {"Alpha",   "beta", "Gamma 100%", "Delta_x", "Epsilon",
-                                             "Zeta",    "Eta",  "小王子",     "100 Ways", "Xerxes"};
+const std::vector<std::string> kAllTitles = {"Alpha", "beta", "Gamma 100%", "Delta_x",  "Epsilon",
+                                             "Zeta",  "Eta",  "小王子",     "100 Ways", "Xerxes"};
 
 const tfilter_case kCases[] = {
     {"NoFilter", [](tbooksTable &, const tcatalogue &) {},
@@ -75,75 +80,105 @@ const tfilter_case kCases[] = {
        return std::string("((folderid<=1) OR (folderid NOT IN (select IID from ffolder)))");
      },
      {"Epsilon", "Zeta", "Eta", "100 Ways", "Xerxes"}},
-    {"TagAlone", [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 0); },
-     [](const tcatalogue &c) { return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) "; },
+    {"TagAlone",
+     [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 0); },
+     [](const tcatalogue &c) {
+       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+     },
      {"Alpha", "Gamma 100%"}},
-    {"TagWithSubtags", [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 1); },
-     [](const tcatalogue &c) { return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) "; },
+    {"TagWithSubtags",
+     [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 1); },
+     [](const tcatalogue &c) {
+       return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) ";
+     },
      {"Alpha", "beta", "Gamma 100%"}},
     {"TagWinsOverFolder",
      [](tbooksTable &t, const tcatalogue &c) {
        t.setFolderID(c.poetry, 1);
        t.setTagID(c.tagClassic, 0);
      },
-     [](const tcatalogue &c) { return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) "; },
+     [](const tcatalogue &c) {
+       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+     },
      {"Alpha", "Gamma 100%"}},
     {"TagWithoutBooksSelectsNothing",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagPrize, 0); },
-     [](const tcatalogue &) { return std::string("(IID IN ()) "); }, {}},
-    {"TitleIgnoresLatinCase", [](tbooksTable &t, const tcatalogue &) { t.setbookname("ALPHA"); },
-     [](const tcatalogue &) { return std::string("(bookname=? COLLATE NOCASE)"); }, {"Alpha"}},
+     [](const tcatalogue &) { return std::string("(IID IN ()) "); },
+     {}},
+    {"TitleIgnoresLatinCase",
+     [](tbooksTable &t, const tcatalogue &) { t.setbookname("ALPHA"); },
+     [](const tcatalogue &) { return std::string("(bookname=? COLLATE NOCASE)"); },
+     {"Alpha"}},
     {"BookGUID",
      [](tbooksTable &t, const tcatalogue &) {
        const GUID guid = guidOf(0x33);
        t.setbookguid(&guid);
      },
-     [](const tcatalogue &) { return std::string("(books.bookguid=?)"); }, {"Gamma 100%"}},
+     [](const tcatalogue &) { return std::string("(books.bookguid=?)"); },
+     {"Gamma 100%"}},
     {"NullGUIDMeansAny",
      [](tbooksTable &t, const tcatalogue &) {
        t.setbookguid(nullptr);
        t.setborrower(nullptr);
      },
      [](const tcatalogue &) { return std::string(); }, kAllTitles},
-    {"LibraryNumber", [](tbooksTable &t, const tcatalogue &) { t.setlibiid("L2"); },
-     [](const tcatalogue &) { return std::string("(books.libiid=?)"); }, {"beta"}},
-    {"ISBN", [](tbooksTable &t, const tcatalogue &) { t.setISBN("111"); },
-     [](const tcatalogue &) { return std::string("(books.ISBN=?)"); }, {"Alpha", "beta"}},
+    {"LibraryNumber",
+     [](tbooksTable &t, const tcatalogue &) { t.setlibiid("L2"); },
+     [](const tcatalogue &) { return std::string("(books.libiid=?)"); },
+     {"beta"}},
+    {"ISBN",
+     [](tbooksTable &t, const tcatalogue &) { t.setISBN("111"); },
+     [](const tcatalogue &) { return std::string("(books.ISBN=?)"); },
+     {"Alpha", "beta"}},
     {"Borrower",
      [](tbooksTable &t, const tcatalogue &) {
        const GUID member = guidOf(0x77);
        t.setborrower(&member);
      },
-     [](const tcatalogue &) { return std::string("(books.borrower=?)"); }, {"beta"}},
-    {"SearchChineseText", [](tbooksTable &t, const tcatalogue &) { t.setSearchText("出版社"); },
-     [](const tcatalogue &) { return searchCondition("出版社"); }, {"Alpha", "小王子"}},
+     [](const tcatalogue &) { return std::string("(books.borrower=?)"); },
+     {"beta"}},
+    {"SearchChineseText",
+     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("出版社"); },
+     [](const tcatalogue &) { return searchCondition("出版社"); },
+     {"Alpha", "小王子"}},
     {"SearchWithQuoteMatchesLiterally",
      [](tbooksTable &t, const tcatalogue &) { t.setSearchText("o'b"); },
-     [](const tcatalogue &) { return searchCondition("o''b"); }, {"Delta_x"}},
+     [](const tcatalogue &) { return searchCondition("o''b"); },
+     {"Delta_x"}},
     {"SearchPercentMatchesLiterally",
      [](tbooksTable &t, const tcatalogue &) { t.setSearchText("100%"); },
-     [](const tcatalogue &) { return searchCondition("100\\%"); }, {"Gamma 100%"}},
+     [](const tcatalogue &) { return searchCondition("100\\%"); },
+     {"Gamma 100%"}},
     {"SearchUnderscoreMatchesLiterally",
      [](tbooksTable &t, const tcatalogue &) { t.setSearchText("_x"); },
-     [](const tcatalogue &) { return searchCondition("\\_x"); }, {"Delta_x"}},
+     [](const tcatalogue &) { return searchCondition("\\_x"); },
+     {"Delta_x"}},
     {"SearchBackslashMatchesLiterally",
      [](tbooksTable &t, const tcatalogue &) { t.setSearchText("a\\b"); },
-     [](const tcatalogue &) { return searchCondition("a\\\\b"); }, {"Xerxes"}},
-    {"IsbnGroup", [](tbooksTable &t, const tcatalogue &) { t.setFolderISBN("222"); },
-     [](const tcatalogue &) { return std::string("(ISBN=?)"); }, {"Gamma 100%"}},
-    {"PublishedBetween", [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(50, 200); },
+     [](const tcatalogue &) { return searchCondition("a\\\\b"); },
+     {"Xerxes"}},
+    {"IsbnGroup",
+     [](tbooksTable &t, const tcatalogue &) { t.setFolderISBN("222"); },
+     [](const tcatalogue &) { return std::string("(ISBN=?)"); },
+     {"Gamma 100%"}},
+    {"PublishedBetween",
+     [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(50, 200); },
      [](const tcatalogue &) {
        return std::string("(publisheddate >= 50) AND (publisheddate <= 200)");
      },
      {"Alpha"}},
-    {"PublishedFrom", [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(200, 0); },
-     [](const tcatalogue &) { return std::string("(publisheddate >= 200)"); }, {"Gamma 100%"}},
-    {"OnTheShelf", [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(1); },
+    {"PublishedFrom",
+     [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(200, 0); },
+     [](const tcatalogue &) { return std::string("(publisheddate >= 200)"); },
+     {"Gamma 100%"}},
+    {"OnTheShelf",
+     [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(1); },
      [](const tcatalogue &) { return std::string("(bookstatus>0)"); },
-     {"Alpha", "Gamma 100%", "Delta_x", "Epsilon", "Zeta", "Eta", "小王子", "100 Ways",
-      "Xerxes"}},
-    {"LentOut", [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(2); },
-     [](const tcatalogue &) { return std::string("(bookstatus=0)"); }, {"beta"}},
+     {"Alpha", "Gamma 100%", "Delta_x", "Epsilon", "Zeta", "Eta", "小王子", "100 Ways", "Xerxes"}},
+    {"LentOut",
+     [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(2); },
+     [](const tcatalogue &) { return std::string("(bookstatus=0)"); },
+     {"beta"}},
     {"FolderTreeSearchAndShelf",
      [](tbooksTable &t, const tcatalogue &c) {
        t.setFolderID(c.fiction, 1);
@@ -332,6 +367,10 @@ struct torder_case {
   int sortType;
   std::vector<std::string> titles;
 };
+
+void PrintTo(const torder_case &c, std::ostream *os) {
+  *os << "order " << c.order << " sort " << c.sortType;
+}
 
 class BooksOrderTest : public BooksFixture, public testing::WithParamInterface<torder_case> {};
 

@@ -32,8 +32,8 @@ inline GUID guidOf(unsigned char value) {
 }
 
 // A book on the shelf with a GUID of its own (the column is UNIQUE).
-inline tbook_record book(const std::string &title, const std::string &isbn = "",
-                         int64_t folder = 0, const std::string &libiid = "") {
+inline tbook_record book(const std::string &title, const std::string &isbn = "", int64_t folder = 0,
+                         const std::string &libiid = "") {
   static uint32_t serial = 0;
   tbook_record record;
   record.bookguid.Data1 = ++serial;

@@ -18,8 +18,7 @@ protected:
     for (int64_t i = 0; i < books.getRecordCount(); ++i) {
       const auto *record = static_cast<const tbook_record *>(books.getRecordByIndex(i));
       EXPECT_NE(nullptr, record);
-      if (record != nullptr)
-        result[record->ISBN] = books.getGroupCount(static_cast<unsigned>(i));
+      if (record != nullptr) result[record->ISBN] = books.getGroupCount(static_cast<unsigned>(i));
     }
     return result;
   }
@@ -110,7 +109,8 @@ TEST_F(BooksGroupedTest, GroupCountOfAClosedTableIsZeroWithAnErrorLine) {
 }
 
 TEST_F(BooksGroupedTest, RecordRangeLimitsTheGroups) {
-  for (const char *isbn : {"1", "2", "3", "4"}) addBook(book("T", isbn));
+  for (const char *isbn : {"1", "2", "3", "4"})
+    addBook(book("T", isbn));
   tbooksTable books(db());
   books.byFolder(1);
   books.setRecordRange(1, 2);

@@ -199,6 +199,10 @@ protected:
     book.bookname = title;
     book.ISBN = "978-7-" + title;
     book.bookstatus = borrower != nullptr ? 0 : BOOK_STATUS_IN_LIBRARY;
+    // Every copy has a GUID of its own (the column is unique).
+    static unsigned char nextBookSeed = 100;
+    book.bookguid = guidOf(nextBookSeed++);
+    book.libiid = "L" + title;
     if (borrower != nullptr) book.borrower = *borrower;
     tbookstable_interface *table = create_com_bookstable_obj();
     EXPECT_NE(table, nullptr);

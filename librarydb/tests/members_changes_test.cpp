@@ -28,7 +28,12 @@ protected:
   void refuseUpdatesOf(const std::string &table) {
     const std::string sql = "CREATE TRIGGER refuse_" + table + " BEFORE UPDATE ON " + table +
                             " BEGIN SELECT RAISE(ABORT,'refused'); END";
-    ASSERT_EQ(0, db()->execUpdate(sql.c_str()));
+    ASSERT_GE(db()->execUpdate(sql.c_str()), 0);
+  }
+  void emptyTables() {
+    for (const char *sql : {"DELETE FROM members", "DELETE FROM consumes", "DELETE FROM deposit",
+                            "DELETE FROM his"})
+      ASSERT_GE(db()->execUpdate(sql), 0);
   }
 };
 
@@ -241,7 +246,7 @@ TEST_F(MembersChangesTest, NoCarryOverWithoutADifferentOldCardNumber) {
 TEST_F(MembersChangesTest, FailedCarryOverLeavesMemberAndOtherTablesAsTheyWere) {
   for (const char *refused : {"consumes", "deposit", "his"}) {
     SCOPED_TRACE(refused);
-    SetUp();
+    emptyTables();
     const int64_t iid = addMember(member("王二", "OLD2", 11));
     addCardRows("OLD2");
     refuseUpdatesOf(refused);
@@ -253,6 +258,7 @@ TEST_F(MembersChangesTest, FailedCarryOverLeavesMemberAndOtherTablesAsTheyWere) 
     EXPECT_EQ(before, memberRows());
     EXPECT_EQ((std::vector<std::string>{"OLD2", "OLD2", "OLD2"}), cardNumbersOfOtherTables());
     EXPECT_EQ(0, db()->transactionDepth());
+    ASSERT_GE(db()->execUpdate((std::string("DROP TRIGGER refuse_") + refused).c_str()), 0);
   }
 }
 
@@ -325,7 +331,7 @@ TEST_F(MembersChangesTest, FailedDeleteByFolderIIDsDeletesNothing) {
   const int64_t second = addMemberFolder("六班");
   addMember(member("辛", "Q1", 51, first));
   addMember(member("壬", "Q2", 52, second));
-  ASSERT_EQ(0, db()->execUpdate("CREATE TRIGGER keep_q2 BEFORE DELETE ON members "
+  ASSERT_GE(db()->execUpdate("CREATE TRIGGER keep_q2 BEFORE DELETE ON members "
                                 "WHEN old.cardid='Q2' BEGIN SELECT RAISE(ABORT,'kept'); END"));
   const std::vector<std::string> before = memberRows();
   tmembersTable members(db());

@@ -89,7 +89,7 @@ struct ORLIX_DB_API tbooks_filter {
   bool includeSubfolders = false;
   int64_t tagID = -1; // above 0: books with that tag (then the folder is ignored)
   bool includeSubtags = false;
-  std::string folderISBN; // the books of one ISBN group
+  std::string folderISBN;     // the books of one ISBN group
   uint64_t publishedFrom = 0; // packed dates; 0: open end
   uint64_t publishedTo = 0;
   int bookstatus = 0; // 1 in the library; other non-zero values lent out; 0 any
@@ -119,19 +119,19 @@ public:
   // 47: removes the books from the tag (tag 0: from every tag); rows removed,
   // -1 failure, -2 when neither books nor a tag are given (nothing removed).
   virtual int deleteFromTagByIIDs(const int64_t *iids, int count, int64_t tagIID) = 0;
-  virtual void setbookname(const char *title) = 0;                          // 48
-  virtual void setbookguid(const GUID *guid) = 0;                           // 49: null = none
-  virtual void setlibiid(const char *libiid) = 0;                           // 50
-  virtual void setISBN(const char *isbn) = 0;                               // 51
-  virtual void setOrderBy(int order) = 0;                                   // 52
-  virtual void setSearchText(const char *text) = 0;                         // 53
-  virtual void setFolderISBN(const char *isbn) = 0;                         // 54
-  virtual void setPulishDate(uint64_t from, uint64_t to) = 0;               // 55
-  virtual tbookstable_interface *byFolder(int grouped) = 0;                 // 56
-  virtual void setTagID(int64_t tagIID, int includeSubtags) = 0;            // 57
-  virtual void setFolderID(int64_t folderIID, int includeSubfolders) = 0;   // 58
-  virtual void setborrower(const GUID *guid) = 0;                           // 59: null = none
-  virtual void setbookstatus(int shelfState) = 0;                           // 60
+  virtual void setbookname(const char *title) = 0;                        // 48
+  virtual void setbookguid(const GUID *guid) = 0;                         // 49: null = none
+  virtual void setlibiid(const char *libiid) = 0;                         // 50
+  virtual void setISBN(const char *isbn) = 0;                             // 51
+  virtual void setOrderBy(int order) = 0;                                 // 52
+  virtual void setSearchText(const char *text) = 0;                       // 53
+  virtual void setFolderISBN(const char *isbn) = 0;                       // 54
+  virtual void setPulishDate(uint64_t from, uint64_t to) = 0;             // 55
+  virtual tbookstable_interface *byFolder(int grouped) = 0;               // 56
+  virtual void setTagID(int64_t tagIID, int includeSubtags) = 0;          // 57
+  virtual void setFolderID(int64_t folderIID, int includeSubfolders) = 0; // 58
+  virtual void setborrower(const GUID *guid) = 0;                         // 59: null = none
+  virtual void setbookstatus(int shelfState) = 0;                         // 60
   // 61: copies title, book GUID, library number, ISBN, search text and ISBN
   // group filter; the other filters stay.
   virtual void assignFilter(const tbooks_filter *filter) = 0;
