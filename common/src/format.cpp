@@ -13,7 +13,7 @@ constexpr int kMaxWidth = 340;
 constexpr int kMaxPrecision = 310;
 constexpr int kMaxFloatPrecision = 165;
 
-struct Spec {
+struct Directive {
   bool leftJustify = false, plusSign = false, blankSign = false;
   bool alternateForm = false, alternateForm2 = false, zeroPad = false;
   int width = 0;
@@ -29,55 +29,58 @@ template <class C> void appendAscii(Text<C> &out, const char *ascii, size_t n) {
 }
 
 // Appends body (length units) padded with blanks to the width.
-template <class C> void appendPadded(Text<C> &out, const Spec &spec, const C *body, int length) {
-  int pad = spec.width - length;
-  if (pad > 0 && !spec.leftJustify) out.append(pad, C(' '));
+template <class C>
+void appendPadded(Text<C> &out, const Directive &directive, const C *body, int length) {
+  int pad = directive.width - length;
+  if (pad > 0 && !directive.leftJustify) out.append(pad, C(' '));
   out.append(body, length);
-  if (pad > 0 && spec.leftJustify) out.append(pad, C(' '));
+  if (pad > 0 && directive.leftJustify) out.append(pad, C(' '));
 }
 
-template <class C> void appendPadded(Text<C> &out, const Spec &spec, const std::string &body) {
+template <class C>
+void appendPadded(Text<C> &out, const Directive &directive, const std::string &body) {
   Text<C> wide;
   appendAscii(wide, body.data(), body.size());
-  appendPadded(out, spec, wide.data(), static_cast<int>(wide.size()));
+  appendPadded(out, directive, wide.data(), static_cast<int>(wide.size()));
 }
 
 // Integer conversions, SQLite's way: zero padding fills the width through the
 // precision, "#" prefixes "0" (octal) or "0x"/"0X" (hex) to non-zero values.
-std::string formatInteger(Spec spec, uint64_t magnitude, char sign, int base, bool upper,
+std::string formatInteger(Directive directive, uint64_t magnitude, char sign, int base, bool upper,
                           const char *prefix) {
-  if (magnitude == 0) spec.alternateForm = false;
+  if (magnitude == 0) directive.alternateForm = false;
   int signWidth = sign ? 1 : 0;
-  if (spec.zeroPad && spec.precision < spec.width - signWidth)
-    spec.precision = spec.width - signWidth;
+  if (directive.zeroPad && directive.precision < directive.width - signWidth)
+    directive.precision = directive.width - signWidth;
   const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string reversed;
   do {
     reversed += digits[magnitude % base];
     magnitude /= base;
   } while (magnitude);
-  while (static_cast<int>(reversed.size()) < spec.precision)
+  while (static_cast<int>(reversed.size()) < directive.precision)
     reversed += '0';
   std::string body;
-  if (spec.alternateForm && prefix) body = prefix;
+  if (directive.alternateForm && prefix) body = prefix;
   if (sign) body.insert(body.begin(), sign);
   body.append(reversed.rbegin(), reversed.rend());
   return body;
 }
 
-std::string formatFloat(const Spec &spec, double value, char conversion) {
+std::string formatFloat(const Directive &directive, double value, char conversion) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value))
-    return value < 0 ? "-Inf" : (spec.plusSign ? "+Inf" : (spec.blankSign ? " Inf" : "Inf"));
+    return value < 0 ? "-Inf"
+                     : (directive.plusSign ? "+Inf" : (directive.blankSign ? " Inf" : "Inf"));
   std::string format = "%";
-  if (spec.plusSign) format += '+';
-  if (spec.blankSign) format += ' ';
-  if (spec.alternateForm) format += '#';
-  if (spec.zeroPad && !spec.leftJustify) format += '0';
+  if (directive.plusSign) format += '+';
+  if (directive.blankSign) format += ' ';
+  if (directive.alternateForm) format += '#';
+  if (directive.zeroPad && !directive.leftJustify) format += '0';
   format += "*.*";
   format += conversion;
-  int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxFloatPrecision);
-  int width = spec.leftJustify ? 0 : spec.width;
+  int precision = directive.precision < 0 ? 6 : std::min(directive.precision, kMaxFloatPrecision);
+  int width = directive.leftJustify ? 0 : directive.width;
   int needed = std::snprintf(nullptr, 0, format.c_str(), width, precision, value);
   if (needed < 0) return std::string();
   std::string body(static_cast<size_t>(needed) + 1, '\0');
@@ -88,12 +91,12 @@ std::string formatFloat(const Spec &spec, double value, char conversion) {
 
 // Number of units of text to print under the precision; with "!" the
 // precision counts UTF-8 characters rather than bytes.
-template <class C> int textExtent(const C *text, const Spec &spec) {
-  if (spec.precision < 0) return kel_strings::textLength(text);
-  if (!spec.alternateForm2 || sizeof(C) != 1)
-    return kel_strings::boundedLength(text, spec.precision);
+template <class C> int textExtent(const C *text, const Directive &directive) {
+  if (directive.precision < 0) return kel_strings::textLength(text);
+  if (!directive.alternateForm2 || sizeof(C) != 1)
+    return kel_strings::boundedLength(text, directive.precision);
   int i = 0;
-  for (int characters = 0; text[i] && characters < spec.precision; ++characters) {
+  for (int characters = 0; text[i] && characters < directive.precision; ++characters) {
     ++i;
     while ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
       ++i;
@@ -101,14 +104,15 @@ template <class C> int textExtent(const C *text, const Spec &spec) {
   return i;
 }
 
-template <class C> void appendEscaped(Text<C> &out, const Spec &spec, const C *text, C conversion) {
+template <class C>
+void appendEscaped(Text<C> &out, const Directive &directive, const C *text, C conversion) {
   bool isNull = text == nullptr;
   static const C nullWord[] = {'N', 'U', 'L', 'L', 0};
   static const C nullParenthesised[] = {'(', 'N', 'U', 'L', 'L', ')', 0};
   if (isNull) text = conversion == 'Q' ? nullWord : nullParenthesised;
   C quote = conversion == 'w' ? C('"') : C('\'');
   bool wrap = conversion == 'Q' && !isNull;
-  int length = textExtent(text, spec);
+  int length = textExtent(text, directive);
   Text<C> body;
   body.reserve(static_cast<size_t>(length) + 2);
   if (wrap) body += quote;
@@ -117,18 +121,18 @@ template <class C> void appendEscaped(Text<C> &out, const Spec &spec, const C *t
     if (text[i] == quote) body += quote;
   }
   if (wrap) body += quote;
-  appendPadded(out, spec, body.data(), static_cast<int>(body.size()));
+  appendPadded(out, directive, body.data(), static_cast<int>(body.size()));
 }
 
-template <class C> int64_t signedArgument(const Spec &spec, va_list &args) {
-  if (spec.longness == 2) return va_arg(args, long long);
-  if (spec.longness == 1) return va_arg(args, long);
+template <class C> int64_t signedArgument(const Directive &directive, va_list &args) {
+  if (directive.longness == 2) return va_arg(args, long long);
+  if (directive.longness == 1) return va_arg(args, long);
   return va_arg(args, int);
 }
 
-template <class C> uint64_t unsignedArgument(const Spec &spec, va_list &args) {
-  if (spec.longness == 2) return va_arg(args, unsigned long long);
-  if (spec.longness == 1) return va_arg(args, unsigned long);
+template <class C> uint64_t unsignedArgument(const Directive &directive, va_list &args) {
+  if (directive.longness == 2) return va_arg(args, unsigned long long);
+  if (directive.longness == 1) return va_arg(args, unsigned long);
   return va_arg(args, unsigned int);
 }
 
@@ -156,26 +160,26 @@ template <class C> void formatText(Text<C> &out, const C *format, va_list &args)
       out += C('%');
       return;
     }
-    Spec spec;
+    Directive directive;
     for (bool flags = true; flags;) {
       switch (*format) {
       case '-':
-        spec.leftJustify = true;
+        directive.leftJustify = true;
         break;
       case '+':
-        spec.plusSign = true;
+        directive.plusSign = true;
         break;
       case ' ':
-        spec.blankSign = true;
+        directive.blankSign = true;
         break;
       case '#':
-        spec.alternateForm = true;
+        directive.alternateForm = true;
         break;
       case '!':
-        spec.alternateForm2 = true;
+        directive.alternateForm2 = true;
         break;
       case '0':
-        spec.zeroPad = true;
+        directive.zeroPad = true;
         break;
       default:
         flags = false;
@@ -186,63 +190,67 @@ template <class C> void formatText(Text<C> &out, const C *format, va_list &args)
     if (*format == '*') {
       int width = va_arg(args, int);
       if (width < 0) {
-        spec.leftJustify = true;
+        directive.leftJustify = true;
         width = width == INT32_MIN ? 0 : -width;
       }
-      spec.width = width;
+      directive.width = width;
       ++format;
     } else {
-      spec.width = readNumber(format);
+      directive.width = readNumber(format);
     }
-    spec.width = std::min(spec.width, kMaxWidth);
+    directive.width = std::min(directive.width, kMaxWidth);
     if (*format == '.') {
       ++format;
       if (*format == '*') {
         int precision = va_arg(args, int);
-        spec.precision = precision < 0 ? -1 : precision;
+        directive.precision = precision < 0 ? -1 : precision;
         ++format;
       } else {
-        spec.precision = readNumber(format);
+        directive.precision = readNumber(format);
       }
     }
     if (*format == 'l') {
-      spec.longness = 1;
+      directive.longness = 1;
       if (*++format == 'l') {
-        spec.longness = 2;
+        directive.longness = 2;
         ++format;
       }
     }
     C conversion = *format++;
     bool isText = conversion == 's' || conversion == 'S' || conversion == 'z' ||
                   conversion == 'q' || conversion == 'Q' || conversion == 'w';
-    if (!isText && spec.precision > kMaxPrecision) spec.precision = kMaxPrecision;
+    if (!isText && directive.precision > kMaxPrecision) directive.precision = kMaxPrecision;
     switch (conversion) {
     case 'd':
     case 'i': {
-      int64_t value = signedArgument<C>(spec, args);
-      char sign = value < 0 ? '-' : (spec.plusSign ? '+' : (spec.blankSign ? ' ' : 0));
+      int64_t value = signedArgument<C>(directive, args);
+      char sign = value < 0 ? '-' : (directive.plusSign ? '+' : (directive.blankSign ? ' ' : 0));
       uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-      appendPadded<C>(out, spec, formatInteger(spec, magnitude, sign, 10, false, nullptr));
+      appendPadded<C>(out, directive,
+                      formatInteger(directive, magnitude, sign, 10, false, nullptr));
       break;
     }
     case 'u':
-      appendPadded<C>(out, spec,
-                      formatInteger(spec, unsignedArgument<C>(spec, args), 0, 10, false, nullptr));
+      appendPadded<C>(
+          out, directive,
+          formatInteger(directive, unsignedArgument<C>(directive, args), 0, 10, false, nullptr));
       break;
     case 'o':
-      appendPadded<C>(out, spec,
-                      formatInteger(spec, unsignedArgument<C>(spec, args), 0, 8, false, "0"));
+      appendPadded<C>(
+          out, directive,
+          formatInteger(directive, unsignedArgument<C>(directive, args), 0, 8, false, "0"));
       break;
     case 'x':
     case 'X': {
       bool upper = conversion == 'X';
-      uint64_t value = unsignedArgument<C>(spec, args);
-      appendPadded<C>(out, spec, formatInteger(spec, value, 0, 16, upper, upper ? "0X" : "0x"));
+      uint64_t value = unsignedArgument<C>(directive, args);
+      appendPadded<C>(out, directive,
+                      formatInteger(directive, value, 0, 16, upper, upper ? "0X" : "0x"));
       break;
     }
     case 'p': {
       uint64_t value = reinterpret_cast<uintptr_t>(va_arg(args, void *));
-      appendPadded<C>(out, spec, formatInteger(spec, value, 0, 16, false, "0x"));
+      appendPadded<C>(out, directive, formatInteger(directive, value, 0, 16, false, "0x"));
       break;
     }
     case 'f':
@@ -250,13 +258,13 @@ template <class C> void formatText(Text<C> &out, const C *format, va_list &args)
     case 'E':
     case 'g':
     case 'G':
-      appendPadded<C>(out, spec,
-                      formatFloat(spec, va_arg(args, double), static_cast<char>(conversion)));
+      appendPadded<C>(out, directive,
+                      formatFloat(directive, va_arg(args, double), static_cast<char>(conversion)));
       break;
     case 'c': {
       C c = static_cast<C>(va_arg(args, int));
-      Text<C> body(static_cast<size_t>(spec.precision > 1 ? spec.precision : 1), c);
-      appendPadded(out, spec, body.data(), static_cast<int>(body.size()));
+      Text<C> body(static_cast<size_t>(directive.precision > 1 ? directive.precision : 1), c);
+      appendPadded(out, directive, body.data(), static_cast<int>(body.size()));
       break;
     }
     case 's':
@@ -264,21 +272,21 @@ template <class C> void formatText(Text<C> &out, const C *format, va_list &args)
     case 'z': {
       const C *text = va_arg(args, const C *);
       static const C nothing[1] = {0};
-      appendPadded(out, spec, text ? text : nothing, text ? textExtent(text, spec) : 0);
+      appendPadded(out, directive, text ? text : nothing, text ? textExtent(text, directive) : 0);
       if (conversion == 'z') delete[] text;
       break;
     }
     case 'q':
     case 'Q':
     case 'w':
-      appendEscaped(out, spec, va_arg(args, const C *), conversion);
+      appendEscaped(out, directive, va_arg(args, const C *), conversion);
       break;
     case 'n':
       *va_arg(args, int *) = static_cast<int>(out.size());
       break;
     case '%': {
       const C percent = '%';
-      appendPadded(out, spec, &percent, 1);
+      appendPadded(out, directive, &percent, 1);
       break;
     }
     default:

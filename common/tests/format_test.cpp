@@ -7,9 +7,9 @@
 
 namespace {
 
-template <class... Args> std::string format(const char *spec, Args... args) {
+template <class... Args> std::string format(const char *pattern, Args... args) {
   TAnsiString s;
-  s.Sprintf(spec, args...);
+  s.Sprintf(pattern, args...);
   return s.GetBuffer();
 }
 

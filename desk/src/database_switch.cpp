@@ -9,6 +9,9 @@ namespace desk {
 
 void LibraryDatabaseSwitch::closeDatabase() {
   library::deinit_db();
+  // The book-folder table lives until the program ends, but it holds the
+  // connection too: the file is only released once it is gone as well.
+  library::releaseProgramObjects();
   library::orlix_close_db();
 }
 

@@ -130,6 +130,17 @@ private Q_SLOTS:
         QStringLiteral("由于以下错误，修改数据库文件位置失败：\r")));
   }
 
+  void maintenanceButtonsReportOnTheOpenDatabase() {
+    setMessageBoxResponder([this](const MessageBoxRequest &request) {
+      m_messages.append(request.text);
+      return QMessageBox::Ok;
+    });
+    TOptionsForm form(*m_settings, m_database);
+    form.checkDatabase();
+    form.compactDatabase();
+    QCOMPARE(m_messages, (QStringList{QStringLiteral("数据库正常"), QStringLiteral("压缩数据库成功")}));
+  }
+
 private:
   static QByteArray readAll(const QString &path) {
     QFile file(path);

@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "database_move.h"
+#include "exe_application.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
 #include "ui_language.h"
@@ -130,6 +131,41 @@ private Q_SLOTS:
     QVERIFY(m_window->blinking());
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->blinking(), 20000);
     QCOMPARE(m_window->statusbarColor(), 0x0000FFu);
+  }
+
+  void statusLogReachesPanelUnlessQuiet() {
+    setMessageBoxResponder([](const MessageBoxRequest &) { return QMessageBox::Ok; });
+    setStatusQuiet(true);
+    app_status_log(QStringLiteral("成功删除 \"一本书\"."), false, 0);
+    QCOMPARE(m_window->statusPanel(2)->text(), QString());
+    QVERIFY(!m_window->blinking());
+    setStatusQuiet(false);
+    app_status_log(QStringLiteral("成功删除1本书，具体请参考后面的日志."), false, 0);
+    QCOMPARE(m_window->statusPanel(2)->text(), QStringLiteral("成功删除1本书，具体请参考后面的日志."));
+    QVERIFY(m_window->blinking());
+  }
+
+  void statusLogWithBoxShowsTheText() {
+    QStringList shown;
+    setMessageBoxResponder([&](const MessageBoxRequest &request) {
+      shown.append(request.text);
+      return QMessageBox::Ok;
+    });
+    app_status_log(QStringLiteral("错误:没有这个会员\r请重试"), true, 0);
+    QCOMPARE(shown, QStringList{QStringLiteral("错误:没有这个会员\r请重试")});
+  }
+
+  void missingProgramIsReportedWithItsCommandLine() {
+    QStringList shown;
+    setMessageBoxResponder([&](const MessageBoxRequest &request) {
+      shown.append(request.text);
+      return QMessageBox::Ok;
+    });
+    QVERIFY(!exeapplication(QStringLiteral("no-such-savrix"),
+                            {QStringLiteral("import"), QStringLiteral("/a b/c.dat")}));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.constFirst().startsWith(QStringLiteral("文件不存在：")));
+    QVERIFY(shown.constFirst().endsWith(QStringLiteral("/no-such-savrix import \"/a b/c.dat\"")));
   }
 
   void statusAfterClosingLeavesPanelsAlone() {

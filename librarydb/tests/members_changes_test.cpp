@@ -332,7 +332,8 @@ TEST_F(MembersChangesTest, FailedDeleteByFolderIIDsDeletesNothing) {
   addMember(member("辛", "Q1", 51, first));
   addMember(member("壬", "Q2", 52, second));
   ASSERT_GE(db()->execUpdate("CREATE TRIGGER keep_q2 BEFORE DELETE ON members "
-                                "WHEN old.cardid='Q2' BEGIN SELECT RAISE(ABORT,'kept'); END"));
+                                "WHEN old.cardid='Q2' BEGIN SELECT RAISE(ABORT,'kept'); END"),
+            0);
   const std::vector<std::string> before = memberRows();
   tmembersTable members(db());
   // The first batch deletes a member, the second fails.
