@@ -13,6 +13,7 @@
 #include "orlix_db/books_table.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_db/transaction.h"
 #include "sql_text.h"
+#include "table_factory.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -115,9 +116,7 @@ KEL_DB_API tfoldertable_interface *create_folder_table_obj(CppSQLite3DB *db) {
 
 KEL_DB_API tfoldertable_interface *create_folder_table_obj2(CppSQLite3DB *db,
                                                             const char *tableName) {
-  tfoldertable_interface *table = new tfoldertable(db, tableName);
-  KEL_Log_Info("create_folder_table_obj() result = %p", static_cast<void *>(table));
-  return table;
+  return kel_db::newTableObject<tfoldertable>("create_folder_table_obj", db, tableName);
 }
 
 KEL_DB_API void destroy_folder_table_obj(tfoldertable_interface *table) {
@@ -131,17 +130,8 @@ KEL_DB_API const char *folder_default_tablename() {
 
 KEL_DB_API TTableRes *folder_table_res_impl(TTableRes *target, TTableVersionAction versionAction,
                                             TTableRes *second, const char *tableName) {
-  if (second) {
-    *second = standardDescriptor(tableName, versionAction);
-    return second;
-  }
-  if (!target) {
-    KEL_Error(0, __FILE__, __LINE__);
-    return nullptr;
-  }
-  if (target->versionAction) KEL_Error(0, __FILE__, __LINE__);
-  *target = standardDescriptor(kDefaultTableName, versionAction);
-  return target;
+  return kel_db::fillTableRes(target, versionAction, second, tableName, kDefaultTableName,
+                              standardDescriptor, "folder_table");
 }
 
 KEL_DB_API int64_t folder_add_record(CppSQLite3DB *db, const void *guid, const char *name,

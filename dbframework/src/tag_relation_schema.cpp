@@ -2,6 +2,7 @@
 #include "kel_db/tag_relation_exports.h"
 
 #include "kel_common/log.h"
+#include "table_factory.h"
 
 namespace {
 
@@ -36,16 +37,12 @@ bool ttagRelationTable::updateTable(CppSQLite3DB *, int, TTableRes *) {
 extern "C" {
 
 KEL_DB_API ttagRelationTable_interface *create_tagRelation_table_obj(CppSQLite3DB *db) {
-  ttagRelationTable_interface *table = new ttagRelationTable(db);
-  KEL_Log_Info("create_tagRelation_table_obj() result = %p", static_cast<void *>(table));
-  return table;
+  return kel_db::newTableObject<ttagRelationTable>("create_tagRelation_table_obj", db);
 }
 
 KEL_DB_API ttagRelationTable_interface *create_tagRelation_table_obj2(CppSQLite3DB *db,
                                                                       const char *tableName) {
-  ttagRelationTable_interface *table = new ttagRelationTable(db, tableName);
-  KEL_Log_Info("create_tagRelation_table_obj2() result = %p", static_cast<void *>(table));
-  return table;
+  return kel_db::newTableObject<ttagRelationTable>("create_tagRelation_table_obj2", db, tableName);
 }
 
 KEL_DB_API void destroy_tagRelation_table_obj(ttagRelationTable_interface *table) {
@@ -60,17 +57,8 @@ KEL_DB_API const char *tagRelation_default_tablename() {
 KEL_DB_API TTableRes *tagRelation_table_res_impl(TTableRes *target,
                                                  TTableVersionAction versionAction,
                                                  TTableRes *second, const char *tableName) {
-  if (second) {
-    *second = standardDescriptor(tableName, versionAction);
-    return second;
-  }
-  if (!target) {
-    KEL_Error(0, __FILE__, __LINE__);
-    return nullptr;
-  }
-  if (target->versionAction) KEL_Error(0, __FILE__, __LINE__);
-  *target = standardDescriptor(kDefaultTableName, versionAction);
-  return target;
+  return kel_db::fillTableRes(target, versionAction, second, tableName, kDefaultTableName,
+                              standardDescriptor, "tagRelationTable");
 }
 
 } // extern "C"

@@ -88,3 +88,25 @@ TEST_F(FolderTableTest, PlainExportsAddFoldersAndMakeTableObjects) {
   destroy_folder_table_obj(table);
   EXPECT_TRUE(nestedSetIsWhole());
 }
+
+TEST(TableFactoryTest, FactoriesRefuseAMissingConnectionWithError1) {
+  struct Case {
+    const char *name;
+    ttable_interface *(*create)();
+  };
+  const Case cases[] = {
+      {"folder", [] { return static_cast<ttable_interface *>(create_folder_table_obj(nullptr)); }},
+      {"folder2",
+       [] { return static_cast<ttable_interface *>(create_folder_table_obj2(nullptr, "f")); }},
+      {"tag",
+       [] { return static_cast<ttable_interface *>(create_tagRelation_table_obj(nullptr)); }},
+      {"tag2",
+       [] { return static_cast<ttable_interface *>(create_tagRelation_table_obj2(nullptr, "t")); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    clearLastError();
+    EXPECT_EQ(nullptr, c.create());
+    EXPECT_EQ(1, getLastErrorCode());
+  }
+}

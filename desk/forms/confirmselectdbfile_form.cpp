@@ -10,8 +10,7 @@
 namespace desk {
 
 TconfirmselectdbfileForm::TconfirmselectdbfileForm(const QString &programFolderFile,
-                                                   const QString &configuredFile,
-                                                   QWidget *parent)
+                                                   const QString &configuredFile, QWidget *parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("选择数据库文件"));
   setModal(true);
@@ -34,12 +33,15 @@ TconfirmselectdbfileForm::TconfirmselectdbfileForm(const QString &programFolderF
   buttons->addWidget(okButton);
 
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("检测到程序文件夹中存在数据库文件，请选择： "), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("检测到程序文件夹中存在数据库文件，请选择： "), this));
   layout->addLayout(choices);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool TconfirmselectdbfileForm::useNewFile() const { return m_newFile->isChecked(); }
+bool TconfirmselectdbfileForm::useNewFile() const {
+  return m_newFile->isChecked();
+}
 
 } // namespace desk

@@ -31,7 +31,8 @@ TLogoF::TLogoF(QWidget *parent)
   titleFont.setPixelSize(32);
   title->setFont(titleFont);
 
-  auto *version = new QLabel(formatText("版本: %s 2014 V%s", "", DESK_UTF8(fileVersionText())), this);
+  auto *version =
+      new QLabel(formatText("版本: %s 2014 V%s", "", DESK_UTF8(fileVersionText())), this);
   version->setObjectName(QStringLiteral("versionLabel"));
   auto *wait = new QLabel(QStringLiteral("请稍后..."), this);
 

@@ -1,7 +1,7 @@
 #include "mainorx_form.h"
 
-#include "app_icon.h"
 #include "about_form.h"
+#include "app_icon.h"
 #include "app_settings.h"
 #include "change_listener.h"
 #include "color_value.h"
@@ -76,8 +76,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   m_listener = std::make_unique<ChangeListener>();
   connect(m_listener.get(), &ChangeListener::databaseChanged, this,
           &Tfrmmainorx::onDatabaseChanged);
-  if (!m_listener->listen())
-    m_listener.reset();
+  if (!m_listener->listen()) m_listener.reset();
 
   update_statics();
   setStatusWindow(this);
@@ -130,7 +129,8 @@ void Tfrmmainorx::createActions() {
   connect(addAction("actExport", QStringLiteral("导出")), &QAction::triggered, this,
           &Tfrmmainorx::exportData);
   addAction("actCsvImport", QStringLiteral("从CSV导入书本"))->setEnabled(false);
-  addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]"))->setEnabled(false);
+  addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]"))
+      ->setEnabled(false);
   addAction("actDeposits", QStringLiteral("会员活动管理"))->setEnabled(false);
   addAction("actCardTypes", QStringLiteral("会员卡类型管理"))->setEnabled(false);
   addAction("actProductTypes", QStringLiteral("活动产品管理"))->setEnabled(false);
@@ -171,8 +171,8 @@ void Tfrmmainorx::createToolBar() {
   tools->setObjectName(QStringLiteral("toolBar"));
   tools->setMovable(false);
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  for (const char *name : {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
-                           "actLog"})
+  for (const char *name :
+       {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume", "actLog"})
     tools->addAction(action(name));
   tools->addSeparator();
   for (const char *name : {"actDelete", "actRefresh", "actAddBook", "actExit"})
@@ -297,9 +297,9 @@ void Tfrmmainorx::update_statics() {
   }
   // Until the lists exist, the line counts the rows of the four tables.
   const auto counts = library::tableRowCounts();
-  m_statusPanels[0]->setText(counts ? staticsText((*counts)[0], (*counts)[1], (*counts)[2],
-                                                  (*counts)[3])
-                                    : library::unavailableText());
+  m_statusPanels[0]->setText(
+      counts ? staticsText((*counts)[0], (*counts)[1], (*counts)[2], (*counts)[3])
+             : library::unavailableText());
 }
 
 void Tfrmmainorx::updatedb() {
@@ -316,7 +316,9 @@ void Tfrmmainorx::showStatusReport(const QString &text) {
   m_blinkTimer->start();
 }
 
-bool Tfrmmainorx::blinking() const { return m_blinkTimer->isActive(); }
+bool Tfrmmainorx::blinking() const {
+  return m_blinkTimer->isActive();
+}
 
 void Tfrmmainorx::blinkTick() {
   ++m_statusbar_count;
@@ -348,25 +350,27 @@ void Tfrmmainorx::updateProgress(const QString *title, const QString *progressTe
   m_progress.update(title, progressText, third, position, maximum);
 }
 
-void Tfrmmainorx::closeProgress() { m_progress.close(); }
+void Tfrmmainorx::closeProgress() {
+  m_progress.close();
+}
 
 void Tfrmmainorx::importData() {
   const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                     QStringLiteral("数据备份文件 (*.dat)"));
-  if (path.isEmpty())
-    return;
+  if (path.isEmpty()) return;
   exeapplication(QStringLiteral("savrix"),
                  {QStringLiteral("import"), path, QStringLiteral("winid"),
                   QString::number(deskWindowId()), QStringLiteral("msgid"),
                   QString::number(changeNotificationMessage())});
 }
 
-void Tfrmmainorx::exportData() { exeapplication(QStringLiteral("savrix"), {QStringLiteral("export")}); }
+void Tfrmmainorx::exportData() {
+  exeapplication(QStringLiteral("savrix"), {QStringLiteral("export")});
+}
 
 void Tfrmmainorx::showOptions() {
   TOptionsForm options(m_settings, m_database, this);
-  if (options.exec() == QDialog::Accepted)
-    update_statics();
+  if (options.exec() == QDialog::Accepted) update_statics();
 }
 
 void Tfrmmainorx::showAbout() {

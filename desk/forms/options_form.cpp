@@ -37,13 +37,15 @@ struct ColorRow {
 
 // Captions and defaults of the colour boxes, in ColorBox order.
 constexpr ColorRow kColorRows[TOptionsForm::ColorBoxCount] = {
-    {"记录间隔颜色1", kDefaultInterColor1},     {"记录间隔颜色2", kDefaultInterColor2},
-    {"书籍出库背景颜色", kDefaultLentBackColor}, {"书籍出库文字颜色", kDefaultLentForeColor},
+    {"记录间隔颜色1", kDefaultInterColor1},         {"记录间隔颜色2", kDefaultInterColor2},
+    {"书籍出库背景颜色", kDefaultLentBackColor},    {"书籍出库文字颜色", kDefaultLentForeColor},
     {"会员过期背景颜色", kDefaultExpiredBackColor}, {"会员过期文字颜色", kDefaultExpiredForeColor},
     {"文件夹指示颜色", kDefaultFocusedFolderColor},
 };
 
-QString fullPath(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+QString fullPath(const QString &path) {
+  return QFileInfo(path).absoluteFilePath();
+}
 
 QString withoutSurroundingQuotes(QString text) {
   text = text.trimmed();
@@ -84,14 +86,13 @@ TOptionsForm::TOptionsForm(TAppSettings &settings, DatabaseSwitch &database, QWi
 
   // Opening: everything as the settings hold it.
   m_needupdatedb = false;
-  const std::uint32_t stored[ColorBoxCount] = {
-      m_settings.m_interc1,
-      m_settings.m_interc2,
-      m_settings.m_NoInLibBookBackColor,
-      m_settings.m_NoInLibBookForeColor,
-      m_settings.m_memberexpiredBackColor,
-      m_settings.m_memberexpiredForeColor,
-      m_settings.m_focusedFolderColor};
+  const std::uint32_t stored[ColorBoxCount] = {m_settings.m_interc1,
+                                               m_settings.m_interc2,
+                                               m_settings.m_NoInLibBookBackColor,
+                                               m_settings.m_NoInLibBookForeColor,
+                                               m_settings.m_memberexpiredBackColor,
+                                               m_settings.m_memberexpiredForeColor,
+                                               m_settings.m_focusedFolderColor};
   for (int box = 0; box < ColorBoxCount; ++box)
     setBoxColor(ColorBox(box), stored[box]);
   m_returnDays->setValue(m_settings.returnbookdays);
@@ -171,13 +172,15 @@ QWidget *TOptionsForm::buildDatabasePage() {
   actionRow->addWidget(check);
   actionRow->addWidget(openFolder);
   actionRow->addStretch();
-  auto *note = new QLabel(QStringLiteral("  数据库用久了会有些没有用的数据，通过整理压缩可以把不用的数据清"
-                                         "理干净，数据库文件占用空间会减少。"),
-                          group);
+  auto *note =
+      new QLabel(QStringLiteral("  数据库用久了会有些没有用的数据，通过整理压缩可以把不用的数据清"
+                                "理干净，数据库文件占用空间会减少。"),
+                 group);
   note->setWordWrap(true);
 
   auto *groupLayout = new QVBoxLayout(group);
-  groupLayout->addWidget(new QLabel(QStringLiteral("数据库文件是用来保存所有提醒记录的文件"), group));
+  groupLayout->addWidget(
+      new QLabel(QStringLiteral("数据库文件是用来保存所有提醒记录的文件"), group));
   groupLayout->addLayout(fileRow);
   groupLayout->addLayout(actionRow);
   groupLayout->addWidget(note);
@@ -187,7 +190,9 @@ QWidget *TOptionsForm::buildDatabasePage() {
   return page;
 }
 
-std::uint32_t TOptionsForm::boxColor(ColorBox box) const { return m_colors[box]; }
+std::uint32_t TOptionsForm::boxColor(ColorBox box) const {
+  return m_colors[box];
+}
 
 void TOptionsForm::setBoxColor(ColorBox box, std::uint32_t color) {
   m_colors[box] = color;
@@ -198,8 +203,7 @@ void TOptionsForm::setBoxColor(ColorBox box, std::uint32_t color) {
 
 void TOptionsForm::pickColor(ColorBox box) {
   const QColor chosen = QColorDialog::getColor(colorFromStored(m_colors[box]), this);
-  if (chosen.isValid())
-    setBoxColor(box, storedFromColor(chosen));
+  if (chosen.isValid()) setBoxColor(box, storedFromColor(chosen));
 }
 
 void TOptionsForm::resetColors() {
@@ -242,8 +246,7 @@ void TOptionsForm::moveDatabaseIfAsked() {
   const QString newPath = fullPath(withoutSurroundingQuotes(m_dbFile->text()));
   const QString oldPath = fullPath(m_settings.DBFileName);
   // Two names of one file (another spelling, a symbolic link) are no move.
-  if (newPath.isEmpty() || newPath == oldPath || sameFile(newPath, oldPath))
-    return;
+  if (newPath.isEmpty() || newPath == oldPath || sameFile(newPath, oldPath)) return;
 
   QMessageBox::StandardButton answer = QMessageBox::Yes;
   if (QFileInfo::exists(newPath)) {
@@ -253,8 +256,7 @@ void TOptionsForm::moveDatabaseIfAsked() {
                    "\r点击“否”则使用此文件作为数据库文件\r点击“取消”则数据库文件恢复为\"%s\"！",
                    DESK_UTF8(m_settings.DBFileName)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
-      return;
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
   }
 
   QString errorText;

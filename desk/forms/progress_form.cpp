@@ -34,12 +34,9 @@ TprogressForm::TprogressForm(QWidget *parent)
 }
 
 void TprogressForm::setTexts(const QString *title, const QString *progress, const QString *third) {
-  if (title)
-    m_title->setText(*title);
-  if (progress)
-    m_progress->setText(*progress);
-  if (third)
-    m_third->setText(*third);
+  if (title) m_title->setText(*title);
+  if (progress) m_progress->setText(*progress);
+  if (third) m_third->setText(*third);
 }
 
 void TprogressForm::setRange(int position, int maximum) {
@@ -58,8 +55,7 @@ void ProgressWindow::show(const QString *caption, const QString *title, const QS
   }
   m_form->clearStopRequest();
   m_stopRequested = false;
-  if (caption)
-    m_form->setWindowTitle(*caption);
+  if (caption) m_form->setWindowTitle(*caption);
   m_form->setTexts(title, progress, third);
   m_form->setRange(position, maximum);
   // Only the progress window takes input while the operation runs.
@@ -75,16 +71,14 @@ void ProgressWindow::show(const QString *caption, const QString *title, const QS
 
 void ProgressWindow::update(const QString *title, const QString *progress, const QString *third,
                             int position, int maximum) {
-  if (!m_form)
-    return;
+  if (!m_form) return;
   m_form->setTexts(title, progress, third);
   m_form->setRange(position, maximum);
 }
 
 void ProgressWindow::close() {
   for (const QPointer<QWidget> &window : std::as_const(m_disabled))
-    if (window)
-      window->setEnabled(true);
+    if (window) window->setEnabled(true);
   m_disabled.clear();
   if (m_form) {
     m_stopRequested = m_form->stopRequested();

@@ -79,8 +79,7 @@ void TAppSettings::WriteToRegistry() {
   m_registry.WriteString("DBFileName", DBFileName);
   m_registry.WriteString("apppath",
                          QString::fromStdString(kel::platform::programFolder()) + QLatin1Char('/'));
-  if (runonce)
-    m_registry.WriteBool("runonce", false);
+  if (runonce) m_registry.WriteBool("runonce", false);
   m_registry.WriteBool("m_scan_isbn", m_scan_isbn);
   m_registry.CloseKey();
 }

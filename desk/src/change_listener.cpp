@@ -23,7 +23,9 @@ std::uint32_t changeNotificationMessage() {
   return number;
 }
 
-std::int64_t deskWindowId() { return kel::platform::processId(); }
+std::int64_t deskWindowId() {
+  return kel::platform::processId();
+}
 
 QString changeNotificationSocketPath(std::int64_t windowId) {
   return QString::fromStdString(kel::platform::runtimeFolder()) +
@@ -33,8 +35,7 @@ QString changeNotificationSocketPath(std::int64_t windowId) {
 ChangeListener::ChangeListener(QObject *parent) : QObject(parent) {}
 
 ChangeListener::~ChangeListener() {
-  if (m_server)
-    m_server->close();
+  if (m_server) m_server->close();
 }
 
 bool ChangeListener::listen() {
@@ -64,12 +65,10 @@ void ChangeListener::acceptConnections() {
       while (socket->canReadLine()) {
         bool isNumber = false;
         const qulonglong number = socket->readLine(32).trimmed().toULongLong(&isNumber);
-        if (isNumber && number == changeNotificationMessage())
-          Q_EMIT databaseChanged();
+        if (isNumber && number == changeNotificationMessage()) Q_EMIT databaseChanged();
       }
       // Nothing but short number lines is expected; drop anything longer.
-      if (socket->bytesAvailable() > 64)
-        socket->abort();
+      if (socket->bytesAvailable() > 64) socket->abort();
     });
   }
 }

@@ -22,8 +22,7 @@ bool entryPointsTo(const kel::platform::SettingsKey &key, const std::string &pat
 
 bool registerEntry(const char *keyPath, const std::string &libraryPath, bool withAppDetails) {
   if (const auto existing = kel::platform::SettingsKey::open(keyPath))
-    if (entryPointsTo(*existing, libraryPath))
-      return true;
+    if (entryPointsTo(*existing, libraryPath)) return true;
   const auto key = kel::platform::SettingsKey::create(keyPath);
   if (!key) {
     KEL_Log_Error("registerComponentEntries(),can not create %s", keyPath);

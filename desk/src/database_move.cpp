@@ -19,15 +19,16 @@
 namespace desk {
 namespace {
 
-QString systemText(int error) { return QString::fromStdString(kel::platform::systemErrorText(error)); }
+QString systemText(int error) {
+  return QString::fromStdString(kel::platform::systemErrorText(error));
+}
 
 // Closes a descriptor when the scope ends.
 class FileDescriptor {
 public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
   }
   FileDescriptor(const FileDescriptor &) = delete;
   FileDescriptor &operator=(const FileDescriptor &) = delete;
@@ -46,8 +47,7 @@ bool writeAll(int fd, const char *data, ssize_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size_t(size));
     if (written < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return false;
     }
     data += written;
@@ -62,21 +62,17 @@ bool copyContent(int source, int target) {
   for (;;) {
     const ssize_t got = ::read(source, buffer, sizeof buffer);
     if (got < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return false;
     }
-    if (got == 0)
-      return true;
-    if (!writeAll(target, buffer, got))
-      return false;
+    if (got == 0) return true;
+    if (!writeAll(target, buffer, got)) return false;
   }
 }
 
 void syncFolder(const QByteArray &folder) {
   FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0)
-    ::fsync(fd.get());
+  if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 } // namespace
@@ -93,20 +89,18 @@ bool sameFile(const QString &first, const QString &second) {
 
 bool copyFileDurably(const QString &from, const QString &to, QString *errorText) {
   const auto fail = [&](int error) {
-    *errorText = formatText("无法复制文件“%s”\r原因：%s", DESK_UTF8(to),
-                            DESK_UTF8(systemText(error)));
+    *errorText =
+        formatText("无法复制文件“%s”\r原因：%s", DESK_UTF8(to), DESK_UTF8(systemText(error)));
     return false;
   };
   FileDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0)
-    return fail(errno);
+  if (source.get() < 0) return fail(errno);
 
   const QByteArray target = QFile::encodeName(to);
   const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
   QByteArray temporary = target + ".XXXXXX";
   FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (copy.get() < 0)
-    return fail(errno);
+  if (copy.get() < 0) return fail(errno);
   ::fchmod(copy.get(), 0600);
 
   if (!copyContent(source.get(), copy.get()) || ::fsync(copy.get()) != 0) {

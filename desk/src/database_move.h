@@ -21,8 +21,7 @@ public:
   // Opens path as a library database with the pass phrase and creates the
   // desk-wide table objects again. False (with the reason) when it does not
   // open as a library database.
-  virtual bool openDatabase(const QString &path, const QString &passPhrase,
-                            QString *errorText) = 0;
+  virtual bool openDatabase(const QString &path, const QString &passPhrase, QString *errorText) = 0;
   // Opens the database file configured in the settings again, after a
   // failed move.
   virtual void reopenConfiguredDatabase() = 0;

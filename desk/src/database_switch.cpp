@@ -44,6 +44,8 @@ void LibraryDatabaseSwitch::reopenConfiguredDatabase() {
     library::init_db();
 }
 
-QString LibraryDatabaseSwitch::storedPassPhrase() { return library::storedPassPhrase(); }
+QString LibraryDatabaseSwitch::storedPassPhrase() {
+  return library::storedPassPhrase();
+}
 
 } // namespace desk

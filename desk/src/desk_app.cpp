@@ -28,15 +28,18 @@
 namespace desk {
 namespace {
 
-std::string deskDataFolder() { return kel::platform::dataFolder() + "/talvane/orlix"; }
+std::string deskDataFolder() {
+  return kel::platform::dataFolder() + "/talvane/orlix";
+}
 
-bool initloaddlls() { return library::getContactsObject(); }
+bool initloaddlls() {
+  return library::getContactsObject();
+}
 
 // Index of the argument, or 0 when it is not given.
 int argumentIndex(int argc, char **argv, const char *wanted) {
   for (int index = 1; index < argc; ++index)
-    if (std::strcmp(argv[index], wanted) == 0)
-      return index;
+    if (std::strcmp(argv[index], wanted) == 0) return index;
   return 0;
 }
 
@@ -45,15 +48,15 @@ int argumentIndex(int argc, char **argv, const char *wanted) {
 int runDesk(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
   const int probe = argumentIndex(argc, argv, "--startup-probe");
-  const QString probePicture =
-      probe && probe + 1 < argc && argv[probe + 1][0] != '-' ? QString::fromLocal8Bit(argv[probe + 1])
-                                                             : QString();
+  const QString probePicture = probe && probe + 1 < argc && argv[probe + 1][0] != '-'
+                                   ? QString::fromLocal8Bit(argv[probe + 1])
+                                   : QString();
 
-  // 1. The log.
+  // The log, before anything else happens.
   const std::string logPath = deskDataFolder() + "/orlix.log";
   KEL_Log_QuickInit("mvm", logPath.c_str(), 0, 1, 0);
 
-  // 2. One desk per user: the lock goes with the process however it ends.
+  // One desk per user: the lock goes with the process however it ends.
   kel::platform::InstanceLock instance("orlix_mutex");
   if (!instance.acquired()) {
     KEL_Log_Info("checkAndCreateMutex(),orlix is already running one instance,so exit.");
@@ -62,16 +65,15 @@ int runDesk(int argc, char **argv) {
     return 0;
   }
 
-  // 3. The desk data folder.
+  // The data folder, and the entries through which the backup manager finds
+  // the library database.
   kel::platform::makePrivateFolders(deskDataFolder());
   registerComponentEntries(library::libraryFilePath());
 
-  // 4. The contacts component.
+  // The contacts component (optional: members then have no contact details).
   KEL_Log_Info("initloaddlls...");
-  if (!initloaddlls())
-    KEL_Log_Error("initloaddlls failed.");
+  if (!initloaddlls()) KEL_Log_Error("initloaddlls failed.");
 
-  // 5. The settings.
   auto settings = std::make_unique<TAppSettings>();
   settings->ReadFromRegistry();
 
@@ -79,44 +81,35 @@ int runDesk(int argc, char **argv) {
   // have to ask the user about a database file in the program folder.
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orlix"));
-  QApplication::setApplicationDisplayName(productName());
   QApplication::setWindowIcon(appIcon());
   setUpChineseInterface(application);
 
   int exitCode = 0;
-  // 6. The database file.
   if (!handle_dbfile_check(*settings, TAppSettings::programFolderDatabaseFile(),
                            askWithConfirmSelectDbFileForm)) {
     const QString reason = library::lastErrorText();
-    showMessage(nullptr, reason.isEmpty()
-                             ? QStringLiteral("Init db file failed.")
-                             : QStringLiteral("Init db file failed.\r\n") + reason);
+    showMessage(nullptr, reason.isEmpty() ? QStringLiteral("Init db file failed.")
+                                          : QStringLiteral("Init db file failed.\r\n") + reason);
     exitCode = 1;
   } else {
-    // 7. The desk-wide table objects.
     library::init_db();
-    // 8.
     app_status_log(QStringLiteral("<---启动程序"), false, 0);
-    // 9. The splash, painted once before the main window is built.
+    // The splash is painted once before the main window is built.
     auto *splash = new TLogoF;
     splash->show();
     QApplication::processEvents();
-    // 10. The main window frees the splash at the end of its creation.
+    // The main window frees the splash at the end of its creation.
     LibraryDatabaseSwitch database;
     {
       Tfrmmainorx mainWindow(*settings, database, splash);
-      std::unique_ptr<StartupProbe> startupProbe;
-      if (probe)
-        startupProbe = std::make_unique<StartupProbe>(&mainWindow, probePicture);
+      if (probe) new StartupProbe(&mainWindow, probePicture); // owned by the window
       mainWindow.show();
       exitCode = application.exec();
     }
-    // 11.
     app_status_log(QStringLiteral("退出程序--->"), false, 0);
     library::deinit_db();
   }
   library::releaseProgramObjects();
-  // 12.
   settings->WriteToRegistry();
   settings.reset();
   KEL_Log_Close_all();

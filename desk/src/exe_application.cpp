@@ -58,8 +58,8 @@ bool exeapplication(const QString &program, const QStringList &arguments) {
     KEL_Log_Error("exeapplication() failed:%s", message.toUtf8().constData());
     showMessage(nullptr, message);
   }
-  KEL_Log_EndTickCount(formatText("exeapplication():%s", DESK_UTF8(commandLine)).toUtf8().constData(),
-                       true);
+  KEL_Log_EndTickCount(
+      formatText("exeapplication():%s", DESK_UTF8(commandLine)).toUtf8().constData(), true);
   KEL_Log_FormatPop(1);
   return outcome.started();
 }

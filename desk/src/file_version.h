@@ -11,6 +11,8 @@ inline QString fileVersionText() {
 }
 
 // The product name shown in captions.
-inline QString productName() { return QStringLiteral("Orlix图书管理"); }
+inline QString productName() {
+  return QStringLiteral("Orlix图书管理");
+}
 
 } // namespace desk

@@ -28,13 +28,11 @@ public:
 
   void take(Table *table) {
     reset();
-    if (table)
-      table->AddRef();
+    if (table) table->AddRef();
     table_ = table;
   }
   void reset() {
-    if (table_)
-      table_->Release();
+    if (table_) table_->Release();
     table_ = nullptr;
   }
   Table *get() const { return table_; }
@@ -65,21 +63,20 @@ CppSQLite3DB *openConnection() {
 }
 
 // Number of rows of a table object made for the count and released after it.
-template <typename Table>
-std::optional<std::int64_t> countRows(Table *table) {
-  if (!table)
-    return std::nullopt;
+template <typename Table> std::optional<std::int64_t> countRows(Table *table) {
+  if (!table) return std::nullopt;
   table->AddRef();
   const std::int64_t count = table->totalRecordsCount();
   table->Release();
-  if (count < 0)
-    return std::nullopt;
+  if (count < 0) return std::nullopt;
   return count;
 }
 
 } // namespace
 
-QString unavailableText() { return QStringLiteral("数据库未打开"); }
+QString unavailableText() {
+  return QStringLiteral("数据库未打开");
+}
 
 QString libraryFilePath() {
   Dl_info info{};
@@ -94,14 +91,19 @@ int bookDB_check_and_create_db(const QString &path, const QString &passPhrase, i
                                       notify);
 }
 
-void orlix_open_db() { ::orlix_open_db(); }
-void orlix_close_db() { ::orlix_close_db(); }
-bool databaseOpen() { return openConnection() != nullptr; }
+void orlix_open_db() {
+  ::orlix_open_db();
+}
+void orlix_close_db() {
+  ::orlix_close_db();
+}
+bool databaseOpen() {
+  return openConnection() != nullptr;
+}
 
 QString storedPassPhrase() {
   torlix_settings *settings = ::create_com_orlix_settings_obj();
-  if (!settings)
-    return {};
+  if (!settings) return {};
   const char16_t *stored = settings->getDBPassword();
   QString passPhrase = stored ? QString::fromUtf16(stored) : QString();
   ::destroy_orlix_settings_obj(settings);
@@ -109,10 +111,8 @@ QString storedPassPhrase() {
 }
 
 bool orlix_log(int logType, const QString &userName, const QString &description) {
-  if (!openConnection())
-    return false;
-  return ::orlix_log(logType, userName.toUtf8().constData(), description.toUtf8().constData()) ==
-         1;
+  if (!openConnection()) return false;
+  return ::orlix_log(logType, userName.toUtf8().constData(), description.toUtf8().constData()) == 1;
 }
 
 int check_integrity_db() {
@@ -125,7 +125,9 @@ int compact_db() {
   return connection ? ::compact_db(connection) : -1;
 }
 
-bool getContactsObject() { return ::getContactsObject() != nullptr; }
+bool getContactsObject() {
+  return ::getContactsObject() != nullptr;
+}
 
 bool init_db() {
   KEL_Log_FormatPush(1);
@@ -133,15 +135,13 @@ bool init_db() {
   DeskTables &desk = tables();
   desk.books.take(::create_com_bookstable_obj());
   desk.bookFolders.take(::create_com_bookfolder_table_obj());
-  if (desk.bookFolders)
-    desk.bookFolders->retriveAllFolders();
+  if (desk.bookFolders) desk.bookFolders->retriveAllFolders();
   desk.memberEditing.take(::create_com_memberstable_obj());
   desk.memberLookup.take(::create_com_memberstable_obj());
   desk.memberFolders.take(::create_com_memberfolder_table_obj());
-  const bool complete = desk.books && desk.bookFolders && desk.memberEditing &&
-                        desk.memberLookup && desk.memberFolders;
-  if (!complete)
-    KEL_Log_Error("init_db failed:%s", getLastErrorText() ? getLastErrorText() : "");
+  const bool complete = desk.books && desk.bookFolders && desk.memberEditing && desk.memberLookup &&
+                        desk.memberFolders;
+  if (!complete) KEL_Log_Error("init_db failed:%s", getLastErrorText() ? getLastErrorText() : "");
   KEL_Log_EndTickCount("init_db", true);
   KEL_Log_FormatPop(1);
   return complete;
@@ -159,31 +159,29 @@ void deinit_db() {
   KEL_Log_FormatPop(1);
 }
 
-void releaseProgramObjects() { tables().bookFolders.reset(); }
+void releaseProgramObjects() {
+  tables().bookFolders.reset();
+}
 
 std::optional<std::array<std::int64_t, 4>> tableRowCounts() {
-  if (!openConnection())
-    return std::nullopt;
+  if (!openConnection()) return std::nullopt;
   const auto books = countRows(::create_com_bookstable_obj());
   const auto members = countRows(::create_com_memberstable_obj());
   const auto consumes = countRows(::create_com_consumestable_obj());
   const auto borrows = countRows(::create_com_histable_obj());
-  if (!books || !members || !consumes || !borrows)
-    return std::nullopt;
+  if (!books || !members || !consumes || !borrows) return std::nullopt;
   return std::array<std::int64_t, 4>{*books, *members, *consumes, *borrows};
 }
 
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
-  if (!record)
-    return std::nullopt;
+  if (!record) return std::nullopt;
   return CardTypeUnit{record->consumeType, record->cycleUnitType, record->defaultNumber};
 }
 
 std::optional<QString> cardtypes_record_name(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
-  if (!record)
-    return std::nullopt;
+  if (!record) return std::nullopt;
   return QString::fromStdString(record->typeName);
 }
 
@@ -191,8 +189,7 @@ std::optional<QString> findFolderByID_Quick(std::int64_t folderIID) {
   DeskTables &desk = tables();
   const tfoldertable_record *folder =
       desk.bookFolders ? desk.bookFolders->findFolderByID_Quick(folderIID) : nullptr;
-  if (!folder)
-    return std::nullopt;
+  if (!folder) return std::nullopt;
   return QString::fromStdString(folder->fname);
 }
 
@@ -200,8 +197,7 @@ std::optional<QString> findByPersonID(const GUID &personid) {
   if (tcontacts_interface *contacts = ::getContactsObject()) {
     tcontacts_record *contact =
         contacts->getContact(reinterpret_cast<const unsigned char *>(&personid), 1);
-    if (!contact)
-      return std::nullopt;
+    if (!contact) return std::nullopt;
     QString name = contact->name ? QString::fromUtf8(contact->name) : QString();
     contacts->releaseContact(contact);
     return name;
@@ -209,8 +205,7 @@ std::optional<QString> findByPersonID(const GUID &personid) {
   DeskTables &desk = tables();
   const tmember_record *member =
       desk.memberLookup ? desk.memberLookup->findByPersonID(&personid) : nullptr;
-  if (!member)
-    return std::nullopt;
+  if (!member) return std::nullopt;
   return QString::fromStdString(member->membername);
 }
 

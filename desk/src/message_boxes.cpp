@@ -1,5 +1,7 @@
 #include "message_boxes.h"
 
+#include "file_version.h"
+
 #include <QApplication>
 
 namespace desk {
@@ -12,8 +14,7 @@ MessageBoxResponder &responder() {
 
 QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &request,
                                 QMessageBox::Icon icon) {
-  if (responder())
-    return responder()(request);
+  if (responder()) return responder()(request);
   QMessageBox box(icon, request.caption, request.text, request.buttons, parent);
   const int answer = box.exec();
   return static_cast<QMessageBox::StandardButton>(answer);
@@ -26,13 +27,12 @@ void setMessageBoxResponder(MessageBoxResponder newResponder) {
 }
 
 void showMessage(QWidget *parent, const QString &text) {
-  run(parent, {QApplication::applicationDisplayName(), text, QMessageBox::Ok},
+  run(parent, {productName(), text, QMessageBox::Ok},
       QMessageBox::Information);
 }
 
 QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
-                                        const QString &text,
-                                        QMessageBox::StandardButtons buttons) {
+                                        const QString &text, QMessageBox::StandardButtons buttons) {
   return run(parent, {caption, text, buttons}, QMessageBox::Question);
 }
 

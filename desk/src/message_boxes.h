@@ -27,7 +27,6 @@ void setMessageBoxResponder(MessageBoxResponder responder);
 void showMessage(QWidget *parent, const QString &text);
 // A question; returns the button pressed (Cancel/No when the box is closed).
 QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
-                                        const QString &text,
-                                        QMessageBox::StandardButtons buttons);
+                                        const QString &text, QMessageBox::StandardButtons buttons);
 
 } // namespace desk

@@ -14,25 +14,21 @@ bool TRegistryEx::ValueExists(const char *name) const {
 }
 
 bool TRegistryEx::ReadBoolDef(const char *name, bool defaultValue) const {
-  if (!key_)
-    return defaultValue;
+  if (!key_) return defaultValue;
   const auto value = key_->readDword(name);
   return value ? *value != 0 : defaultValue;
 }
 
 std::int32_t TRegistryEx::ReadIntegerDef(const char *name, std::int32_t defaultValue) const {
-  if (!key_)
-    return defaultValue;
+  if (!key_) return defaultValue;
   const auto value = key_->readDword(name);
   return value ? static_cast<std::int32_t>(*value) : defaultValue;
 }
 
 QString TRegistryEx::ReadStringDef(const char *name, const QString &defaultValue) const {
-  if (!key_)
-    return defaultValue;
+  if (!key_) return defaultValue;
   const auto value = key_->readStringUtf8(name);
-  if (!value || value->empty())
-    return defaultValue;
+  if (!value || value->empty()) return defaultValue;
   return QString::fromStdString(*value);
 }
 

@@ -14,14 +14,12 @@ namespace desk {
 
 long long millisecondsSinceProcessStart() {
   QFile stat(QStringLiteral("/proc/self/stat"));
-  if (!stat.open(QIODevice::ReadOnly))
-    return -1;
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
   const QByteArray line = stat.readAll();
   // Field 22 (start time in clock ticks since boot) counts from after the
   // command name, which may itself hold blanks and ends with ')'.
   const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 20)
-    return -1;
+  if (fields.size() < 20) return -1;
   const double startSeconds = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);

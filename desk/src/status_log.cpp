@@ -13,9 +13,15 @@ StatusWindow *g_statusWindow = nullptr;
 bool g_quiet = false;
 } // namespace
 
-void setStatusWindow(StatusWindow *window) { g_statusWindow = window; }
-void setStatusQuiet(bool quiet) { g_quiet = quiet; }
-bool statusQuiet() { return g_quiet; }
+void setStatusWindow(StatusWindow *window) {
+  g_statusWindow = window;
+}
+void setStatusQuiet(bool quiet) {
+  g_quiet = quiet;
+}
+bool statusQuiet() {
+  return g_quiet;
+}
 
 void app_status_log(const QString &text, bool showBox, int level) {
   // The process code page is UTF-8 here, so the text goes to the log as is.
@@ -23,8 +29,7 @@ void app_status_log(const QString &text, bool showBox, int level) {
   library::orlix_log(level, QString(), text);
   if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
     g_statusWindow->showStatusReport(text);
-  if (showBox)
-    showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
 }
 
 } // namespace desk

@@ -21,12 +21,9 @@ QString moneyText(std::int64_t tenths) {
 }
 
 QString cardTypeUnitText(const std::optional<CardTypeUnit> &unit) {
-  if (!unit)
-    return {};
-  if (unit->consumeType == 1)
-    return QStringLiteral("次");
-  if (unit->consumeType != 0)
-    return QStringLiteral("未知");
+  if (!unit) return {};
+  if (unit->consumeType == 1) return QStringLiteral("次");
+  if (unit->consumeType != 0) return QStringLiteral("未知");
   QString period;
   switch (unit->cycleUnitType) {
   case 0:
@@ -42,14 +39,12 @@ QString cardTypeUnitText(const std::optional<CardTypeUnit> &unit) {
     period = QStringLiteral("未知周期");
     break;
   }
-  if (unit->defaultNumber > 1)
-    return formatText("x%d%s", unit->defaultNumber, DESK_UTF8(period));
+  if (unit->defaultNumber > 1) return formatText("x%d%s", unit->defaultNumber, DESK_UTF8(period));
   return period;
 }
 
 QString folderNameText(std::int64_t folderIID, const std::optional<QString> &folderName) {
-  if (folderName)
-    return *folderName;
+  if (folderName) return *folderName;
   return folderIID > 0 ? formatText("未分类(ID:%lld)", static_cast<long long>(folderIID))
                        : formatText("根分类(ID:%lld)", static_cast<long long>(folderIID));
 }
@@ -63,8 +58,7 @@ QString guidBracedText(const GUID &guid) {
 
 QString memberNameText(const GUID &personid) {
   static const GUID none{};
-  if (std::memcmp(&personid, &none, sizeof none) == 0)
-    return {};
+  if (std::memcmp(&personid, &none, sizeof none) == 0) return {};
   return library::findByPersonID(personid).value_or(guidBracedText(personid));
 }
 
@@ -81,12 +75,10 @@ QString folderNameText(std::int64_t folderIID) {
 }
 
 QString durationText(const DurationParts &parts) {
-  if (parts.years > 0)
-    return formatText("%u年", parts.years);
+  if (parts.years > 0) return formatText("%u年", parts.years);
   if (parts.months > 0) {
     QString text = formatText("%u%s", parts.months, parts.days < 16 ? "个月" : "个多月");
-    if (parts.months < 3)
-      text += formatText("(%u天)", parts.months * 30 + parts.days);
+    if (parts.months < 3) text += formatText("(%u天)", parts.months * 30 + parts.days);
     return text;
   }
   if (parts.days > 0)
@@ -94,16 +86,13 @@ QString durationText(const DurationParts &parts) {
   if (parts.hours > 0)
     return parts.minutes < 31 ? formatText("%u小时", parts.hours)
                               : formatText("%u小时", parts.hours + 1);
-  if (parts.minutes > 0)
-    return formatText("%u分钟", parts.minutes);
-  if (parts.seconds > 0)
-    return formatText("%u秒", parts.seconds);
+  if (parts.minutes > 0) return formatText("%u分钟", parts.minutes);
+  if (parts.seconds > 0) return formatText("%u秒", parts.seconds);
   return {};
 }
 
 QString durationText(std::int64_t seconds) {
-  if (seconds <= 0)
-    return {};
+  if (seconds <= 0) return {};
   const std::uint64_t packed = FormatSecondsDelta(std::uint64_t(seconds));
   int years = 0, months = 0, days = 0, hours = 0, minutes = 0, secs = 0;
   DecodeMinuteTime(packed, &years, &months, &days, &hours, &minutes, &secs);
@@ -116,8 +105,7 @@ QString csvExportFileName(int year, int month, int day) {
 }
 
 QString withCsvExtension(const QString &fileName) {
-  if (fileName.right(4).toUpper() == QStringLiteral(".CSV"))
-    return fileName;
+  if (fileName.right(4).toUpper() == QStringLiteral(".CSV")) return fileName;
   return fileName + QStringLiteral(".CSV");
 }
 

@@ -21,8 +21,8 @@ bool setUpChineseInterface(QApplication &application) {
   else
     KEL_Log_Warning("qtbase_zh_CN translation not found.");
   QFont font = application.font();
-  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                    font.family()});
+  font.setFamilies(
+      {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), font.family()});
   application.setFont(font);
   return loaded;
 }

@@ -19,8 +19,7 @@ std::string placementKeyPath(const QWidget *window) {
 
 void restoreWindowPlacement(QWidget *window) {
   const auto key = kel::platform::SettingsKey::open(placementKeyPath(window));
-  if (!key)
-    return;
+  if (!key) return;
   const auto geometry = key->readStringUtf8("geometry");
   if (geometry && !geometry->empty())
     window->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*geometry)));

@@ -11,8 +11,8 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QObject>
+#include <QSpinBox>
 
 using namespace desk;
 

@@ -16,8 +16,7 @@
   int main(int argc, char **argv) {                                                                \
     std::setlocale(LC_ALL, "C.UTF-8");                                                             \
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/desk-test-XXXXXX"));                 \
-    if (!sandbox.isValid())                                                                        \
-      return 2;                                                                                    \
+    if (!sandbox.isValid()) return 2;                                                              \
     for (const char *name : {"config", "data", "tmp", "runtime", "home"}) {                        \
       QDir(sandbox.path()).mkpath(QString::fromLatin1(name));                                      \
       QFile::setPermissions(sandbox.filePath(QString::fromLatin1(name)),                           \
@@ -29,8 +28,7 @@
     qputenv("XDG_RUNTIME_DIR", sandbox.filePath(QStringLiteral("runtime")).toLocal8Bit());         \
     qputenv("HOME", sandbox.filePath(QStringLiteral("home")).toLocal8Bit());                       \
     qputenv("TMPDIR", sandbox.filePath(QStringLiteral("tmp")).toLocal8Bit());                      \
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                            \
-      qputenv("QT_QPA_PLATFORM", "offscreen");                                                     \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");   \
     int result = 0;                                                                                \
     {                                                                                              \
       QApplication application(argc, argv);                                                        \

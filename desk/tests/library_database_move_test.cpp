@@ -138,7 +138,8 @@ private Q_SLOTS:
     TOptionsForm form(*m_settings, m_database);
     form.checkDatabase();
     form.compactDatabase();
-    QCOMPARE(m_messages, (QStringList{QStringLiteral("数据库正常"), QStringLiteral("压缩数据库成功")}));
+    QCOMPARE(m_messages,
+             (QStringList{QStringLiteral("数据库正常"), QStringLiteral("压缩数据库成功")}));
   }
 
 private:
@@ -156,8 +157,7 @@ private:
 
   void apply(const QString &target, QMessageBox::StandardButton answer) {
     setMessageBoxResponder([this, answer](const MessageBoxRequest &request) {
-      if (request.buttons & QMessageBox::Cancel)
-        return answer;
+      if (request.buttons & QMessageBox::Cancel) return answer;
       m_messages.append(request.text);
       return QMessageBox::Ok;
     });

@@ -37,8 +37,7 @@ public:
 bool sendNotification(const QString &socketPath, const QByteArray &line) {
   QLocalSocket socket;
   socket.connectToServer(socketPath);
-  if (!socket.waitForConnected(5000))
-    return false;
+  if (!socket.waitForConnected(5000)) return false;
   socket.write(line);
   const bool written = socket.waitForBytesWritten(5000);
   socket.disconnectFromServer();
@@ -92,8 +91,8 @@ private Q_SLOTS:
     QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString();
     QTest::newRow("members") << int(viewpage_members) << QStringLiteral("删除会员")
                              << QStringLiteral("actMembers");
-    QTest::newRow("borrow history") << int(viewpage_borrowhis) << QStringLiteral("删除")
-                                    << QStringLiteral("actBorrowHis");
+    QTest::newRow("borrow history")
+        << int(viewpage_borrowhis) << QStringLiteral("删除") << QStringLiteral("actBorrowHis");
     QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")
                                  << QStringLiteral("actConsume");
     QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString();
@@ -141,7 +140,8 @@ private Q_SLOTS:
     QVERIFY(!m_window->blinking());
     setStatusQuiet(false);
     app_status_log(QStringLiteral("成功删除1本书，具体请参考后面的日志."), false, 0);
-    QCOMPARE(m_window->statusPanel(2)->text(), QStringLiteral("成功删除1本书，具体请参考后面的日志."));
+    QCOMPARE(m_window->statusPanel(2)->text(),
+             QStringLiteral("成功删除1本书，具体请参考后面的日志."));
     QVERIFY(m_window->blinking());
   }
 

@@ -54,8 +54,7 @@ private Q_SLOTS:
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     const QByteArray log = readAll(logFile());
-    QVERIFY(log.contains(
-        "checkAndCreateMutex(),orlix is already running one instance,so exit."));
+    QVERIFY(log.contains("checkAndCreateMutex(),orlix is already running one instance,so exit."));
     QVERIFY(log.contains("orlix is already running one instance,so exit."));
     QVERIFY(!log.contains("formcreate"));
     // Nothing else was written: no settings, and the first still holds the lock.

@@ -21,8 +21,8 @@ private Q_SLOTS:
     QTest::newRow("whole yuan") << qint64(1230) << QStringLiteral("123.0");
     QTest::newRow("negative refund") << qint64(-15) << QStringLiteral("-1.5");
     QTest::newRow("negative below one yuan") << qint64(-5) << QStringLiteral("-0.5");
-    QTest::newRow("smallest 64-bit") << qint64(INT64_MIN)
-                                     << QStringLiteral("-922337203685477580.8");
+    QTest::newRow("smallest 64-bit")
+        << qint64(INT64_MIN) << QStringLiteral("-922337203685477580.8");
   }
   void moneyText() {
     QFETCH(qint64, tenths);
@@ -94,9 +94,11 @@ private Q_SLOTS:
   void withCsvExtension_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("text file") << QStringLiteral("/b/list.txt") << QStringLiteral("/b/list.txt.CSV");
+    QTest::newRow("text file") << QStringLiteral("/b/list.txt")
+                               << QStringLiteral("/b/list.txt.CSV");
     QTest::newRow("no extension") << QStringLiteral("/b/list") << QStringLiteral("/b/list.CSV");
-    QTest::newRow("lower case csv") << QStringLiteral("/b/list.csv") << QStringLiteral("/b/list.csv");
+    QTest::newRow("lower case csv")
+        << QStringLiteral("/b/list.csv") << QStringLiteral("/b/list.csv");
     QTest::newRow("mixed case csv") << QStringLiteral("/b/l.CsV") << QStringLiteral("/b/l.CsV");
   }
   void withCsvExtension() {
@@ -109,7 +111,8 @@ private Q_SLOTS:
     // A book named with Qt's or printf's placeholders keeps its name.
     QCOMPARE(formatText("添加书本 %s 操作成功！", DESK_UTF8(QStringLiteral("书%1和%s"))),
              QStringLiteral("添加书本 书%1和%s 操作成功！"));
-    QCOMPARE(formatText("%s(%s) 借%d本书", "小明", "0012", 2), QStringLiteral("小明(0012) 借2本书"));
+    QCOMPARE(formatText("%s(%s) 借%d本书", "小明", "0012", 2),
+             QStringLiteral("小明(0012) 借2本书"));
   }
 };
 

@@ -65,8 +65,8 @@ tproductsetting_record *productsettings_record(int64_t cardtype, int64_t product
   for (const auto &record : productSettings().records) {
     if (record->cardtype == cardtype && record->producttypeid == producttype) return record.get();
   }
-  KEL_Log_Info("productsettings_record(%lld,%lld),get record null", static_cast<long long>(cardtype),
-               static_cast<long long>(producttype));
+  KEL_Log_Info("productsettings_record(%lld,%lld),get record null",
+               static_cast<long long>(cardtype), static_cast<long long>(producttype));
   return nullptr;
 }
 

@@ -75,9 +75,8 @@ int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
       record->IID > 0
           ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               static_cast<long long>(record->IID), record->consumeType,
-                              record->cycleUnitType, record->defaultNumber,
-                              record->defaultDuration, record->account, record->maxbookskeep,
-                              record->status)
+                              record->cycleUnitType, record->defaultNumber, record->defaultDuration,
+                              record->account, record->maxbookskeep, record->status)
           : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               record->consumeType, record->cycleUnitType, record->defaultNumber,
                               record->defaultDuration, record->account, record->maxbookskeep,

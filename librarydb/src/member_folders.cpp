@@ -24,8 +24,7 @@ tfoldertable_interface *createFolderTable(const char *tableName) {
 
 tfoldertable_interface *create_com_memberfolder_table_obj(void) {
   tfoldertable_interface *table = createFolderTable(kMemberFolderTable);
-  KEL_Log_Info("create_com_memberfolder_table_obj() result = 0x%llx",
-               orlix_sql::addressOf(table));
+  KEL_Log_Info("create_com_memberfolder_table_obj() result = 0x%llx", orlix_sql::addressOf(table));
   return table;
 }
 

@@ -33,8 +33,7 @@ inline _TParamContentType guidParam(const GUID &guid) {
 // A LIKE condition "(<column> LIKE '%<text>%')" for each column, joined by
 // " OR " and enclosed in brackets. "%", "_" and "\" in the text match
 // themselves: they are escaped and the pattern gets ESCAPE '\'.
-std::string containsCondition(const char *const *columns, int columnCount,
-                              const std::string &text);
+std::string containsCondition(const char *const *columns, int columnCount, const std::string &text);
 
 // Number of characters (UTF-8 code points) of the text.
 std::size_t characterCount(const std::string &text);

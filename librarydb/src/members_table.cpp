@@ -85,9 +85,15 @@ const char *tmembersTable::onGetQueryFilter() {
 }
 
 const char *tmembersTable::getQueryOrder() {
-  static const char *const kOrderColumns[] = {"",            "IID",        "membername",
-                                              "regdatetime", "cardendtime", "membertype",
-                                              "cardRemainTimes", "cardid", "cardtype"};
+  static const char *const kOrderColumns[] = {"",
+                                              "IID",
+                                              "membername",
+                                              "regdatetime",
+                                              "cardendtime",
+                                              "membertype",
+                                              "cardRemainTimes",
+                                              "cardid",
+                                              "cardtype"};
   const bool known = order_ >= 1 && order_ < static_cast<int>(std::size(kOrderColumns));
   orderText_ = known ? kOrderColumns[order_] : "";
   return orderText_.c_str();

@@ -99,15 +99,14 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
   const std::string sql = orlix_sql::format(
       "INSERT INTO %s VALUES(NULL,%llu,?,?,?,%d,?,%lld,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
       ull(static_cast<uint64_t>(record->folderid)), record->membertype, ll(record->cardtype),
-      record->memberstatus, record->borrowbooks, ull(record->regdatetime),
-      ull(record->cardendtime), record->cardRemainTimes, record->deposit);
+      record->memberstatus, record->borrowbooks, ull(record->regdatetime), ull(record->cardendtime),
+      record->cardRemainTimes, record->deposit);
   const tmemberParams params(*record);
   if (db()->execUpdate(sql.c_str(), params.values, 5) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
-int tmembersTable::updateRecord(int64_t iid, const tmember_record *record,
-                                const char *oldCardID) {
+int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const char *oldCardID) {
   TKELLogAutoTicks ticks("tmembersTable::updateRecord");
   clearLastError();
   if (!memberRecordValid(record) || !textsFit(*record)) {
@@ -204,8 +203,7 @@ int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
     setLastError(1, nullptr);
     return -1;
   }
-  const std::string head =
-      orlix_sql::format("DELETE from %s WHERE folderid IN (", kTableName);
+  const std::string head = orlix_sql::format("DELETE from %s WHERE folderid IN (", kTableName);
   // Folders without members (an empty folder deleted with its records) are
   // no failure: only a failing statement is.
   const int64_t deleted = runInBatches(head, folderIIDs, count, true);

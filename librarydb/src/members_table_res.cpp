@@ -9,20 +9,13 @@
 namespace {
 
 constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
-    {{}, 0, "folderid", "INTEGER"},
-    {{}, 1, "personid", "BLOB UNIQUE"},
-    {{}, 1, "membername", "VARCHAR(64)"},
-    {{}, 1, "telnumber", "VARCHAR(64)"},
-    {{}, 1, "membertype", "INTEGER"},
-    {{}, 1, "cardid", "CHAR(32) UNIQUE"},
-    {{}, 1, "cardtype", "INTEGER"},
-    {{}, 1, "memberstatus", "INTEGER"},
-    {{}, 1, "borrowbooks", "INTEGER"},
-    {{}, 1, "regdatetime", "INTEGER"},
-    {{}, 1, "cardendtime", "INTEGER"},
-    {{}, 0, "cardRemainTimes", "INTEGER"},
-    {{}, 0, "deposit", "INTEGER"},
+    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 0, "folderid", "INTEGER"},
+    {{}, 1, "personid", "BLOB UNIQUE"},    {{}, 1, "membername", "VARCHAR(64)"},
+    {{}, 1, "telnumber", "VARCHAR(64)"},   {{}, 1, "membertype", "INTEGER"},
+    {{}, 1, "cardid", "CHAR(32) UNIQUE"},  {{}, 1, "cardtype", "INTEGER"},
+    {{}, 1, "memberstatus", "INTEGER"},    {{}, 1, "borrowbooks", "INTEGER"},
+    {{}, 1, "regdatetime", "INTEGER"},     {{}, 1, "cardendtime", "INTEGER"},
+    {{}, 0, "cardRemainTimes", "INTEGER"}, {{}, 0, "deposit", "INTEGER"},
     {{}, 0, "description", "TEXT"},
 };
 

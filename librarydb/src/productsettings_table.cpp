@@ -119,10 +119,9 @@ int64_t tproductsettingsTable::append(const tproductsetting_record *record, int 
                  ll(record->producttypeid), ll(record->cardtype));
     return -1;
   }
-  const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName,
-                        ll(record->producttypeid), ll(record->cardtype), record->quantity,
-                        record->duration);
+  const std::string sql = orlix_sql::format(
+      "INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName, ll(record->producttypeid),
+      ll(record->cardtype), record->quantity, record->duration);
   if (db()->execUpdate(sql.c_str()) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -152,8 +151,8 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
     return erNotExist;
   }
   reset();
-  condition_ = orlix_sql::format("producttypeid=%lld AND cardtype=%lld",
-                                 ll(record->producttypeid), ll(record->cardtype));
+  condition_ = orlix_sql::format("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
+                                 ll(record->cardtype));
   clearParams();
 
   int result = erNotExist;

@@ -147,8 +147,8 @@ int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t 
       const auto *row = static_cast<const tproducttype_record *>(getCurrentRecord());
       if (row == nullptr) continue;
       if (outIID != nullptr) *outIID = row->IID;
-      if (row->IID == record->IID && row->price == record->price &&
-          row->status == record->status && row->description == record->description) {
+      if (row->IID == record->IID && row->price == record->price && row->status == record->status &&
+          row->description == record->description) {
         result = erSame;
         break;
       }
@@ -175,8 +175,7 @@ tproducttypestable_interface *create_com_producttypestable_obj(void) {
 }
 
 void destroy_com_producttypestable_obj(tproducttypestable_interface *table) {
-  KEL_Log_Info("destroy_com_producttypestable_obj() result = 0x%llx",
-               orlix_sql::addressOf(table));
+  KEL_Log_Info("destroy_com_producttypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
   delete table;
 }
 

@@ -9,10 +9,8 @@
 namespace {
 
 constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
-    {{}, 1, "price", "INTEGER"},
-    {{}, 1, "status", "INTEGER"},
-    {{}, 1, "typename", "VARCHAR(512) UNIQUE"},
+    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 1, "price", "INTEGER"},
+    {{}, 1, "status", "INTEGER"},          {{}, 1, "typename", "VARCHAR(512) UNIQUE"},
     {{}, 0, "description", "TEXT"},
 };
 

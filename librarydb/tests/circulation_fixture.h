@@ -43,6 +43,7 @@ constexpr uint64_t at(int year, int month, int day, int hour = 0, int minute = 0
   return TDateTime(year, month, day, hour, minute, second).asUInt64();
 }
 constexpr uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
+constexpr char kPassPhrase[] = "circulation";
 
 inline GUID guidOf(unsigned char seed) {
   GUID guid = {};
@@ -93,7 +94,7 @@ protected:
   void SetUp() override {
     orlix_close_db();
     orlix_open_db();
-    ASSERT_EQ(bookDB_check_and_create_db(folder_.file("library.db").c_str(), "circulation", 0), 1);
+    ASSERT_EQ(bookDB_check_and_create_db(databasePath().c_str(), kPassPhrase, 0), 1);
     addCardType(kMonthCard, 0, 1, 1, 1, 300, 5);
     addCardType(kUsesCard, 1, 1, 10, 3, 300, 5);
     addCardType(kDayCard, 0, 2, 1, 1, 50, 2);
@@ -108,6 +109,7 @@ protected:
   }
 
   static CppSQLite3DB *db() { return orlix_current_db(); }
+  std::string databasePath() const { return folder_.file("library.db"); }
 
   static int64_t scalar(const std::string &sql) {
     int64_t value = -1;

@@ -31,8 +31,8 @@ protected:
     ASSERT_GE(db()->execUpdate(sql.c_str()), 0);
   }
   void emptyTables() {
-    for (const char *sql : {"DELETE FROM members", "DELETE FROM consumes", "DELETE FROM deposit",
-                            "DELETE FROM his"})
+    for (const char *sql :
+         {"DELETE FROM members", "DELETE FROM consumes", "DELETE FROM deposit", "DELETE FROM his"})
       ASSERT_GE(db()->execUpdate(sql), 0);
   }
 };
@@ -183,13 +183,12 @@ TEST_F(MembersChangesTest, CardTypeIsValidWhenOneOfThatIIDExists) {
 
 TEST_F(MembersChangesTest, OverlongTextsAreRefusedAndNothingIsStored) {
   const std::string longName(65, 'n');
-  const std::vector<tmember_record> records = {
-      member(longName, "F001", 8), member("周九", std::string(33, '9'), 8),
-      [] {
-        tmember_record record = member("周九", "F001", 8);
-        record.telnumber = std::string(65, '1');
-        return record;
-      }()};
+  const std::vector<tmember_record> records = {member(longName, "F001", 8),
+                                               member("周九", std::string(33, '9'), 8), [] {
+                                                 tmember_record record = member("周九", "F001", 8);
+                                                 record.telnumber = std::string(65, '1');
+                                                 return record;
+                                               }()};
   tmembersTable members(db());
   for (const tmember_record &record : records) {
     EXPECT_EQ(-1, members.append(&record, 1));
@@ -198,7 +197,8 @@ TEST_F(MembersChangesTest, OverlongTextsAreRefusedAndNothingIsStored) {
   EXPECT_TRUE(memberRows().empty());
   // 64 characters of Chinese text fit.
   std::string fits;
-  for (int i = 0; i < 64; ++i) fits += "字";
+  for (int i = 0; i < 64; ++i)
+    fits += "字";
   const int64_t iid = addMember(member(fits, "F001", 8));
   tmember_record tooLong = member(fits + "字", "F001", 8);
   EXPECT_EQ(-3, members.updateRecord(iid, &tooLong, nullptr));
@@ -332,7 +332,7 @@ TEST_F(MembersChangesTest, FailedDeleteByFolderIIDsDeletesNothing) {
   addMember(member("辛", "Q1", 51, first));
   addMember(member("壬", "Q2", 52, second));
   ASSERT_GE(db()->execUpdate("CREATE TRIGGER keep_q2 BEFORE DELETE ON members "
-                                "WHEN old.cardid='Q2' BEGIN SELECT RAISE(ABORT,'kept'); END"),
+                             "WHEN old.cardid='Q2' BEGIN SELECT RAISE(ABORT,'kept'); END"),
             0);
   const std::vector<std::string> before = memberRows();
   tmembersTable members(db());

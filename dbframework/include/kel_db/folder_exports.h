@@ -9,7 +9,8 @@
 
 extern "C" {
 
-// A new folder table object on "ffolder" / on tableName, with reference count 0.
+// A new folder table object on "ffolder" / on tableName, with reference count 0;
+// null with error 1 when there is no connection.
 KEL_DB_API tfoldertable_interface *create_folder_table_obj(CppSQLite3DB *db);
 KEL_DB_API tfoldertable_interface *create_folder_table_obj2(CppSQLite3DB *db,
                                                             const char *tableName);

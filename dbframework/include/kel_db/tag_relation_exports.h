@@ -7,7 +7,8 @@
 
 extern "C" {
 
-// A new tag relation table object on "ftagRelation" / on tableName, count 0.
+// A new tag relation table object on "ftagRelation" / on tableName, count 0;
+// null with error 1 when there is no connection.
 KEL_DB_API ttagRelationTable_interface *create_tagRelation_table_obj(CppSQLite3DB *db);
 KEL_DB_API ttagRelationTable_interface *create_tagRelation_table_obj2(CppSQLite3DB *db,
                                                                       const char *tableName);

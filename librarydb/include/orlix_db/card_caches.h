@@ -37,6 +37,5 @@ ORLIX_DB_API int producttypes_check_producttypeid(int64_t iid);
 
 // The cached setting of that pair, or null (writing
 // "productsettings_record(<card type>,<product type>),get record null").
-ORLIX_DB_API tproductsetting_record *productsettings_record(int64_t cardtype,
-                                                           int64_t producttype);
+ORLIX_DB_API tproductsetting_record *productsettings_record(int64_t cardtype, int64_t producttype);
 }

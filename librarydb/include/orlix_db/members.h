@@ -152,8 +152,7 @@ private:
   // Runs "<head><batch of ids>)" for every batch of at most 10000 ids inside
   // one transaction; a batch that changes no row fails unless allowNoChange.
   // The rows changed, or -1 with the transaction rolled back.
-  int64_t runInBatches(const std::string &head, const int64_t *ids, int count,
-                       bool allowNoChange);
+  int64_t runInBatches(const std::string &head, const int64_t *ids, int count, bool allowNoChange);
   // Moves the member's consumption, deposit and history rows to the new card
   // number; false when a statement failed.
   bool carryOverCardID(const std::string &oldCardID, const std::string &newCardID);
