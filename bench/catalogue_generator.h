@@ -22,12 +22,12 @@ namespace bench_catalogue {
 
 struct tcatalogue_spec {
   int books = 100000;
-  int isbns = 20000;       // distinct ISBNs; the copies of one ISBN share title and authors
-  int topFolders = 10;     // folder tree: top x middle x leaf folders
-  int middleFolders = 9;   // per top folder
-  int leafFolders = 10;    // per middle folder (10 + 90 + 900 = 1,000 folders)
-  int topTags = 5;         // tags: top tags with subtags below the tag root folder
-  int subtagsPerTag = 9;   // (5 + 45 = 50 tags)
+  int isbns = 20000;     // distinct ISBNs; the copies of one ISBN share title and authors
+  int topFolders = 10;   // folder tree: top x middle x leaf folders
+  int middleFolders = 9; // per top folder
+  int leafFolders = 10;  // per middle folder (10 + 90 + 900 = 1,000 folders)
+  int topTags = 5;       // tags: top tags with subtags below the tag root folder
+  int subtagsPerTag = 9; // (5 + 45 = 50 tags)
   uint64_t seed = 20261213;
 };
 
@@ -42,25 +42,29 @@ struct tcatalogue {
 namespace detail {
 
 inline const char *const kChineseWords[] = {
-    "小熊", "月亮", "森林", "大海", "彩虹", "恐龙", "魔法", "冒险", "朋友", "星星",
-    "花园", "旅行", "妈妈", "爸爸", "晚安", "下雨", "雪人", "小猫", "兔子", "狐狸",
+    "小熊",   "月亮", "森林", "大海", "彩虹", "恐龙", "魔法", "冒险", "朋友", "星星",
+    "花园",   "旅行", "妈妈", "爸爸", "晚安", "下雨", "雪人", "小猫", "兔子", "狐狸",
     "长颈鹿", "火车", "飞船", "宇宙", "秘密", "城堡", "公主", "巨人", "种子", "四季"};
 inline const char *const kLatinWords[] = {
-    "Little", "Bear", "Moon", "Forest", "Ocean", "Rainbow", "Dragon", "Magic", "Journey",
-    "Friends", "Stars", "Garden", "Goodnight", "Rain", "Snow", "Cat", "Rabbit", "Fox",
-    "Giraffe", "Train", "Rocket", "Secret", "Castle", "Giant", "Seeds", "Seasons"};
+    "Little",  "Bear",  "Moon",   "Forest",    "Ocean",  "Rainbow", "Dragon", "Magic",  "Journey",
+    "Friends", "Stars", "Garden", "Goodnight", "Rain",   "Snow",    "Cat",    "Rabbit", "Fox",
+    "Giraffe", "Train", "Rocket", "Secret",    "Castle", "Giant",   "Seeds",  "Seasons"};
 inline const char *const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵",
                                         "周", "吴", "徐", "孙", "朱", "马", "胡", "郭"};
 inline const char *const kGivenNames[] = {"晓明", "一凡", "雨桐", "子涵", "思远", "嘉怡",
                                           "浩然", "欣怡", "梓萱", "俊杰", "若曦", "天佑"};
 inline const char *const kLatinAuthors[] = {
-    "Eric Carle", "Julia Donaldson", "Maurice Sendak", "Oliver Jeffers", "Mo Willems",
-    "Anthony Browne", "Leo Lionni", "Beatrix Potter", "Jon Klassen", "Shel Silverstein"};
+    "Eric Carle",     "Julia Donaldson", "Maurice Sendak", "Oliver Jeffers", "Mo Willems",
+    "Anthony Browne", "Leo Lionni",      "Beatrix Potter", "Jon Klassen",    "Shel Silverstein"};
 inline const char *const kPublishers[] = {
-    "人民文学出版社", "少年儿童出版社", "接力出版社", "中国少年儿童新闻出版总社",
-    "二十一世纪出版社集团", "浙江少年儿童出版社", "南海出版公司", "北京联合出版公司",
-    "明天出版社", "新星出版社", "Penguin Random House", "HarperCollins Children's Books",
-    "Scholastic Inc.", "Simon & Schuster Books for Young Readers", "Walker Books"};
+    "人民文学出版社",       "少年儿童出版社",
+    "接力出版社",           "中国少年儿童新闻出版总社",
+    "二十一世纪出版社集团", "浙江少年儿童出版社",
+    "南海出版公司",         "北京联合出版公司",
+    "明天出版社",           "新星出版社",
+    "Penguin Random House", "HarperCollins Children's Books",
+    "Scholastic Inc.",      "Simon & Schuster Books for Young Readers",
+    "Walker Books"};
 
 template <class T, std::size_t N> const T &pick(std::mt19937_64 &random, const T (&items)[N]) {
   return items[random() % N];
@@ -70,11 +74,13 @@ inline std::string title(std::mt19937_64 &random) {
   std::string text;
   if (random() % 4 == 0) { // a Latin title of 3-6 words
     const int words = 3 + static_cast<int>(random() % 4);
-    for (int i = 0; i < words; ++i) text += (i ? " " : "") + std::string(pick(random, kLatinWords));
+    for (int i = 0; i < words; ++i)
+      text += (i ? " " : "") + std::string(pick(random, kLatinWords));
     return text;
   }
   const int words = 2 + static_cast<int>(random() % 4);
-  for (int i = 0; i < words; ++i) text += pick(random, kChineseWords);
+  for (int i = 0; i < words; ++i)
+    text += pick(random, kChineseWords);
   if (random() % 3 == 0) text += "（第" + std::to_string(1 + random() % 12) + "册）";
   return text;
 }
@@ -122,7 +128,8 @@ inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec =
         middles.emplace_back(add(catalogue.topFolders[t], name), name);
       }
     for (const auto &[middle, name] : middles)
-      for (int l = 0; l < spec.leafFolders; ++l) add(middle, name + "-" + std::to_string(l + 1));
+      for (int l = 0; l < spec.leafFolders; ++l)
+        add(middle, name + "-" + std::to_string(l + 1));
 
     const int64_t tagRoot = tfoldertable::getFolderID(db, &tag_folderGUID);
     for (int t = 0; t < spec.topTags; ++t) {
@@ -131,7 +138,8 @@ inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec =
       catalogue.topTags.push_back(top);
       catalogue.tags.push_back(top);
       for (int s = 0; s < spec.subtagsPerTag; ++s) {
-        catalogue.tags.push_back(add(top, "标签" + std::to_string(t + 1) + "-" + std::to_string(s)));
+        catalogue.tags.push_back(
+            add(top, "标签" + std::to_string(t + 1) + "-" + std::to_string(s)));
         catalogue.folders.pop_back();
       }
     }

@@ -4,8 +4,8 @@
 //   Title     open ordered by title             vs "... ORDER BY bookname, IID"
 //   Search    open with a search text            vs the same LIKEs over seven columns
 //   Grouped   open of the grouped view (ISBN)    vs "... GROUP BY ISBN"
-//   Folder    a top folder with its subfolders   vs a join with the folder range
-//   Tag       a top tag with its subtags         vs a sub-select of the tag range
+//   Folder    a top folder with its subfolders   vs a sub-select of the folder range
+//   Tag       a top tag with its subtags         vs sub-selects of the tag range
 //
 // The catalogue (bench/catalogue_generator.h) holds 100,000 books with
 // 20,000 ISBNs in a 1,000-folder tree with 50 tags, in an enciphered file
@@ -57,7 +57,8 @@ tbench_world &world() {
   static tbench_world instance = [] {
     tbench_world w;
     const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/books-bench-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/books-bench-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     w.folder = pattern;
     KEL_Log_SetEnable(0);
@@ -97,18 +98,18 @@ const tcase kCases[] = {
      [] { return std::string("SELECT IID, COUNT(*) FROM books GROUP BY ISBN ORDER BY IID"); }},
     {"Folder", [](tbooksTable &t) { t.setFolderID(world().catalogue.topFolders[0], 1); },
      [] {
-       return "SELECT books.IID FROM books JOIN ffolder ON books.folderid=ffolder.IID WHERE "
-              "ffolder.leftv>=" +
+       return "SELECT IID FROM books WHERE folderid IN (SELECT IID FROM ffolder WHERE leftv>=" +
               std::to_string(world().folderLeft) +
-              " AND ffolder.rightv<=" + std::to_string(world().folderRight) +
-              " ORDER BY books.IID";
+              " AND rightv<=" + std::to_string(world().folderRight) + ") ORDER BY IID";
      }},
+    // The books table is read too, as the table object does: an assignment
+    // may outlive its book.
     {"Tag", [](tbooksTable &t) { t.setTagID(world().catalogue.topTags[0], 1); },
      [] {
-       return "SELECT DISTINCT objectid FROM ftagRelation WHERE tagid IN (SELECT IID FROM "
-              "ffolder WHERE leftv>=" +
+       return "SELECT IID FROM books WHERE IID IN (SELECT objectid FROM ftagRelation WHERE "
+              "tagid IN (SELECT IID FROM ffolder WHERE leftv>=" +
               std::to_string(world().tagLeft) + " AND rightv<=" + std::to_string(world().tagRight) +
-              ") ORDER BY objectid";
+              ")) ORDER BY IID";
      }},
 };
 
@@ -117,7 +118,8 @@ std::vector<int64_t> plainIIDs(const std::string &sql) {
   sqlite3_stmt *statement = nullptr;
   if (sqlite3_prepare_v2(world().db->handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
     std::abort();
-  while (sqlite3_step(statement) == SQLITE_ROW) iids.push_back(sqlite3_column_int64(statement, 0));
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    iids.push_back(sqlite3_column_int64(statement, 0));
   sqlite3_finalize(statement);
   return iids;
 }
@@ -155,7 +157,8 @@ void printPlans(const tcase &c) {
         SQLITE_OK)
       continue;
     while (sqlite3_step(plan) == SQLITE_ROW)
-      std::fprintf(stderr, "    %s\n", reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+      std::fprintf(stderr, "    %s\n",
+                   reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
     sqlite3_finalize(plan);
   }
 }

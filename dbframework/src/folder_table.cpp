@@ -25,13 +25,16 @@ tfoldertable::tfoldertable(CppSQLite3DB *db) : tfoldertable(db, kDefaultTableNam
 
 tfoldertable::tfoldertable(CppSQLite3DB *db, const char *tableName)
     : tfoldertable_interface(db, kWindowSize),
-      tableName_(tableName && *tableName ? tableName : kDefaultTableName),
+      tableName_(kel_db::checkedTableName(tableName, kDefaultTableName)),
       tree_(std::make_unique<mtree_cache>()) {}
 
 tfoldertable::~tfoldertable() = default;
 
 ttable_interface *tfoldertable::newInstance() {
-  return new tfoldertable(db(), tableName_.c_str());
+  auto *copy = new tfoldertable(db(), tableName_.c_str());
+  // A refused name stays refused: the copy must not fall back to the default table.
+  copy->tableName_ = tableName_;
+  return copy;
 }
 
 int tfoldertable::deleteByIID(int64_t) {

@@ -1,5 +1,7 @@
 #include "sql_text.h"
 
+#include "kel_common/log.h"
+
 #include <charconv>
 #include <cstdarg>
 #include <sqlcipher/sqlite3.h>
@@ -36,6 +38,13 @@ bool isPlainIdentifier(const char *name) {
     if (!letter && !(*c >= '0' && *c <= '9') && *c != '_') return false;
   }
   return true;
+}
+
+std::string checkedTableName(const char *name, const char *defaultName) {
+  if (name == nullptr || *name == '\0') return defaultName;
+  if (isPlainIdentifier(name)) return name;
+  KEL_Log_Error("invalid table name:%s", name);
+  return std::string();
 }
 
 } // namespace kel_db

@@ -24,4 +24,9 @@ namespace kel_db {
 // stand.
 bool isPlainIdentifier(const char *name);
 
+// The table name a concrete table keeps: defaultName for a null or empty name,
+// the name itself when it is a plain identifier, and otherwise "" (with an
+// Error line), so that every statement on it fails rather than carry the text.
+std::string checkedTableName(const char *name, const char *defaultName);
+
 } // namespace kel_db

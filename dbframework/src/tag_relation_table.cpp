@@ -26,12 +26,15 @@ ttagRelationTable::ttagRelationTable(CppSQLite3DB *db) : ttagRelationTable(db, k
 
 ttagRelationTable::ttagRelationTable(CppSQLite3DB *db, const char *tableName)
     : ttagRelationTable_interface(db, kWindowSize),
-      tableName_(tableName && *tableName ? tableName : kDefaultTableName) {}
+      tableName_(kel_db::checkedTableName(tableName, kDefaultTableName)) {}
 
 ttagRelationTable::~ttagRelationTable() = default;
 
 ttable_interface *ttagRelationTable::newInstance() {
-  return new ttagRelationTable(db(), tableName_.c_str());
+  auto *copy = new ttagRelationTable(db(), tableName_.c_str());
+  // A refused name stays refused: the copy must not fall back to the default table.
+  copy->tableName_ = tableName_;
+  return copy;
 }
 
 // ---- hooks ----

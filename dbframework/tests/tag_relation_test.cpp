@@ -154,3 +154,28 @@ TEST_F(TagRelationTest, FactoriesAndDescriptor) {
   destroy_tagRelation_table_obj(table);
   EXPECT_EQ(1, scalar("SELECT COUNT(*) FROM booktags"));
 }
+
+// Table names reach SQL only as plain identifiers: a name that would change a
+// statement is refused, the table's statements fail and no row is touched.
+TEST_F(TagRelationTest, TableNamesThatWouldChangeTheStatementAreRefused) {
+  const int64_t tagIDs[] = {1, 2};
+  ASSERT_EQ(2, tags->insertObjAssignments(5, tagIDs, 2));
+  const char *const names[] = {"ftagRelation --", "ftagRelation WHERE 1=1 OR tagid",
+                               "ftagRelation; DROP TABLE ffolder", "\"ftagRelation\"", "9tags"};
+  for (const char *name : names) {
+    SCOPED_TRACE(name);
+    ttagRelationTable hostile(db.get(), name);
+    const int64_t one = 1;
+    EXPECT_LT(hostile.deleteTags(&one, 1), 0);
+    EXPECT_LT(hostile.deleteAssignments(&one, 1, 0), 0);
+    EXPECT_LT(hostile.retriveTagsStatics(), 0);
+    std::unique_ptr<ttable_interface> copy(hostile.newInstance());
+    EXPECT_LT(copy->deleteAll(), 0); // the copy keeps the refusal
+    EXPECT_EQ(2, rows());
+  }
+  tfoldertable hostileFolders(db.get(), "ffolder --");
+  const int64_t foldersBefore = scalar("SELECT COUNT(*) FROM ffolder");
+  EXPECT_LT(hostileFolders.deleteFolder(1, 1000000, nullptr), 1);
+  EXPECT_LT(folder_add_record2(db.get(), "ffolder --", &tag_folderGUID, "x", "", 1, nullptr), 0);
+  EXPECT_EQ(foldersBefore, scalar("SELECT COUNT(*) FROM ffolder"));
+}

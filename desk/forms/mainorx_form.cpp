@@ -246,15 +246,15 @@ void Tfrmmainorx::createPages() {
 void Tfrmmainorx::createStatusBar() {
   for (std::size_t index = 0; index < m_statusPanels.size(); ++index) {
     m_statusPanels[index] = new QLabel(this);
-    m_statusPanels[index]->setObjectName(QStringLiteral("statusPanel%1").arg(index));
+    m_statusPanels[index]->setObjectName(QStringLiteral("statusPanel") + QString::number(index));
   }
   m_statusPanels[0]->setFixedWidth(400);
   m_statusPanels[1]->setFixedWidth(100);
   statusBar()->addWidget(m_statusPanels[0]);
   statusBar()->addWidget(m_statusPanels[1]);
   statusBar()->addWidget(m_statusPanels[2], 1);
-  m_statusPanels[2]->setStyleSheet(
-      QStringLiteral("color: %1").arg(colorFromStored(m_statusbar_color).name()));
+  m_statusPanels[2]->setStyleSheet(QStringLiteral("color: ") +
+                                   colorFromStored(m_statusbar_color).name());
 
   m_blinkTimer = new QTimer(this);
   m_blinkTimer->setInterval(500);
@@ -329,8 +329,8 @@ void Tfrmmainorx::blinkTick() {
     // Setting the text again repaints the panel.
     m_statusPanels[0]->setText(m_statusPanels[0]->text());
   }
-  m_statusPanels[2]->setStyleSheet(
-      QStringLiteral("color: %1").arg(colorFromStored(m_statusbar_color).name()));
+  m_statusPanels[2]->setStyleSheet(QStringLiteral("color: ") +
+                                   colorFromStored(m_statusbar_color).name());
 }
 
 void Tfrmmainorx::onDatabaseChanged() {

@@ -3,6 +3,7 @@
 #include "desk_test_main.h"
 
 #include "app_settings.h"
+#include "confirmselectdbfile_form.h"
 #include "db_file_check.h"
 #include "library_access.h"
 #include "message_boxes.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QObject>
 #include <QProcess>
+#include <QRadioButton>
 
 using namespace desk;
 
@@ -61,6 +63,15 @@ private Q_SLOTS:
     QVERIFY(!storedText("DBFileName"));
     QVERIFY(first.acquired());
     QVERIFY(!kel::platform::InstanceLock("orlix_mutex").acquired());
+  }
+
+  void confirmDialogKeepsConfiguredFileUnlessNewIsChosen() {
+    TconfirmselectdbfileForm form(QStringLiteral("/opt/orlix/orlix.dat"),
+                                  QStringLiteral("/home/a/orlix.dat"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("选择数据库文件"));
+    QVERIFY(!form.useNewFile());
+    form.newFileButton()->setChecked(true);
+    QVERIFY(form.useNewFile());
   }
 
   void configuredProgramFolderFileAsksNothing() {

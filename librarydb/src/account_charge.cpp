@@ -56,8 +56,8 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
 }
 
 int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const char *cardid,
-                 int payment, int units, uint64_t newEndTime, int discount,
-                 const char *description, uint64_t now) {
+                 int payment, int units, uint64_t newEndTime, int discount, const char *description,
+                 uint64_t now) {
   const tmember_record *found = members->findByPersonID(personGUID);
   KEL_Log_AssertA(found != nullptr, kSourceName, __LINE__);
   if (found == nullptr || found->IID <= 0) {
@@ -119,8 +119,8 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
 
 namespace orlix_internal {
 
-bool account_charge_check(const tmember_record *member, int payment, int units,
-                          uint64_t newEndTime, int discount, uint64_t now) {
+bool account_charge_check(const tmember_record *member, int payment, int units, uint64_t newEndTime,
+                          int discount, uint64_t now) {
   clearLastError();
   const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
   if (type == nullptr) {
@@ -191,9 +191,9 @@ int account_charge_recommendvalues_at(const tmember_record *member, int *payment
 
 } // namespace orlix_internal
 
-extern "C" ORLIX_DB_API int account_charge(const GUID *personGUID, const char *cardid,
-                                           int payment, int units, uint64_t newEndTime,
-                                           int discount, const char *description) {
+extern "C" ORLIX_DB_API int account_charge(const GUID *personGUID, const char *cardid, int payment,
+                                           int units, uint64_t newEndTime, int discount,
+                                           const char *description) {
   return account_charge_at(personGUID, cardid, payment, units, newEndTime, discount, description,
                            currentLocalTime());
 }

@@ -131,9 +131,9 @@ private:
     tconsume_record row;
     row.memberid = member_.IID;
     row.cardid = cardid_;
-    row.consumetype = static_cast<int>(CONSUME_TYPE_PRODUCT |
-                                       (static_cast<unsigned>(item.producttypeid) &
-                                        CONSUME_TYPE_PRODUCT_MASK));
+    row.consumetype =
+        static_cast<int>(CONSUME_TYPE_PRODUCT |
+                         (static_cast<unsigned>(item.producttypeid) & CONSUME_TYPE_PRODUCT_MASK));
     row.account = item.payment;
     row.discount = item.discount;
     row.productquantity = item.quantity;

@@ -21,8 +21,7 @@ constexpr int kConsumeListSize = 64;
 int cardUsableOn(const tmember_record &member, const char *cardid, uint64_t day) {
   MembersTable members{create_com_memberstable_obj()};
   if (!members) return 1;
-  if (static_cast<tmembersTable *>(members.get())->getCardRemainTimes(&member.personid, cardid) >
-      0)
+  if (static_cast<tmembersTable *>(members.get())->getCardRemainTimes(&member.personid, cardid) > 0)
     return 1;
   ConsumesTable consumes{create_com_consumestable_obj()};
   if (!consumes) {

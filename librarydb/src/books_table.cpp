@@ -60,8 +60,10 @@ std::string joined(const std::vector<std::string> &parts, const char *separator)
 
 } // namespace
 
+// No auxiliary column is selected by default: the IID queries then read
+// nothing but what an index holds (the IID, the order column), instead of
+// every row of the result.
 tbooksTable::tbooksTable(CppSQLite3DB *db) : tbookstable_interface(db, kWindowSize) {
-  setAuxColumns("folderid");
   setAuxFun(collectGroupCount, this);
 }
 
@@ -73,8 +75,8 @@ ttable_interface *tbooksTable::newInstance() {
 
 int tbooksTable::collectGroupCount(void *table, int columnCount, sqlite3_stmt *row) {
   auto *self = static_cast<tbooksTable *>(table);
-  if (self->filter_.grouped && columnCount > 2)
-    self->groupCounts_.push_back(sqlite3_column_int(row, 2));
+  if (self->filter_.grouped && columnCount > 1)
+    self->groupCounts_.push_back(sqlite3_column_int(row, 1));
   return 0;
 }
 
@@ -101,12 +103,12 @@ long tbooksTable::onCommand(long command, long first, long second) {
 }
 
 void tbooksTable::buildGroupedQuery(TAnsiString &query) {
-  std::string sql = "SELECT IID";
+  // Every copy counts, also in the group of books without ISBN, whose ISBN
+  // is NULL and would not be counted by COUNT(ISBN). The count is column 1,
+  // where the row hook reads it.
+  std::string sql = "SELECT IID, COUNT(IID) AS foldercount";
   const std::string aux = auxColumns() != nullptr ? auxColumns() : "";
   if (!aux.empty()) sql += "," + aux;
-  // Every copy counts, also in the group of books without ISBN, whose ISBN
-  // is NULL and would not be counted by COUNT(ISBN).
-  sql += ", COUNT(IID) AS foldercount";
   const std::string order = getQueryOrder();
   if (!order.empty() && order != "IID") sql += "," + order;
   sql += " FROM ";
@@ -121,8 +123,7 @@ void tbooksTable::buildGroupedQuery(TAnsiString &query) {
 }
 
 bool tbooksTable::placeDependsOnOtherTables() const {
-  return filter_.tagID > 0 || filter_.folderID == 0 ||
-         (filter_.folderID > 0 && filter_.includeSubfolders);
+  return filter_.tagID > 0 || (filter_.folderID > 0 && filter_.includeSubfolders);
 }
 
 std::string tbooksTable::placeCondition() {

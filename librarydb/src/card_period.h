@@ -15,7 +15,7 @@ namespace orlix_internal {
 // Number of card periods that units buy: for a card counted by uses, units
 // divided by the uses of one period (at least one period); for any other
 // card, one period per unit.
-ORLIX_DB_API int cardPeriodsOfUnits(const tcardtype_record &cardType, int units);
+int cardPeriodsOfUnits(const tcardtype_record &cardType, int units);
 
 // The card's new end time after buying units, counted from its current end
 // time, or from the end of today (23:59:59 of now) when the card ends before

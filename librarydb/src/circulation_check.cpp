@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "circulation_tables.h"
-#include "kel_datetime/datetime.h"
 #include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
 #include "orlix_db/card_caches.h"
 #include "orlix_db/deposit.h"
 #include "orlix_db/members.h"

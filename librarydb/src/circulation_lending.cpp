@@ -18,7 +18,9 @@ namespace {
 enum : int { kHistoryActionBorrow = 0, kHistoryActionReturn = 1 };
 enum : int { kHistoryOpen = 0, kHistoryReturned = 1 };
 
-bool sameGUID(const GUID &a, const GUID &b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool sameGUID(const GUID &a, const GUID &b) {
+  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 bool isOnShelf(const tbook_record &book) {
   return (book.bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 && isZeroGUID(&book.borrower);
@@ -183,9 +185,8 @@ extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint
   return result;
 }
 
-extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count,
-                                        const GUID *memberGUID, const char *cardid,
-                                        const char *remark) {
+extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, const GUID *memberGUID,
+                                        const char *cardid, const char *remark) {
   TKELLogAutoTicks ticks("book_return");
   clearLastError();
   if (isZeroGUID(memberGUID) || isEmptyText(cardid) || bookIIDs == nullptr || count <= 0) {

@@ -227,7 +227,8 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
   }
 
   copy.folderid = folderIID;
-  if (contact != nullptr) copy.telnumber = contact->telnumbers != nullptr ? contact->telnumbers : "";
+  if (contact != nullptr)
+    copy.telnumber = contact->telnumbers != nullptr ? contact->telnumbers : "";
   const int updated = members->updateRecord(memberIID, &copy, oldCardID);
   if (updated < 1) return updated == -3 ? -2 : -1;
 
@@ -276,8 +277,7 @@ extern "C" ORLIX_DB_API int64_t members_add_record(const GUID *folderGUID,
 
 extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_t memberIID,
                                                   const tmember_record *member,
-                                                  const tcontacts_record *contact,
-                                                  unsigned flags,
+                                                  const tcontacts_record *contact, unsigned flags,
                                                   const tattachs_record *attachs, int count,
                                                   const char *oldCardID) {
   TKELLogAutoTicks ticks("members_update_record");
@@ -287,8 +287,8 @@ extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_
   int result;
   {
     ttransactionScope scope(operationsConnection());
-    result = updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count,
-                          oldCardID, undo);
+    result = updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count, oldCardID,
+                          undo);
     if (result < 1) scope.setFailed();
   }
   if (result >= 1) undo.keep();

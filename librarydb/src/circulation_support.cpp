@@ -15,7 +15,9 @@ bool isZeroGUID(const GUID *guid) {
   return guid == nullptr || std::memcmp(guid, &zero, sizeof(GUID)) == 0;
 }
 
-bool isEmptyText(const char *text) { return text == nullptr || *text == '\0'; }
+bool isEmptyText(const char *text) {
+  return text == nullptr || *text == '\0';
+}
 
 std::string guidText(const GUID *guid) {
   if (guid == nullptr) return std::string();
@@ -38,7 +40,9 @@ GUID newPersonGUID() {
   return guid;
 }
 
-CppSQLite3DB *operationsConnection() { return orlix_current_db(); }
+CppSQLite3DB *operationsConnection() {
+  return orlix_current_db();
+}
 
 uint64_t withTimeOfDay(uint64_t time, int hour, int minute, int second) {
   TDateTime value(time);

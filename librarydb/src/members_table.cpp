@@ -24,6 +24,12 @@ const char *orEmpty(const char *text) {
   return text != nullptr ? text : "";
 }
 
+// What a look-up's row callback fills: the record of the last row.
+struct tmemberReader {
+  tmembersTable *table;
+  std::unique_ptr<tmember_record> record;
+};
+
 bool sameGUID(const GUID &a, const GUID &b) {
   return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
@@ -206,8 +212,7 @@ tmember_record *tmembersTable::findByPersonID(const GUID *personid) {
   }
   for (const auto &cached : personCache_)
     if (sameGUID(cached->personid, *personid)) return cached.get();
-  const _TParamContentType param = orlix_sql::guidParam(*personid);
-  auto *record = static_cast<tmember_record *>(readRecordByFilter("personid=?", &param, 1));
+  tmember_record *record = readMemberWhere("personid=?", orlix_sql::guidParam(*personid));
   if (record != nullptr) personCache_.push_back(std::make_unique<tmember_record>(*record));
   return record;
 }
@@ -218,8 +223,34 @@ tmember_record *tmembersTable::readRecordByCardID(const char *cardid) {
     return nullptr;
   }
   const std::string number = cardid;
-  const _TParamContentType param = orlix_sql::textParam(number);
-  return static_cast<tmember_record *>(readRecordByFilter("cardid=?", &param, 1));
+  return readMemberWhere("cardid=?", orlix_sql::textParam(number));
+}
+
+// The look-ups by person GUID and card number run for every lending, return
+// and charge; their statement is prepared once per connection rather than
+// for every call, as readRecordByFilter would.
+tmember_record *tmembersTable::readMemberWhere(const char *condition,
+                                               const _TParamContentType &param) {
+  if (active()) {
+    KEL_Error(0, kTableName, __LINE__);
+    return nullptr;
+  }
+  KEL_Log_Info("ttable::readRecordByFilter(filter:%s)", condition);
+  tmemberReader reader{this, nullptr};
+  const std::string sql = orlix_sql::format("SELECT * from %s WHERE %s", kTableName, condition);
+  if (db() == nullptr || db()->execRowsCached(sql.c_str(), &param, 1, takeMemberRow, &reader) < 0 ||
+      reader.record == nullptr)
+    return nullptr;
+  lastRead_ = std::move(reader.record);
+  return lastRead_.get();
+}
+
+int tmembersTable::takeMemberRow(void *reader, int, sqlite3_stmt *row) {
+  auto *target = static_cast<tmemberReader *>(reader);
+  trecordobject *record = nullptr;
+  if (target->table->onReadRecord(&record, row) >= 0 && record != nullptr)
+    target->record.reset(static_cast<tmember_record *>(record));
+  return 0;
 }
 
 void tmembersTable::clearPersonCache() {

@@ -131,18 +131,6 @@ void tusersTable::setregTime(uint64_t from, uint64_t to) {
 
 // ---- writes ----
 
-namespace {
-
-// The GUID column is bound as NULL for an operator without GUID, as the
-// default operators are stored.
-_TParamContentType personParam(const GUID &personid) {
-  static const GUID zero = {};
-  if (std::memcmp(&personid, &zero, sizeof(GUID)) == 0) return {nullptr, 0, KEL_PARAM_BLOB};
-  return orlix_sql::guidParam(personid);
-}
-
-} // namespace
-
 int64_t tusersTable::append(const tuser_record *record, int returnIID) {
   TKELLogAutoTicks ticks("tusersTable::append");
   if (record == nullptr) {
@@ -159,7 +147,7 @@ int64_t tusersTable::append(const tuser_record *record, int returnIID) {
                         static_cast<unsigned>(record->usertype),
                         static_cast<unsigned>(record->permission), ull(record->regTime));
   const _TParamContentType params[] = {
-      personParam(record->personid), orlix_sql::textParam(record->username),
+      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
       orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 4) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
@@ -182,7 +170,7 @@ int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
       kTableName, static_cast<unsigned>(record->usertype),
       static_cast<unsigned>(record->permission), ull(record->regTime), static_cast<long long>(iid));
   const _TParamContentType params[] = {
-      personParam(record->personid), orlix_sql::textParam(record->username),
+      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
       orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 4) == 1 ? 1 : -1;
 }

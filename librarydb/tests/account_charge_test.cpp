@@ -26,8 +26,8 @@ protected:
 
   static int charge(const tmember_record &member, int payment, int units, uint64_t end,
                     int discount = 0) {
-    return account_charge_at(&member.personid, member.cardid.c_str(), payment, units, end,
-                             discount, "charge", kNow);
+    return account_charge_at(&member.personid, member.cardid.c_str(), payment, units, end, discount,
+                             "charge", kNow);
   }
 };
 
@@ -115,8 +115,8 @@ TEST_P(ChargeCheckTest, ChecksPriceAndEndTime) {
   tmember_record member;
   member.cardtype = kMonthCard; // 30.0 yuan a month
   member.cardendtime = at(2026, 6, 30, 23, 59, 59);
-  TDateTime end(cardPeriodEndTime(member.cardendtime, cardType(kMonthCard),
-                                  c.units > 0 ? c.units : 1, kNow));
+  TDateTime end(
+      cardPeriodEndTime(member.cardendtime, cardType(kMonthCard), c.units > 0 ? c.units : 1, kNow));
   end.incMinute(c.minutesOff);
   EXPECT_EQ(account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
             c.errorCode == 0);
@@ -128,15 +128,14 @@ TEST_P(ChargeCheckTest, ChecksPriceAndEndTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChargeCheckTest,
-    testing::Values(
-        CheckCase{"PaymentAndDiscountMakeThePrice", 500, 2, 100, 0, 0, nullptr},
-        CheckCase{"MissingDiscount", 500, 2, 0, 0, 33, "2x300 not equal (500 + 0)"},
-        CheckCase{"OneMinuteOff", 600, 2, 0, 1, 34,
-                  "Expired time is incorrect:2026-08-31,expected:2026-08-30"},
-        CheckCase{"NoUnits", 0, 0, 0, 0, 33, nullptr},
-        CheckCase{"NegativeUnits", -300, -1, 0, 0, 33, nullptr},
-        CheckCase{"NegativePayment", -100, 1, 400, 0, 33, nullptr},
-        CheckCase{"NegativeDiscount", 400, 1, -100, 0, 33, nullptr}),
+    testing::Values(CheckCase{"PaymentAndDiscountMakeThePrice", 500, 2, 100, 0, 0, nullptr},
+                    CheckCase{"MissingDiscount", 500, 2, 0, 0, 33, "2x300 not equal (500 + 0)"},
+                    CheckCase{"OneMinuteOff", 600, 2, 0, 1, 34,
+                              "Expired time is incorrect:2026-08-31,expected:2026-08-30"},
+                    CheckCase{"NoUnits", 0, 0, 0, 0, 33, nullptr},
+                    CheckCase{"NegativeUnits", -300, -1, 0, 0, 33, nullptr},
+                    CheckCase{"NegativePayment", -100, 1, 400, 0, 33, nullptr},
+                    CheckCase{"NegativeDiscount", 400, 1, -100, 0, 33, nullptr}),
     [](const testing::TestParamInfo<CheckCase> &info) { return info.param.name; });
 
 TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
@@ -154,14 +153,15 @@ TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
   EXPECT_EQ(getLastErrorCode(), 0);
   EXPECT_EQ(storedMember(member.personid).cardendtime, end);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=65536 AND account=300 AND "
-                   "productquantity=1 AND consumetime=" + std::to_string(kNow) +
-                   " AND producstarttime=" + std::to_string(at(2026, 1, 16)) +
-                   " AND productendtime=" + std::to_string(end) +
+                   "productquantity=1 AND consumetime=" +
+                   std::to_string(kNow) + " AND producstarttime=" +
+                   std::to_string(at(2026, 1, 16)) + " AND productendtime=" + std::to_string(end) +
                    " AND cardid='C1' AND description='charge'"),
             1);
   // One unit of a month card includes 4 story hours.
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit WHERE producttypeid=1 AND totalquantity=4 AND "
-                   "instorage=4 AND expiredtime=" + std::to_string(end)),
+                   "instorage=4 AND expiredtime=" +
+                   std::to_string(end)),
             1);
 }
 
@@ -171,8 +171,8 @@ TEST_F(ChargeTest, ChargeCreatesTheAllowancesOfTheCardType) {
   ASSERT_EQ(charge(member, 0, 2, end), 1) << errorText();
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit WHERE producttypeid=1 AND totalquantity=96 AND "
-                   "instorage=96 AND cardid='C1' AND expiredtime=" + std::to_string(end) +
-                   " AND memberid=" + std::to_string(member.IID)),
+                   "instorage=96 AND cardid='C1' AND expiredtime=" +
+                   std::to_string(end) + " AND memberid=" + std::to_string(member.IID)),
             1);
 }
 
@@ -214,18 +214,17 @@ TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ChargeRefusalTest,
-    testing::Values(
-        ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, -2, 33},
-        ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr, -2, 34},
-        ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, -2, 33},
-        ChargeRefusal{"ChargeRowRefused", 3000, 10, 0, 0,
-                      "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                      -3, 31},
-        ChargeRefusal{"AllowanceRefused", 3000, 10, 0, 0,
-                      "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                      -3, 40}),
+    testing::Values(ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, -2, 33},
+                    ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr, -2, 34},
+                    ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, -2, 33},
+                    ChargeRefusal{"ChargeRowRefused", 3000, 10, 0, 0,
+                                  "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                  -3, 31},
+                    ChargeRefusal{"AllowanceRefused", 3000, 10, 0, 0,
+                                  "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                  -3, 40}),
     [](const testing::TestParamInfo<ChargeRefusal> &info) { return info.param.name; });
 
 TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {

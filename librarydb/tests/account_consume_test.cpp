@@ -36,9 +36,8 @@ TEST_F(ConsumeTest, TwiceOnOneDayCountsOneUseOfTheCard) {
   EXPECT_EQ(instorage(allowance), 47);
   EXPECT_EQ(storedMember(member.personid).cardRemainTimes, 9);
 
-  ASSERT_EQ(consume(storedMember(member.personid), {item(kStoryHour, 1)},
-                    at(2026, 3, 10, 15, 0, 0)),
-            1);
+  ASSERT_EQ(
+      consume(storedMember(member.personid), {item(kStoryHour, 1)}, at(2026, 3, 10, 15, 0, 0)), 1);
   EXPECT_EQ(instorage(allowance), 47);
   EXPECT_EQ(storedMember(member.personid).cardRemainTimes, 9);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=131073 AND "
@@ -111,18 +110,18 @@ TEST_P(ConsumeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ConsumeRefusalTest,
-    testing::Values(
-        ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, -2, 39,
-                       "product:1 run out!"},
-        ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, -2, 39, nullptr},
-        ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0, 5, 1,
-                       nullptr, -2, 37, "card expired"},
-        ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, -11, 41,
-                       "invalid borrow books number"},
-        ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
-                       "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                       -3, 31, nullptr}),
+    testing::Values(ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, -2, 39,
+                                   "product:1 run out!"},
+                    ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, -2, 39,
+                                   nullptr},
+                    ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0,
+                                   5, 1, nullptr, -2, 37, "card expired"},
+                    ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, -11, 41,
+                                   "invalid borrow books number"},
+                    ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                   -3, 31, nullptr}),
     [](const testing::TestParamInfo<ConsumeRefusal> &info) { return info.param.name; });
 
 TEST_F(ConsumeTest, RefusesBadArguments) {
@@ -179,13 +178,11 @@ TEST_F(StaticsTest, UsedUpCardShowsItsAllowancesOnlyOnTheDayOfItsLastUse) {
   const tmember_record usedUp = storedMember(member.personid);
   ASSERT_EQ(usedUp.cardRemainTimes, 0);
   tproduct_consumeitem items[64] = {};
-  EXPECT_EQ(member_account_statics(&usedUp, kUsesCard, "C1", nullptr, items, 64,
-                                   at(2026, 3, 10, 18)),
-            1);
+  EXPECT_EQ(
+      member_account_statics(&usedUp, kUsesCard, "C1", nullptr, items, 64, at(2026, 3, 10, 18)), 1);
   EXPECT_EQ(items[0].instorage, 3);
-  EXPECT_EQ(member_account_statics(&usedUp, kUsesCard, "C1", nullptr, items, 64,
-                                   at(2026, 3, 11, 9)),
-            0);
+  EXPECT_EQ(
+      member_account_statics(&usedUp, kUsesCard, "C1", nullptr, items, 64, at(2026, 3, 11, 9)), 0);
 }
 
 TEST_F(StaticsTest, RefusesMissingMemberAndUnknownCardType) {

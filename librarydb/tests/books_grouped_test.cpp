@@ -108,6 +108,19 @@ TEST_F(BooksGroupedTest, GroupCountOfAClosedTableIsZeroWithAnErrorLine) {
   EXPECT_TRUE(log.contains("Error:FileName:bookstable")) << log.text();
 }
 
+TEST_F(BooksGroupedTest, CountsStayRightWithExtraSelectedColumns) {
+  const int64_t shelf = addFolder("Shelf");
+  addBook(book("A", "1", shelf));
+  addBook(book("B", "1", shelf));
+  addBook(book("C", "2", shelf));
+  tbooksTable books(db());
+  books.setAuxColumns("folderid,shelfno");
+  books.byFolder(1);
+  books.setOrderBy(BOOKS_ORDER_BOOKNAME);
+  ASSERT_EQ(2, books.open());
+  EXPECT_EQ((std::map<std::string, int>{{"1", 2}, {"2", 1}}), groups(books));
+}
+
 TEST_F(BooksGroupedTest, RecordRangeLimitsTheGroups) {
   for (const char *isbn : {"1", "2", "3", "4"})
     addBook(book("T", isbn));

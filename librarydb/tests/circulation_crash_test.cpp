@@ -63,8 +63,7 @@ int64_t scalarOr(const std::string &sql, int64_t fallback) {
           scalarOr("SELECT IID FROM books WHERE (bookstatus&1)=1 ORDER BY random() LIMIT 1", 0),
           scalarOr("SELECT IID FROM books WHERE (bookstatus&1)=1 ORDER BY random() LIMIT 1", 0)};
       const int count = books[0] != books[1] ? 2 : 1;
-      book_borrow(books, count, kDue, &person, card.c_str(), "crash",
-                  0);
+      book_borrow(books, count, kDue, &person, card.c_str(), "crash", 0);
     } else {
       const int64_t book =
           scalarOr("SELECT IID FROM books WHERE borrower=" + borrower + " LIMIT 1", 0);
@@ -72,7 +71,6 @@ int64_t scalarOr(const std::string &sql, int64_t fallback) {
     }
   }
 }
-
 
 // What must hold whenever the file is opened: the number of rows breaking
 // each rule.
@@ -86,8 +84,8 @@ struct Violations {
 
 Violations checkInvariants() {
   Violations found;
-  found.shelvedWithBorrower = scalarOr(
-      "SELECT COUNT(*) FROM books WHERE (bookstatus&1)=1 AND borrower<>zeroblob(16)", -1);
+  found.shelvedWithBorrower =
+      scalarOr("SELECT COUNT(*) FROM books WHERE (bookstatus&1)=1 AND borrower<>zeroblob(16)", -1);
   found.lentToNobody = scalarOr("SELECT COUNT(*) FROM books WHERE (bookstatus&1)=0 AND "
                                 "borrower NOT IN (SELECT personid FROM members)",
                                 -1);

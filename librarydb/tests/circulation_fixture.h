@@ -31,9 +31,9 @@ namespace circulation_test {
 // Card types of the fixture (type 1 is the file's own "年卡": yearly, 5 books).
 enum : int64_t {
   kYearCard = 1,
-  kMonthCard = 2,  // by months, 30.0 yuan a unit, 5 books
-  kUsesCard = 3,   // counted by uses: 10 uses make 3 months, 30.0 yuan a use
-  kDayCard = 4,    // by days, 2 books
+  kMonthCard = 2, // by months, 30.0 yuan a unit, 5 books
+  kUsesCard = 3,  // counted by uses: 10 uses make 3 months, 30.0 yuan a use
+  kDayCard = 4,   // by days, 2 books
 };
 // Product types: 1 is the file's own "中文故事会"; 2 a second product.
 enum : int { kStoryHour = 1, kCraftHour = 2 };

@@ -18,12 +18,12 @@ constexpr uint64_t kDue = at(2026, 3, 24, 10, 0, 0);
 
 // Members of the lending scenarios, by GUID seed.
 enum : unsigned char {
-  kReader = 1,       // month card until June, no books
-  kExpired = 2,      // card ended yesterday
-  kEndsToday = 3,    // card ends tonight
-  kFourBooks = 4,    // year card (5 books at most), holding 4
-  kOtherReader = 5,  // holds the lent book
-  kStranger = 99,    // not a member
+  kReader = 1,      // month card until June, no books
+  kExpired = 2,     // card ended yesterday
+  kEndsToday = 3,   // card ends tonight
+  kFourBooks = 4,   // year card (5 books at most), holding 4
+  kOtherReader = 5, // holds the lent book
+  kStranger = 99,   // not a member
 };
 // Books of the scenarios, by index: 0 and 1 on the shelf, 2 lent to kOtherReader.
 constexpr int kUnknownBook = -1;
@@ -69,8 +69,7 @@ struct BorrowRefusal {
   const char *errorText; // null: not checked
 };
 
-class BorrowRefusalTest : public LendingTest,
-                          public testing::WithParamInterface<BorrowRefusal> {};
+class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface<BorrowRefusal> {};
 
 TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   const BorrowRefusal &scenario = GetParam();
@@ -86,17 +85,21 @@ TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, BorrowRefusalTest,
     testing::Values(
-        BorrowRefusal{"SecondBookAlreadyLent", kReader, {0, 2}, kDue, -6, 36,
-                      "book is not in storage"},
+        BorrowRefusal{
+            "SecondBookAlreadyLent", kReader, {0, 2}, kDue, -6, 36, "book is not in storage"},
         BorrowRefusal{"SameBookTwice", kReader, {0, 0}, kDue, -6, 36, "book is not in storage"},
-        BorrowRefusal{"DueEqualToNow", kReader, {0}, kNow, -2, 34,
-                      "Return date time is too early"},
+        BorrowRefusal{"DueEqualToNow", kReader, {0}, kNow, -2, 34, "Return date time is too early"},
         BorrowRefusal{"DueBeforeNow", kReader, {0}, at(2026, 3, 1), -2, 34, nullptr},
         BorrowRefusal{"CardEndedYesterday", kExpired, {0}, kDue, -5, 37, "card expired"},
-        BorrowRefusal{"BookLimitRefusesTwo", kFourBooks, {0, 1}, kDue, -5, 38,
+        BorrowRefusal{"BookLimitRefusesTwo",
+                      kFourBooks,
+                      {0, 1},
+                      kDue,
+                      -5,
+                      38,
                       "books keeped has reach maximum number"},
-        BorrowRefusal{"UnknownBook", kReader, {0, kUnknownBook}, kDue, -8, 36,
-                      "Book is not exist."},
+        BorrowRefusal{
+            "UnknownBook", kReader, {0, kUnknownBook}, kDue, -8, 36, "Book is not exist."},
         BorrowRefusal{"UnknownMember", kStranger, {0}, kDue, -4, 0, nullptr}),
     [](const testing::TestParamInfo<BorrowRefusal> &info) { return info.param.name; });
 
@@ -107,8 +110,7 @@ struct BorrowSuccess {
   int booksKeptAfter;
 };
 
-class BorrowSuccessTest : public LendingTest,
-                          public testing::WithParamInterface<BorrowSuccess> {};
+class BorrowSuccessTest : public LendingTest, public testing::WithParamInterface<BorrowSuccess> {};
 
 TEST_P(BorrowSuccessTest, LendsEveryBookAndWritesItsHistory) {
   const BorrowSuccess &scenario = GetParam();
@@ -125,22 +127,23 @@ TEST_P(BorrowSuccessTest, LendsEveryBookAndWritesItsHistory) {
     EXPECT_EQ(book->bookstatus & BOOK_STATUS_IN_LIBRARY, 0);
     EXPECT_EQ(std::memcmp(&book->borrower, &person, sizeof person), 0);
     EXPECT_EQ(book->brrowedtimes, 1);
-    const std::string his = "SELECT COUNT(*) FROM his WHERE action=0 AND status=0 AND bookid=" +
-                            std::to_string(iid) + " AND cardid='C" +
-                            std::to_string(scenario.member) + "' AND eventtime=" +
-                            std::to_string(kNow) + " AND rtime=" + std::to_string(kDue) +
-                            " AND description='remark'";
+    const std::string his =
+        "SELECT COUNT(*) FROM his WHERE action=0 AND status=0 AND bookid=" + std::to_string(iid) +
+        " AND cardid='C" + std::to_string(scenario.member) +
+        "' AND eventtime=" + std::to_string(kNow) + " AND rtime=" + std::to_string(kDue) +
+        " AND description='remark'";
     EXPECT_EQ(scalar(his), 1);
   }
   destroy_com_bookstable_obj(books);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, BorrowSuccessTest,
-    testing::Values(BorrowSuccess{"TwoBooks", kReader, {0, 1}, 2},
-                    BorrowSuccess{"CardEndingToday", kEndsToday, {0}, 1},
-                    BorrowSuccess{"BookLimitAllowsOne", kFourBooks, {1}, 5}),
-    [](const testing::TestParamInfo<BorrowSuccess> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenarios, BorrowSuccessTest,
+                         testing::Values(BorrowSuccess{"TwoBooks", kReader, {0, 1}, 2},
+                                         BorrowSuccess{"CardEndingToday", kEndsToday, {0}, 1},
+                                         BorrowSuccess{"BookLimitAllowsOne", kFourBooks, {1}, 5}),
+                         [](const testing::TestParamInfo<BorrowSuccess> &info) {
+                           return info.param.name;
+                         });
 
 TEST_F(LendingTest, BorrowRefusesBadArguments) {
   const GUID person = guidOf(kReader);
@@ -185,8 +188,7 @@ protected:
   static int giveBack(unsigned char member, const std::vector<int64_t> &iids) {
     const GUID person = guidOf(member);
     const std::string card = "C" + std::to_string(member);
-    return book_return(iids.data(), static_cast<int>(iids.size()), &person, card.c_str(),
-                       "back");
+    return book_return(iids.data(), static_cast<int>(iids.size()), &person, card.c_str(), "back");
   }
 };
 

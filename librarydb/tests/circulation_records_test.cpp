@@ -69,8 +69,7 @@ TEST_F(RecordsTest, NewBookKeepsItsPicturesUnderItsOwnIID) {
   const tbook_record second = newBook("second", 2);
   const int64_t secondIID = books_add_record(0, &second, 1, &cover, 1);
   EXPECT_EQ(secondIID, bookIID + 1);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(secondIID)),
-            1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(secondIID)), 1);
 }
 
 TEST_F(RecordsTest, NewBookGoesIntoAnExistingFolder) {
@@ -101,9 +100,9 @@ TEST_P(BookRefusalTest, AddsNothing) {
   tbook_record book = newBook("refused", 1);
   book.bookstatus = c.bookstatus;
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(books_add_record(c.folder, &book, 0, c.pictures.data(),
-                             static_cast<int>(c.pictures.size())),
-            c.result);
+  EXPECT_EQ(
+      books_add_record(c.folder, &book, 0, c.pictures.data(), static_cast<int>(c.pictures.size())),
+      c.result);
   EXPECT_EQ(getLastErrorCode(), c.errorCode);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
@@ -120,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     -5,
                     27},
-        BookRefusal{"PictureWithoutData", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {})}, false, -5,
-                    25},
-        BookRefusal{"PictureNotStored", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {1})}, true, -5,
-                    22}),
+        BookRefusal{
+            "PictureWithoutData", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {})}, false, -5, 25},
+        BookRefusal{
+            "PictureNotStored", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {1})}, true, -5, 22}),
     [](const testing::TestParamInfo<BookRefusal> &info) { return info.param.name; });
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
@@ -140,8 +139,7 @@ TEST_F(RecordsTest, DeletingABookTakesItsPicturesOnly) {
   EXPECT_EQ(books_delete_fullrecord(firstIID), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM books"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(firstIID)), 0);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(secondIID)),
-            1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(secondIID)), 1);
   EXPECT_EQ(books_delete_fullrecord(firstIID), 1);
 }
 
@@ -171,9 +169,9 @@ TEST_F(RecordsTest, NewMemberGetsAGUIDAContactAndPhotos) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM members WHERE personid<>zeroblob(16) AND IID=" +
                    std::to_string(iid)),
             1);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE fdatatype=2 AND assigniid=" +
-                   std::to_string(iid)),
-            1);
+  EXPECT_EQ(
+      scalar("SELECT COUNT(*) FROM attachs WHERE fdatatype=2 AND assigniid=" + std::to_string(iid)),
+      1);
   EXPECT_EQ(contactCount(), contactsBefore + 1);
 }
 
@@ -257,9 +255,9 @@ TEST_F(RecordsTest, UpdateRefusalsLeaveTheMemberAsItWas) {
   const tattachs_record photo = picture(ATTACH_OWNER_MEMBER, "p", {1});
   const Snapshot before = snapshotWithPictures();
 
-  EXPECT_EQ(members_update_record(nullptr, member.IID, &changed, &contact, flags, &bookPicture, 1,
-                                  "C1"),
-            -6);
+  EXPECT_EQ(
+      members_update_record(nullptr, member.IID, &changed, &contact, flags, &bookPicture, 1, "C1"),
+      -6);
   EXPECT_EQ(getLastErrorCode(), 30);
   EXPECT_EQ(snapshotWithPictures(), before);
 

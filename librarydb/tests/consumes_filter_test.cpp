@@ -241,6 +241,32 @@ TEST_F(ConsumesFilterTest, OrdersSortTheRowsWithIIDBreakingTies) {
   }
 }
 
+TEST_F(ConsumesFilterTest, WalkingPastTheRecordWindowKeepsTheJoinedOrder) {
+  for (int i = 0; i < 24; ++i)
+    add(i % 2 == 0 ? zhang_ : obrien_, i % 2 == 0 ? "C-100" : "C-200", CONSUME_TYPE_CHARGE,
+        (i * 37) % 11, kMarch, kFuture, 0, "walk " + std::to_string(i));
+  tconsumesTable table(db());
+  table.setOrderBy(CONSUMES_ORDER_MEMBERNAME);
+  table.setSortType(KEL_SORT_DESC);
+  table.setSearchText("walk");
+  ASSERT_EQ(24, table.open());
+  std::vector<std::string> expected;
+  const char *sql = "SELECT consumes.description FROM consumes,members WHERE "
+                    "members.IID=consumes.memberid AND consumes.description LIKE 'walk%' "
+                    "ORDER BY members.membername DESC, consumes.IID DESC";
+  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
+    static_cast<std::vector<std::string> *>(arg)->push_back(
+        reinterpret_cast<const char *>(sqlite3_column_text(row, 0)));
+    return 0;
+  };
+  ASSERT_GE(db()->execRows(sql, nullptr, 0, onRow, &expected), 0);
+  EXPECT_EQ(descriptions(table), expected);
+  // Back to the start: the window is read again in the same order.
+  const auto *first = static_cast<const tconsume_record *>(table.getRecordByIndex(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(expected.front(), first->description);
+}
+
 TEST_F(ConsumesFilterTest, CardIsExpiredAnswersForCardsCountedByUses) {
   tconsumesTable table(db()); // registers the function on the connection
   struct FunctionCase {

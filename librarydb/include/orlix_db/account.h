@@ -54,8 +54,8 @@ ORLIX_DB_API int account_charge_recommendvalues(const tmember_record *member, in
 // -6 no allowance of the product (1); -7 allowance unreadable (1); -8
 // allowance not stored (41); -11 no use left (41); -12 member not stored (41).
 ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, int count,
-                                 const tmember_record *member, int64_t cardtype,
-                                 const char *cardid, uint64_t time, const char *description);
+                                 const tmember_record *member, int64_t cardtype, const char *cardid,
+                                 uint64_t time, const char *description);
 
 // The card summary on day (0: now): *booksLeft (when given) the books the
 // member may still borrow, and in items (up to capacity) per product type the

@@ -24,10 +24,10 @@ enum : int { DELETE_GROUP_BOOKS = 0, DELETE_GROUP_MEMBERS = 1 };
 
 // Flags of members_update_record.
 enum : unsigned {
-  MEMBER_UPDATE_ATTACHMENTS = 1u << 0,    // replace the member's photos with the given ones
-  MEMBER_UPDATE_CONTACT_MODE1 = 1u << 1,  // passed to the contact update as mode bit 0
-  MEMBER_UPDATE_ADD_CONTACT = 1u << 2,    // add the contact when it cannot be updated
-  MEMBER_UPDATE_CONTACT_MODE2 = 1u << 3,  // mode bit 1 of the update / flag of the addition
+  MEMBER_UPDATE_ATTACHMENTS = 1u << 0,   // replace the member's photos with the given ones
+  MEMBER_UPDATE_CONTACT_MODE1 = 1u << 1, // passed to the contact update as mode bit 0
+  MEMBER_UPDATE_ADD_CONTACT = 1u << 2,   // add the contact when it cannot be updated
+  MEMBER_UPDATE_CONTACT_MODE2 = 1u << 3, // mode bit 1 of the update / flag of the addition
 };
 
 extern "C" {

@@ -7,10 +7,11 @@
 // record, filters, bulk moves and deletes and look-ups by person GUID and
 // card number to the table framework.
 //
-// Every call that returns -1 leaves the table as it was. Records returned by
-// findByPersonID come from the object's person cache and stay valid until
-// clearPersonCache, updateRecord of that member or the object's end; other
-// records follow the rules of ttable_interface. One thread per object; the
+// Every call that returns -1 leaves the table as it was. A record returned by
+// findByPersonID or readRecordByCardID stays valid until the next of these
+// two calls; a record found in the person cache until clearPersonCache,
+// updateRecord of that member or the object's end; other records follow the
+// rules of ttable_interface. One thread per object; the
 // shared connection is not owned.
 #pragma once
 
@@ -157,12 +158,18 @@ private:
   // number; false when a statement failed.
   bool carryOverCardID(const std::string &oldCardID, const std::string &newCardID);
   void forgetPerson(const GUID &personid);
+  // The member of "SELECT * from members WHERE <condition>" (the last row
+  // when several match), kept until the next such read; null when none. Its
+  // statement stays prepared on the connection for the next look-up.
+  tmember_record *readMemberWhere(const char *condition, const _TParamContentType &param);
+  static int takeMemberRow(void *reader, int unused, sqlite3_stmt *row);
 
   tmembers_filter filter_;
   int order_ = 0;
   std::string orderText_;
   std::string condition_;
   std::vector<std::unique_ptr<tmember_record>> personCache_;
+  std::unique_ptr<tmember_record> lastRead_;
 };
 
 extern "C" {
