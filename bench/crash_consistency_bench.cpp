@@ -5,7 +5,9 @@
 //   - each member's borrowbooks equals the books lent to that member;
 //   - every lent book has an open lending row in the history for that member.
 //
-//   crash_consistency_bench [--kills N] [--seed S]     (default 1000 kills)
+//   crash_consistency_bench [--kills N] [--seed S] [--max-wait-ms M]
+//
+// (defaults: 1000 kills, seed 20261213, kills within 100 ms of the child's start)
 //
 // Prints the number of kills, how many left books lent at the moment of the
 // kill, and every violation found; the exit status is 0 only when none was.
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,14 @@ std::string blobOf(int member) {
   return literal + "'";
 }
 
+// Texts made with printf: GCC 12 warns falsely (-Wrestrict) about
+// "literal" + std::string at -O2.
+std::string numbered(const char *prefix, int number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%d", prefix, number);
+  return text;
+}
+
 int64_t scalarOr(const std::string &sql, int64_t fallback) {
   int64_t value = fallback;
   return orlix_current_db()->execScalar64(sql.c_str(), &value) == 1 ? value : fallback;
@@ -70,8 +81,8 @@ void fillLibrary() {
   for (int member = 1; member <= kMembers; ++member) {
     tmember_record record;
     record.personid = personOf(member);
-    record.membername = "member " + std::to_string(member);
-    record.cardid = "C" + std::to_string(member);
+    record.membername = numbered("member ", member);
+    record.cardid = numbered("C", member);
     record.cardtype = 1;
     record.cardendtime = TDateTime(2098, 12, 31, 23, 59, 59).asUInt64();
     members->append(&record, 0);
@@ -80,7 +91,7 @@ void fillLibrary() {
   tbookstable_interface *books = create_com_bookstable_obj();
   for (int book = 0; book < kBooks; ++book) {
     tbook_record record;
-    record.bookname = "book " + std::to_string(book);
+    record.bookname = numbered("book ", book);
     record.bookguid.Data1 = static_cast<uint32_t>(book + 1);
     record.bookstatus = BOOK_STATUS_IN_LIBRARY;
     books->append(&record, 0);
@@ -96,7 +107,7 @@ void fillLibrary() {
   for (;;) {
     const int member = 1 + static_cast<int>(random() % kMembers);
     const GUID person = personOf(member);
-    const std::string card = "C" + std::to_string(member);
+    const std::string card = numbered("C", member);
     if (random() % 2 == 0) {
       const char *pick = "SELECT IID FROM books WHERE (bookstatus&1)=1 ORDER BY random() LIMIT 1";
       const int64_t books[2] = {scalarOr(pick, 0), scalarOr(pick, 0)};
@@ -144,13 +155,15 @@ int checkInvariants(int kill) {
 int main(int argc, char **argv) {
   int kills = 1000;
   unsigned seed = 20261213;
+  int maxWaitMs = 100;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--kills") == 0) kills = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoll(argv[i + 1]));
+    if (std::strcmp(argv[i], "--max-wait-ms") == 0) maxWaitMs = std::max(1, std::atoi(argv[i + 1]));
   }
   KEL_Log_SetEnable(0);
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("orlix-crash-bench-" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / numbered("orlix-crash-bench-", getpid());
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "library.dat").string();
   if (!openLibrary(path)) {
@@ -179,7 +192,7 @@ int main(int argc, char **argv) {
       return 2;
     }
     close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (static_cast<unsigned>(maxWaitMs) * 1000)));
     ::kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

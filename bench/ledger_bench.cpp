@@ -117,6 +117,7 @@ void BM_GetProductTotals(benchmark::State &state) {
     member = member % kMembers + 1;
     const std::string card = cardOf(member);
     filled += table.getProductTotals(member, card.c_str(), kNow, items, kItems);
+    benchmark::DoNotOptimize(items);
   }
   if (filled != static_cast<int64_t>(state.iterations()) * kProductTypes)
     state.SkipWithError("getProductTotals gave the wrong number of items");
@@ -144,6 +145,7 @@ void BM_GetProductTotalsPlain(benchmark::State &state) {
       ++count;
     }
     sqlite3_reset(statement);
+    benchmark::DoNotOptimize(items);
     filled += count;
   }
   sqlite3_finalize(statement);

@@ -227,6 +227,7 @@ void BM_GetProductTotalsPlain(benchmark::State &state) {
       ++filled;
     }
     sqlite3_reset(statement);
+    benchmark::DoNotOptimize(items);
     benchmark::DoNotOptimize(filled);
   }
   sqlite3_finalize(statement);

@@ -110,6 +110,9 @@ int runDesk(int argc, char **argv) {
     library::deinit_db();
   }
   library::releaseProgramObjects();
+  // Closed here, while every library is still whole, rather than left to the
+  // library database's own unload at process exit.
+  library::orlix_close_db();
   settings->WriteToRegistry();
   settings.reset();
   KEL_Log_Close_all();

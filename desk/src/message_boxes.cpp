@@ -27,8 +27,7 @@ void setMessageBoxResponder(MessageBoxResponder newResponder) {
 }
 
 void showMessage(QWidget *parent, const QString &text) {
-  run(parent, {productName(), text, QMessageBox::Ok},
-      QMessageBox::Information);
+  run(parent, {productName(), text, QMessageBox::Ok}, QMessageBox::Information);
 }
 
 QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,

@@ -36,6 +36,7 @@ int drawAllowances(const tmember_record &member, const char *cardid,
   deposit->setExpiredTime(time);
   deposit->setOrderBy(DEPOSIT_ORDER_IID);
   deposit->setSortType(KEL_SORT_ASC);
+  deposit->setBufferSize(1);
   deposit->open();
   const int64_t rows = deposit->getRecordCount();
   if (rows < 1) {

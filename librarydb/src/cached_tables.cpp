@@ -13,7 +13,10 @@ struct tcachedtable_state {
 };
 
 tcachedtable_state &stateOf(tcachedtable table) {
-  static tcachedtable_state states[kCachedTableCount];
+  // Never destroyed: the library's unload steps free the caches through this
+  // state at exit, and a function-local static first used after the unload
+  // object was made would already be gone by then.
+  static tcachedtable_state *const states = new tcachedtable_state[kCachedTableCount];
   return states[static_cast<int>(table)];
 }
 

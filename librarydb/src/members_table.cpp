@@ -261,9 +261,9 @@ void tmembersTable::clearPersonCache2() {
   personCache_.clear();
 }
 
-void tmembersTable::forgetPerson(const GUID &personid) {
-  std::erase_if(personCache_, [&personid](const std::unique_ptr<tmember_record> &cached) {
-    return sameGUID(cached->personid, personid);
+void tmembersTable::forgetMember(int64_t iid, const GUID &personid) {
+  std::erase_if(personCache_, [iid, &personid](const std::unique_ptr<tmember_record> &cached) {
+    return cached->IID == iid || sameGUID(cached->personid, personid);
   });
 }
 

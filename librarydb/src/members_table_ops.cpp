@@ -138,7 +138,7 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
     scope.setFailed();
     return -1;
   }
-  forgetPerson(record->personid);
+  forgetMember(iid, record->personid);
   return 1;
 }
 
@@ -180,7 +180,9 @@ int tmembersTable::moveTo(const int64_t *iids, int count, int64_t folderIID) {
   }
   const std::string head =
       orlix_sql::format("UPDATE %s SET folderid=%lld WHERE iid IN (", kTableName, ll(folderIID));
-  return runInBatches(head, iids, count, false) < 0 ? -1 : 1;
+  if (runInBatches(head, iids, count, false) < 0) return -1;
+  personCache_.clear(); // the cached records' folders are out of date
+  return 1;
 }
 
 int tmembersTable::moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int64_t targetIID) {
@@ -191,7 +193,9 @@ int tmembersTable::moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int
   }
   const std::string head = orlix_sql::format("UPDATE %s SET folderid=%lld WHERE folderid IN (",
                                              kTableName, ll(targetIID));
-  return runInBatches(head, folderIIDs, count, false) < 0 ? -1 : 1;
+  if (runInBatches(head, folderIIDs, count, false) < 0) return -1;
+  personCache_.clear();
+  return 1;
 }
 
 int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "account_internal.h"
@@ -39,6 +40,10 @@ struct PeriodCase {
   uint64_t expectedEnd;
   int expectedUses; // with 0 uses before
 };
+
+void PrintTo(const PeriodCase &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class CardPeriodTest : public ChargeTest, public testing::WithParamInterface<PeriodCase> {};
 
@@ -107,6 +112,10 @@ struct CheckCase {
   int errorCode; // 0: passes
   const char *errorText;
 };
+
+void PrintTo(const CheckCase &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class ChargeCheckTest : public ChargeTest, public testing::WithParamInterface<CheckCase> {};
 
@@ -195,6 +204,10 @@ struct ChargeRefusal {
   int result;
   int errorCode;
 };
+
+void PrintTo(const ChargeRefusal &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class ChargeRefusalTest : public ChargeTest, public testing::WithParamInterface<ChargeRefusal> {};
 

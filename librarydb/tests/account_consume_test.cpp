@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct ConsumeRefusal {
   int errorCode;
   const char *errorText;
 };
+
+void PrintTo(const ConsumeRefusal &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class ConsumeRefusalTest : public ConsumeTest,
                            public testing::WithParamInterface<ConsumeRefusal> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct BorrowRefusal {
   const char *errorText; // null: not checked
 };
 
+void PrintTo(const BorrowRefusal &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
+
 class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface<BorrowRefusal> {};
 
 TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
@@ -109,6 +114,10 @@ struct BorrowSuccess {
   std::vector<int> books;
   int booksKeptAfter;
 };
+
+void PrintTo(const BorrowSuccess &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class BorrowSuccessTest : public LendingTest, public testing::WithParamInterface<BorrowSuccess> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct BookRefusal {
   int64_t result;
   int errorCode;
 };
+
+void PrintTo(const BookRefusal &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class BookRefusalTest : public RecordsTest, public testing::WithParamInterface<BookRefusal> {};
 
@@ -184,6 +189,10 @@ struct MemberRefusal {
   int64_t result;
   int errorCode;
 };
+
+void PrintTo(const MemberRefusal &scenario, std::ostream *out) {
+  *out << scenario.name;
+}
 
 class MemberRefusalTest : public RecordsTest, public testing::WithParamInterface<MemberRefusal> {};
 

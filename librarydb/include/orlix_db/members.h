@@ -7,12 +7,12 @@
 // record, filters, bulk moves and deletes and look-ups by person GUID and
 // card number to the table framework.
 //
-// Every call that returns -1 leaves the table as it was. A record returned by
-// findByPersonID or readRecordByCardID stays valid until the next of these
-// two calls; a record found in the person cache until clearPersonCache,
-// updateRecord of that member or the object's end; other records follow the
-// rules of ttable_interface. One thread per object; the
-// shared connection is not owned.
+// Every call that returns -1 leaves the table as it was. A record that
+// findByPersonID or readRecordByCardID reads from the table stays valid until
+// the next of these two calls; one that findByPersonID finds in its person
+// cache until clearPersonCache, a change made through this object, or the
+// object's end. Other records follow the rules of ttable_interface. One thread
+// per object; the shared connection is not owned.
 #pragma once
 
 #include <cstdint>
@@ -157,7 +157,8 @@ private:
   // Moves the member's consumption, deposit and history rows to the new card
   // number; false when a statement failed.
   bool carryOverCardID(const std::string &oldCardID, const std::string &newCardID);
-  void forgetPerson(const GUID &personid);
+  // Drops the cached records of that row and of that person.
+  void forgetMember(int64_t iid, const GUID &personid);
   // The member of "SELECT * from members WHERE <condition>" (the last row
   // when several match), kept until the next such read; null when none. Its
   // statement stays prepared on the connection for the next look-up.
