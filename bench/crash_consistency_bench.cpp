@@ -192,7 +192,8 @@ int main(int argc, char **argv) {
       return 2;
     }
     close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % (static_cast<unsigned>(maxWaitMs) * 1000)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(random() % (static_cast<unsigned>(maxWaitMs) * 1000)));
     ::kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

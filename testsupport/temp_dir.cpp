@@ -5,11 +5,12 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace kel_test {
 
-TempDir::TempDir(const std::string &prefix) {
+TempDir::TempDir(const std::string &prefix) : owner_(getpid()) {
   const char *base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -20,6 +21,7 @@ TempDir::TempDir(const std::string &prefix) {
 }
 
 TempDir::~TempDir() {
+  if (getpid() != owner_) return;
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

@@ -4,9 +4,10 @@
 // A cache is reloaded from its table when it is read and
 // - it does not exist yet (it is made empty and marked changed), or
 // - its table is marked changed (a committed transaction changed it), or
-// - it was loaded or written inside a transaction that has ended since: that
-//   transaction may have been rolled back, and the engine reports no
-//   rollback, so the cache reloads rather than keep rows that are gone.
+// - it was written, or loaded while its table had uncommitted changes, inside
+//   a transaction that has ended since: that transaction may have been rolled
+//   back, and the engine reports no rollback, so the cache reloads rather
+//   than keep rows that are gone.
 // A failed reload leaves the cache empty and still marked changed.
 #pragma once
 
@@ -65,7 +66,9 @@ template <class Table, class Record> trecordcache<Record> &readRecordCache(tcach
     } while (table.next() == 1);
   }
   table.close();
-  cache->touchedInTransaction = transactionOpen(db);
+  // Rows read inside a transaction that has changed the table may be rolled
+  // back; rows read while the table holds no uncommitted change stay valid.
+  cache->touchedInTransaction = transactionOpen(db) && cachedTablePending(which);
   setCachedTableChanged(which, false);
   return *cache;
 }

@@ -1,8 +1,11 @@
 // A temporary folder that is removed with everything in it when the object
 // goes out of scope. Tests use it for database files, logs and settings.
+// Only the process that made the folder removes it: a forked child that
+// runs its static destructors on exit leaves the parent's folders alone.
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace kel_test {
 
@@ -20,6 +23,7 @@ public:
 
 private:
   std::string path_;
+  pid_t owner_;
 };
 
 // Reads a whole file into a string; empty when it cannot be read.
