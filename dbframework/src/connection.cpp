@@ -169,6 +169,7 @@ void CppSQLite3DB::close() {
   // so a leaked statement can never keep the handle alive forever.
   if (sqlite3_close_v2(handle_) != SQLITE_OK) KEL_Log_Error("CppSQLite3DB::close():close failed.");
   handle_ = nullptr;
+  functions_.clear();
   transactionDepth_ = 0;
   transactionFailed_ = false;
 }
@@ -353,11 +354,17 @@ void CppSQLite3DB::setCustomizeFun(const char *name, int argumentCount,
                                    TSqlScalarFunction function) {
   KEL_Log_Info("CppSQLite3DB::setCustomizeFun(),name:%s", name != nullptr ? name : "");
   if (!isOpenForStatement(__LINE__) || name == nullptr) return;
+  for (const RegisteredFunction &known : functions_) {
+    if (known.name == name && known.argumentCount == argumentCount && known.function == function)
+      return;
+  }
   if (sqlite3_create_function(handle_, name, argumentCount, SQLITE_ANY, nullptr, function, nullptr,
                               nullptr) != SQLITE_OK) {
     KEL_Log_Error("%s", sqlite3_errmsg(handle_));
     KEL_Error(0, "CppSQLite3", __LINE__);
+    return;
   }
+  functions_.push_back({name, argumentCount, function});
 }
 
 int64_t CppSQLite3DB::lastInsertRowId() const {

@@ -307,6 +307,43 @@ TEST_F(DbTest, CustomFunctionIsCallableFromSql) {
   EXPECT_EQ(42, scalar(db.get(), "SELECT twice(21)"));
 }
 
+void twice(sqlite3_context *context, int, sqlite3_value **values) {
+  sqlite3_result_int64(context, 2 * sqlite3_value_int64(values[0]));
+}
+
+// A new registration of a function expires every prepared statement, and the
+// engine refuses it while a statement is running; registering the same
+// function again must therefore reach the engine only once per open file.
+TEST_F(DbTest, RegisteringTheSameFunctionAgainLeavesRunningStatementsAlone) {
+  const std::string logPath = dir.file("functions.log");
+  KEL_Log_QuickInit("test", logPath.c_str(), 0, 1, 0);
+  {
+    auto db = openSampleDb();
+    insertRows(db.get(), 2);
+    db->setCustomizeFun("twice", 1, twice);
+    sqlite3_stmt *statement = db->prepareStatement("SELECT twice(IID) FROM samples ORDER BY IID");
+    ASSERT_NE(nullptr, statement);
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));
+
+    db->setCustomizeFun("twice", 1, twice);
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));
+    EXPECT_EQ(4, sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  KEL_Log_Close_all();
+  const std::string log = kel_test::readFile(logPath);
+  EXPECT_EQ(std::string::npos, log.find("[E-")) << log;
+}
+
+TEST_F(DbTest, FunctionsAreRegisteredAgainAfterTheFileIsReopened) {
+  auto db = openSampleDb();
+  db->setCustomizeFun("twice", 1, twice);
+  db->close();
+  ASSERT_EQ(1, db->open(dbPath().c_str(), "secret"));
+  db->setCustomizeFun("twice", 1, twice);
+  EXPECT_EQ(42, scalar(db.get(), "SELECT twice(21)"));
+}
+
 TEST_F(DbTest, ReleaseDestroysTheConnectionAtZero) {
   auto *db = new CppSQLite3DB;
   EXPECT_EQ(2, db->AddRef());

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kel_db/export.h"
 #include "kel_db/param.h"
@@ -62,6 +63,9 @@ public:
   int setTempStore();
   int setCacheSize();
   bool checkIntegrity();
+  // Registers an SQL function on the open file. Registering the same function
+  // again on the same open file does nothing: a new registration would make
+  // the engine prepare every cached statement anew.
   void setCustomizeFun(const char *name, int argumentCount, TSqlScalarFunction function);
 
   // Nested transactions: only the outermost begin and end reach the engine;
@@ -94,6 +98,12 @@ private:
   int refCount_ = 1;
   struct StatementCache;
   std::unique_ptr<StatementCache> statementCache_; // finalized on close
+  struct RegisteredFunction {
+    std::string name;
+    int argumentCount;
+    TSqlScalarFunction function;
+  };
+  std::vector<RegisteredFunction> functions_; // registered on the open handle
 };
 
 // Row callback that reads column 0 of the first row as a 64-bit value.
