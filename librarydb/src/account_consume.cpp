@@ -23,6 +23,11 @@ constexpr int kCountedByUses = 1;
 // card that are valid after time, oldest row (lowest IID) first, each down
 // to 0 before the next: a row driven below 0 while a newer one kept its
 // units would hand the member free uses once the older row expired.
+//
+// The rows are selected by member, card and time only, and other products'
+// rows are skipped here: with a product filter too, the engine (which has no
+// statistics) reads the rows through the product type index, i.e. every
+// member's allowances of that product, instead of the member's few rows.
 int drawAllowances(const tmember_record &member, const char *cardid,
                    const tproduct_consumeitem &item, uint64_t time) {
   DepositTable deposit{create_com_deposittable_obj()};
@@ -32,21 +37,15 @@ int drawAllowances(const tmember_record &member, const char *cardid,
   }
   deposit->setCardid(cardid);
   deposit->setMemberid(member.IID);
-  deposit->setproducttypeid(item.producttypeid);
   deposit->setExpiredTime(time);
   deposit->setOrderBy(DEPOSIT_ORDER_IID);
   deposit->setSortType(KEL_SORT_ASC);
   deposit->setBufferSize(1);
   deposit->open();
   const int64_t rows = deposit->getRecordCount();
-  if (rows < 1) {
-    KEL_Error(0, kSourceName, __LINE__);
-    setLastError(1, "product is not found in database");
-    deposit->close();
-    return -6;
-  }
   int remaining = item.quantity;
   int result = 1;
+  bool productFound = false;
   for (int64_t index = 0; index < rows && remaining > 0; ++index) {
     const auto *stored = static_cast<const tdeposit_record *>(deposit->getRecordByIndex(index));
     if (stored == nullptr) {
@@ -55,6 +54,8 @@ int drawAllowances(const tmember_record &member, const char *cardid,
       result = -7;
       break;
     }
+    if (stored->producttypeid != item.producttypeid) continue;
+    productFound = true;
     if (stored->instorage <= 0) continue;
     tdeposit_record drawn = *stored;
     const int taken = std::min(drawn.instorage, remaining);
@@ -67,6 +68,11 @@ int drawAllowances(const tmember_record &member, const char *cardid,
     remaining -= taken;
   }
   deposit->close();
+  if (result == 1 && !productFound) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(1, "product is not found in database");
+    return -6;
+  }
   if (result == 1 && remaining > 0) {
     // Rows that ran out between midnight and the time of the consumption.
     char text[64];
