@@ -20,7 +20,7 @@
 
 namespace bench_catalogue {
 
-struct tcatalogue_spec {
+struct tcatalogue_shape {
   int books = 100000;
   int isbns = 20000;     // distinct ISBNs; the copies of one ISBN share title and authors
   int topFolders = 10;   // folder tree: top x middle x leaf folders
@@ -100,9 +100,9 @@ struct tedition {
 } // namespace detail
 
 // Fills the database with the catalogue; the IIDs of what it made.
-inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec = {}) {
+inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_shape &shape = {}) {
   tcatalogue catalogue;
-  std::mt19937_64 random(spec.seed);
+  std::mt19937_64 random(shape.seed);
   {
     ttransactionScope scope(db);
     tfoldertable folders(db);
@@ -118,26 +118,26 @@ inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec =
       return iid;
     };
     std::vector<std::pair<int64_t, std::string>> middles;
-    for (int t = 0; t < spec.topFolders; ++t) {
+    for (int t = 0; t < shape.topFolders; ++t) {
       const std::string name = "分类" + std::to_string(t + 1);
       catalogue.topFolders.push_back(add(0, name));
     }
-    for (int t = 0; t < spec.topFolders; ++t)
-      for (int m = 0; m < spec.middleFolders; ++m) {
+    for (int t = 0; t < shape.topFolders; ++t)
+      for (int m = 0; m < shape.middleFolders; ++m) {
         const std::string name = "分类" + std::to_string(t + 1) + "-" + std::to_string(m + 1);
         middles.emplace_back(add(catalogue.topFolders[t], name), name);
       }
     for (const auto &[middle, name] : middles)
-      for (int l = 0; l < spec.leafFolders; ++l)
+      for (int l = 0; l < shape.leafFolders; ++l)
         add(middle, name + "-" + std::to_string(l + 1));
 
     const int64_t tagRoot = tfoldertable::getFolderID(db, &tag_folderGUID);
-    for (int t = 0; t < spec.topTags; ++t) {
+    for (int t = 0; t < shape.topTags; ++t) {
       const int64_t top = add(tagRoot, "标签" + std::to_string(t + 1));
       catalogue.folders.pop_back();
       catalogue.topTags.push_back(top);
       catalogue.tags.push_back(top);
-      for (int s = 0; s < spec.subtagsPerTag; ++s) {
+      for (int s = 0; s < shape.subtagsPerTag; ++s) {
         catalogue.tags.push_back(
             add(top, "标签" + std::to_string(t + 1) + "-" + std::to_string(s)));
         catalogue.folders.pop_back();
@@ -145,8 +145,8 @@ inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec =
     }
   }
 
-  std::vector<detail::tedition> editions(static_cast<size_t>(spec.isbns));
-  for (int i = 0; i < spec.isbns; ++i) {
+  std::vector<detail::tedition> editions(static_cast<size_t>(shape.isbns));
+  for (int i = 0; i < shape.isbns; ++i) {
     char isbn[16];
     std::snprintf(isbn, sizeof(isbn), "978%010d", 7500000 + i * 37);
     editions[i] = {isbn, detail::title(random), detail::authors(random),
@@ -157,7 +157,7 @@ inline tcatalogue buildCatalogue(CppSQLite3DB *db, const tcatalogue_spec &spec =
   {
     ttransactionScope scope(db);
     tbooksTable books(db);
-    for (int i = 0; i < spec.books; ++i) {
+    for (int i = 0; i < shape.books; ++i) {
       const detail::tedition &edition = editions[random() % editions.size()];
       tbook_record record;
       record.bookguid.Data1 = static_cast<uint32_t>(i + 1);
