@@ -1,5 +1,6 @@
 // tcardtypesTable: card type rows, their hooks and the table's exports.
 #include "orlix_db/cardtypes.h"
+#include "shared_table_factory.h"
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
@@ -155,12 +156,7 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
 // ---- exports ----
 
 tcardtypestable_interface *create_com_cardtypestable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tcardtypestable_interface *table = db != nullptr ? new tcardtypesTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_cardtypestable_obj(),no shared connection");
-  KEL_Log_Info("create_com_cardtypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tcardtypesTable>("create_com_cardtypestable_obj");
 }
 
 void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {

@@ -1,6 +1,7 @@
 // tdepositTable: writing rows, look-ups for the import and the account
 // operations, and the table's exported factories and record check.
 #include "orlix_db/deposit.h"
+#include "shared_table_factory.h"
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
@@ -154,23 +155,13 @@ int tdepositTable::resetCardid(const char *oldCardID, const char *newCardID) {
     KEL_Error(0, "deposittable", __LINE__);
     return -1;
   }
-  const std::string oldNumber = oldCardID;
-  const std::string newNumber = newCardID;
-  const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", kTableName);
-  const _TParamContentType params[] = {orlix_sql::textParam(newNumber),
-                                       orlix_sql::textParam(oldNumber)};
-  return db()->execUpdate(sql.c_str(), params, 2);
+  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
 }
 
 // ---- exports ----
 
 tdepositTable_interface *create_com_deposittable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tdepositTable_interface *table = db != nullptr ? new tdepositTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_deposittable_obj(),no shared connection");
-  KEL_Log_Info("create_com_deposittable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tdepositTable>("create_com_deposittable_obj");
 }
 
 void destroy_com_deposittable_obj(tdepositTable_interface *table) {

@@ -1,6 +1,7 @@
 // thisTable: writing rows, the return of a book, the look-up for the import,
 // and the table's exported factories.
 #include "orlix_db/history.h"
+#include "shared_table_factory.h"
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -134,23 +135,13 @@ int thisTable::resetCardid(const char *oldCardID, const char *newCardID) {
     KEL_Error(0, kErrorLocation, __LINE__);
     return -1;
   }
-  const std::string oldNumber = oldCardID;
-  const std::string newNumber = newCardID;
-  const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", kTableName);
-  const _TParamContentType params[] = {orlix_sql::textParam(newNumber),
-                                       orlix_sql::textParam(oldNumber)};
-  return db()->execUpdate(sql.c_str(), params, 2);
+  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
 }
 
 // ---- exports ----
 
 thistable_interface *create_com_histable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  thistable_interface *table = db != nullptr ? new thisTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_histable_obj(),no shared connection");
-  KEL_Log_Info("create_com_histable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<thisTable>("create_com_histable_obj");
 }
 
 void destroy_com_histable_obj(thistable_interface *table) {

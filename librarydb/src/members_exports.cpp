@@ -1,5 +1,6 @@
 // The members table's factories and record check.
 #include "orlix_db/members.h"
+#include "shared_table_factory.h"
 
 #include "card_caches_store.h"
 #include "kel_common/log.h"
@@ -7,12 +8,7 @@
 #include "members_sql_text.h"
 
 tmemberstable_interface *create_com_memberstable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tmemberstable_interface *table = db != nullptr ? new tmembersTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_memberstable_obj(),no shared connection");
-  KEL_Log_Info("create_com_memberstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tmembersTable>("create_com_memberstable_obj");
 }
 
 void destroy_com_memberstable_obj(tmemberstable_interface *table) {

@@ -1,5 +1,7 @@
 #include "members_sql_text.h"
 
+#include "kel_db/connection.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdarg>
@@ -61,6 +63,15 @@ int64_t columnInt64(sqlite3_stmt *row, int column) {
 
 int columnInt(sqlite3_stmt *row, int column) {
   return sqlite3_column_int(row, column);
+}
+
+int replaceCardNumber(CppSQLite3DB *db, const char *table, const char *oldNumber,
+                      const char *newNumber) {
+  const std::string oldText = oldNumber;
+  const std::string newText = newNumber;
+  const std::string sql = format("UPDATE %s SET cardid=? WHERE cardid=?", table);
+  const _TParamContentType params[] = {textParam(newText), textParam(oldText)};
+  return db->execUpdate(sql.c_str(), params, 2);
 }
 
 } // namespace orlix_sql

@@ -10,6 +10,7 @@
 #include <string>
 
 struct sqlite3_stmt;
+class CppSQLite3DB;
 
 namespace orlix_sql {
 
@@ -34,6 +35,11 @@ inline _TParamContentType guidParam(const GUID &guid) {
 // " OR " and enclosed in brackets. "%", "_" and "\" in the text match
 // themselves: they are escaped and the pattern gets ESCAPE '\'.
 std::string containsCondition(const char *const *columns, int columnCount, const std::string &text);
+
+// "UPDATE <table> SET cardid=<new> WHERE cardid=<old>" with both numbers bound:
+// carries a changed card number over to a table's rows. The statement's result.
+int replaceCardNumber(CppSQLite3DB *db, const char *table, const char *oldNumber,
+                      const char *newNumber);
 
 // Number of characters (UTF-8 code points) of the text.
 std::size_t characterCount(const std::string &text);

@@ -143,12 +143,10 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
 }
 
 bool tmembersTable::carryOverCardID(const std::string &oldCardID, const std::string &newCardID) {
-  const _TParamContentType params[] = {orlix_sql::textParam(newCardID),
-                                       orlix_sql::textParam(oldCardID)};
   for (const tcardNumberTable &table : kCardNumberTables) {
     TKELLogAutoTicks ticks(table.timerName);
-    const std::string sql = orlix_sql::format("UPDATE %s SET cardid=? WHERE cardid=?", table.name);
-    if (db()->execUpdate(sql.c_str(), params, 2) < 0) return false;
+    if (orlix_sql::replaceCardNumber(db(), table.name, oldCardID.c_str(), newCardID.c_str()) < 0)
+      return false;
   }
   return true;
 }

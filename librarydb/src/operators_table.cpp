@@ -1,6 +1,7 @@
 // tusersTable: the operator record, hooks, filters and writes, with the
 // password kept as a salted hash.
 #include "orlix_db/operators.h"
+#include "shared_table_factory.h"
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -197,12 +198,7 @@ int tusersTable::passwordMatches(const char *storedPassword, const char *passwor
 // ---- exports ----
 
 tusersTable_interface *create_com_usersTable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tusersTable_interface *table = db != nullptr ? new tusersTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_usersTable_obj(),no shared connection");
-  KEL_Log_Info("create_com_usersTable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tusersTable>("create_com_usersTable_obj");
 }
 
 void destroy_com_usersTable_obj(tusersTable_interface *table) {

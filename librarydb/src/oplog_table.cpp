@@ -1,5 +1,6 @@
 // tlogTable: the operation log's record, hooks, filters and writes.
 #include "orlix_db/oplog.h"
+#include "shared_table_factory.h"
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
@@ -167,12 +168,7 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
 // ---- exports ----
 
 tlogtable_interface *create_com_logtable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tlogtable_interface *table = db != nullptr ? new tlogTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_logtable_obj(),no shared connection");
-  KEL_Log_Info("create_com_logtable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tlogTable>("create_com_logtable_obj");
 }
 
 void destroy_com_logtable_obj(tlogtable_interface *table) {

@@ -1,6 +1,7 @@
 // tproductsettingsTable: product setting rows, their hooks, the one-row-per-
 // pair rule and the table's exports.
 #include "orlix_db/productsettings.h"
+#include "shared_table_factory.h"
 
 #include "card_caches_store.h"
 #include "kel_common/log.h"
@@ -179,13 +180,7 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
 // ---- exports ----
 
 tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
-  ensureLibraryLoaded();
-  CppSQLite3DB *db = currentSharedConnection();
-  tproductsettingstable_interface *table = db != nullptr ? new tproductsettingsTable(db) : nullptr;
-  if (db == nullptr) KEL_Log_Error("create_com_productsettingstable_obj(),no shared connection");
-  KEL_Log_Info("create_com_productsettingstable_obj() result = 0x%llx",
-               orlix_sql::addressOf(table));
-  return table;
+  return newSharedTable<tproductsettingsTable>("create_com_productsettingstable_obj");
 }
 
 void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
