@@ -1,13 +1,14 @@
 // Database open: any file is either refused or opened, and then every table of
 // the library reads without a fault, each record under the key it was asked
-// for. A file that starts with the plain SQLite header is opened without a
-// pass phrase; any other is taken as enciphered under the default one, as the
-// desk opens its own file.
+// for. The first byte of an input picks the open: 'K' takes the rest as a file
+// enciphered under the default pass phrase and opens it as the desk opens its
+// own file; anything else opens the rest without a pass phrase. Deriving the
+// key costs about a quarter of a second per open, so mutations of plain files
+// (where the readers meet damaged pages and rows) must not end up there.
 #include "fuzz_check.h"
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <unistd.h>
 
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr std::string_view kPlainHeader("SQLite format 3\0", 16);
 // Enough rows to reach every page of a small file, few enough to stay fast.
 constexpr int64_t kRowsRead = 2000;
 
@@ -126,14 +126,13 @@ void readEveryTable(CppSQLite3DB *db) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (!writeDatabase(data, size)) return 0;
+  if (size == 0 || !writeDatabase(data + 1, size - 1)) return 0;
+  const bool keyed = data[0] == 'K';
   const std::string path = databasePath();
   CppSQLite3DB *db = orlix_open_db();
   FUZZ_CHECK(db != nullptr);
-  const bool plain =
-      std::string_view(reinterpret_cast<const char *>(data), size).starts_with(kPlainHeader);
-  const bool opened = plain ? db->open(path.c_str(), "") == 1
-                            : bookDB_check_and_create_db(path.c_str(), "", 0) == 1;
+  const bool opened = keyed ? bookDB_check_and_create_db(path.c_str(), "", 0) == 1
+                            : db->open(path.c_str(), "") == 1;
   FUZZ_CHECK(opened == db->isOpen());
   if (opened) readEveryTable(db);
   orlix_close_db();

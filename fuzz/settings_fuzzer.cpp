@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/settings_tree.h"
 
@@ -15,11 +16,17 @@ using kel::platform::detail::SettingsNode;
 namespace {
 
 // Texts kept in the tree are UTF-8 throughout, as the store hands them out as UTF-16.
-void checkValues(const SettingsNode &node) {
-  for (const auto &value : node.values())
-    FUZZ_CHECK(value.type != SettingsValueType::String || kel_fuzz::isWellFormedUtf8(value.text));
-  for (const SettingsNode *child : node.children())
-    checkValues(*child);
+// Walked without recursion: key paths may nest as deep as the text is long.
+void checkValues(const SettingsNode &root) {
+  std::vector<const SettingsNode *> pending{&root};
+  while (!pending.empty()) {
+    const SettingsNode *node = pending.back();
+    pending.pop_back();
+    for (const auto &value : node->values())
+      FUZZ_CHECK(value.type != SettingsValueType::String || kel_fuzz::isWellFormedUtf8(value.text));
+    for (const SettingsNode *child : node->children())
+      pending.push_back(child);
+  }
 }
 
 } // namespace
