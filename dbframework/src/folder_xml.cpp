@@ -16,9 +16,18 @@ using xml_document = rapidxml::xml_document<char>;
 using xml_node = rapidxml::xml_node<char>;
 using xml_attribute = rapidxml::xml_attribute<char>;
 
+// A text without NUL characters. XML has no NUL character, but the parser
+// turns "&#0;" into one; written out raw, it would cut the data file short
+// for every reader.
+std::string withoutNul(std::string text) {
+  std::erase(text, '\0');
+  return text;
+}
+
 // Adds name="value" with both texts copied into the document.
 void addAttribute(xml_document *document, xml_node *element, const char *name,
-                  const std::string &value) {
+                  const std::string &text) {
+  const std::string value = withoutNul(text);
   char *copy = document->allocate_string(value.c_str(), value.size() + 1);
   element->append_attribute(document->allocate_attribute(name, copy, 0, value.size()));
 }
@@ -53,7 +62,7 @@ bool tfoldertable::import_xml_node(tfoldertable_record *record, xml_node *elemen
   if (!record || !element) return true;
   for (xml_attribute *attribute = element->first_attribute(); attribute;
        attribute = attribute->next_attribute()) {
-    const std::string value(attribute->value(), attribute->value_size());
+    const std::string value = withoutNul(std::string(attribute->value(), attribute->value_size()));
     if (nameIs(attribute, "name")) {
       record->fname = value;
       KEL_Log_Info("loadInContactsFolder():folder:%s", value.c_str());

@@ -96,3 +96,21 @@ TEST(FolderXmlTest, ImportOfAMalformedGuidLeavesTheGuidAlone) {
   EXPECT_TRUE(folder_guid_equal(tag_folderGUID, folder.guid));
   EXPECT_EQ("x", folder.fname);
 }
+
+TEST(FolderXmlTest, NulCharactersNeverReachTheRecordOrThePrintedText) {
+  char xml[] = "<folder name=\"picture&#0; books\" caption=\"&#0;\"/>";
+  Document parsed;
+  parsed.parse<0>(xml);
+  tfoldertable_record imported;
+  EXPECT_TRUE(tfoldertable::import_xml_node(&imported, parsed.first_node()));
+  EXPECT_EQ("picture books", imported.fname);
+  EXPECT_EQ("", imported.fcaption);
+
+  tfoldertable_record folder;
+  folder.fname = std::string("shelf\0 A", 8);
+  Document document;
+  auto *element = document.allocate_node(rapidxml::node_element, "folder");
+  document.append_node(element);
+  ASSERT_EQ(1, tfoldertable::export_xml_node(&folder, &document, element));
+  EXPECT_EQ("<folder name=\"shelf A\"/>", printed(document));
+}
