@@ -11,10 +11,10 @@
 #include "kel_common/files_io.h"
 #include "kel_common/log.h"
 #include "kel_db/transaction.h"
-#include "orlix_db/cardtypes.h"
-#include "orlix_db/oplog.h"
 #include "orlix_db/books_table.h"
+#include "orlix_db/cardtypes.h"
 #include "orlix_db/members.h"
+#include "orlix_db/oplog.h"
 #include "orlix_db/productsettings.h"
 #include "orlix_db/producttypes.h"
 #include "orlix_db/shared_connection.h"
@@ -55,7 +55,7 @@ bool gatherChildRows(texport_context &context) {
     return false;
   auto onOwner = [](void *arg, int, sqlite3_stmt *row) {
     static_cast<texport_context *>(arg)->attachOwners.emplace(sqlite3_column_int64(row, 0),
-                                                               sqlite3_column_int(row, 1));
+                                                              sqlite3_column_int(row, 1));
     return 0;
   };
   return context.db->execRows("SELECT DISTINCT assigniid,fdatatype FROM attachs", nullptr, 0,
@@ -146,8 +146,7 @@ bool writeDataFile(const char *path, const std::string &bytes) {
   return true;
 }
 
-int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks,
-                   tdatasummary *summary) {
+int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdatasummary *summary) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
     setLastError(kErrorTable, "no open database or no file name");
@@ -159,8 +158,8 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks,
   {
     // Reads only: the scope is there for the snapshot and commits nothing.
     ttransactionScope snapshot(db);
-    xml_node *declaration = context.document.allocate_node(rapidxml::node_pi, "xml",
-                                                           "version='1.0' encoding='utf-8' ");
+    xml_node *declaration =
+        context.document.allocate_node(rapidxml::node_pi, "xml", "version='1.0' encoding='utf-8' ");
     context.document.append_node(declaration);
 
     context.progressTotal = static_cast<int>(tmembersTable(db).totalRecordsCount() +
@@ -213,7 +212,8 @@ void texport_context::integer(xml_node *node, const char *name, int64_t value) {
   char digits[24];
   const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
   char *copy = document.allocate_string(digits, static_cast<std::size_t>(size));
-  node->append_attribute(document.allocate_attribute(name, copy, 0, static_cast<std::size_t>(size)));
+  node->append_attribute(
+      document.allocate_attribute(name, copy, 0, static_cast<std::size_t>(size)));
 }
 
 void texport_context::nonZero(xml_node *node, const char *name, int64_t value) {

@@ -121,9 +121,9 @@ bool exportTagBooks(texport_context &context, xml_node *parent, int64_t tagIID) 
       std::memcpy(&guid, sqlite3_column_blob(row, 0), sizeof guid);
     const std::string text = guidText(guid);
     rapidxml::xml_document<char> &document = target->context->document;
-    xml_node *node = document.allocate_node(rapidxml::node_element, "tagbookguid",
-                                            document.allocate_string(text.data(), text.size()),
-                                            0, text.size());
+    xml_node *node =
+        document.allocate_node(rapidxml::node_element, "tagbookguid",
+                               document.allocate_string(text.data(), text.size()), 0, text.size());
     target->parent->append_node(node);
     return 0;
   };

@@ -34,7 +34,7 @@ public:
   xml_node *element(xml_node *parent, const char *name);
   // Attributes: name is a literal; the value is copied into the document.
   void text(xml_node *node, const char *name, const std::string &value); // not empty
-  void integer(xml_node *node, const char *name, int64_t value);          // always
+  void integer(xml_node *node, const char *name, int64_t value);         // always
   void nonZero(xml_node *node, const char *name, int64_t value);
   void time(xml_node *node, const char *name, uint64_t value); // not 0
   void guid(xml_node *node, const char *name, const GUID &value);
@@ -65,7 +65,7 @@ public:
   std::unordered_map<int64_t, std::vector<tconsume_record>> consumes; // by member IID
   std::unordered_map<int64_t, std::vector<tdeposit_record>> deposits; // by member IID
   std::unordered_map<int64_t, std::vector<t_his_record>> history;     // by book IID
-  std::set<std::pair<int64_t, int>> attachOwners;                      // (owner IID, kind)
+  std::set<std::pair<int64_t, int>> attachOwners;                     // (owner IID, kind)
 };
 
 // The sections of members and books; false when the export must end.

@@ -36,7 +36,9 @@ void trimToCharacter(std::string &text) {
 
 } // namespace
 
-std::string companionFolderOf(const char *path) { return std::string(path) + ".datas"; }
+std::string companionFolderOf(const char *path) {
+  return std::string(path) + ".datas";
+}
 
 bool isPlainFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxFileName || name == "." || name == "..") return false;
@@ -78,8 +80,7 @@ bool readCompanionFile(const std::string &companion, const char *subFolder, std:
 bool writeCompanionFile(const std::string &folder, const std::string &name,
                         const std::vector<unsigned char> &data) {
   const std::string path = folder + "/" + name;
-  const tfd file(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const tfd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.fd < 0) return false;
   std::size_t done = 0;
   while (done < data.size()) {

@@ -143,9 +143,8 @@ timport_context::timport_context(CppSQLite3DB *database, const KEL_ImportCallbac
                                  std::string companionFolder)
     : db(database), callbacks(importCallbacks), companion(std::move(companionFolder)),
       cardtypes(database), producttypes(database), settings(database), members(database),
-      consumes(database), deposits(database), attachs(database), books(database),
-      history(database), logs(database), memberFolders(database, "memberfoldertable"),
-      bookFolders(database) {}
+      consumes(database), deposits(database), attachs(database), books(database), history(database),
+      logs(database), memberFolders(database, "memberfoldertable"), bookFolders(database) {}
 
 bool timport_context::progress(const char *title, const char *item) {
   if (callbacks == nullptr || callbacks->progress == nullptr) return true;
@@ -190,7 +189,9 @@ std::string_view valueOf(const xml_attribute *attribute) {
   return {attribute->value(), attribute->value_size()};
 }
 
-std::string nameOf(const xml_node *node) { return {node->name(), node->name_size()}; }
+std::string nameOf(const xml_node *node) {
+  return {node->name(), node->name_size()};
+}
 std::string nameOf(const xml_attribute *attribute) {
   return {attribute->name(), attribute->name_size()};
 }

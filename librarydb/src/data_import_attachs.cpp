@@ -59,8 +59,8 @@ bool importAttachments(timport_context &context, xml_node *list, int64_t ownerII
         read.text(a, record.attachname);
         KEL_Log_Info("attachName:%s", record.attachname.c_str());
       } else if (nameIs(a, "dataFileName")) {
-        if (!readCompanionFile(context.companion, kAttachsFolder, valueOf(a),
-                               kCompanionFileLimit, record.data))
+        if (!readCompanionFile(context.companion, kAttachsFolder, valueOf(a), kCompanionFileLimit,
+                               record.data))
           read.fail("dataFileName names no readable plain file in the attachs folder");
         KEL_Log_Info("attachrec.datasize:%d", static_cast<int>(record.data.size()));
       } else {

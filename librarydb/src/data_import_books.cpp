@@ -126,16 +126,26 @@ bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
     record.status = 1;
     tvaluereader read;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardid")) read.text(a, record.cardid);
-      else if (nameIs(a, "borrower")) read.guid(a, record.borrower, "invalid borrower");
-      else if (nameIs(a, "action")) read.int32(a, record.action);
-      else if (nameIs(a, "status")) read.int32(a, record.status);
-      else if (nameIs(a, "eventTime")) read.time(a, record.eventtime);
-      else if (nameIs(a, "rtime")) read.time(a, record.rtime);
-      else if (nameIs(a, "due")) read.int32(a, record.due);
-      else if (nameIs(a, "payment")) read.int32(a, record.payment);
-      else if (nameIs(a, "description")) read.text(a, record.description);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      if (nameIs(a, "cardid"))
+        read.text(a, record.cardid);
+      else if (nameIs(a, "borrower"))
+        read.guid(a, record.borrower, "invalid borrower");
+      else if (nameIs(a, "action"))
+        read.int32(a, record.action);
+      else if (nameIs(a, "status"))
+        read.int32(a, record.status);
+      else if (nameIs(a, "eventTime"))
+        read.time(a, record.eventtime);
+      else if (nameIs(a, "rtime"))
+        read.time(a, record.rtime);
+      else if (nameIs(a, "due"))
+        read.int32(a, record.due);
+      else if (nameIs(a, "payment"))
+        read.int32(a, record.payment);
+      else if (nameIs(a, "description"))
+        read.text(a, record.description);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
       return false;
@@ -153,35 +163,60 @@ bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
     if (nameIs(a, "bookname")) {
       read.text(a, record.bookname);
       KEL_Log_Info("loadContactor():name:%s", record.bookname.c_str());
-    } else if (nameIs(a, "bookguid")) read.guid(a, record.bookguid, "invalid bookguid");
-    else if (nameIs(a, "ISBN")) read.text(a, record.ISBN);
-    else if (nameIs(a, "libiid")) read.text(a, record.libiid);
-    else if (nameIs(a, "positionid")) read.int64(a, record.positionid);
-    else if (nameIs(a, "shelfno")) read.int32(a, record.shelfno);
-    else if (nameIs(a, "bookstatus")) read.int32(a, record.bookstatus);
-    else if (nameIs(a, "brrowedtimes")) read.int32(a, record.brrowedtimes);
-    else if (nameIs(a, "authors")) read.text(a, record.authors);
-    else if (nameIs(a, "translators")) read.text(a, record.translators);
-    else if (nameIs(a, "publisher")) read.text(a, record.publisher);
-    else if (nameIs(a, "edition")) read.int32(a, record.edition);
-    else if (nameIs(a, "publisheddate")) read.time(a, record.publisheddate);
-    else if (nameIs(a, "printdate")) read.time(a, record.printdate);
-    else if (nameIs(a, "booksize")) read.int32(a, record.booksize);
-    else if (nameIs(a, "lang")) read.int32(a, record.lang);
-    else if (nameIs(a, "paper")) read.int32(a, record.paper);
-    else if (nameIs(a, "pack")) read.int32(a, record.pack);
-    else if (nameIs(a, "impression")) read.int32(a, record.impression);
-    else if (nameIs(a, "pages")) read.int32(a, record.pages);
-    else if (nameIs(a, "wordnumber")) read.int32(a, record.wordnumber);
-    else if (nameIs(a, "price")) read.int32(a, record.price);
-    else if (nameIs(a, "borrower")) read.guid(a, record.borrower, "invalid borrower");
-    else if (nameIs(a, "owner")) read.guid(a, record.owner, "invalid owner");
-    else if (nameIs(a, "description")) read.text(a, record.description);
+    } else if (nameIs(a, "bookguid"))
+      read.guid(a, record.bookguid, "invalid bookguid");
+    else if (nameIs(a, "ISBN"))
+      read.text(a, record.ISBN);
+    else if (nameIs(a, "libiid"))
+      read.text(a, record.libiid);
+    else if (nameIs(a, "positionid"))
+      read.int64(a, record.positionid);
+    else if (nameIs(a, "shelfno"))
+      read.int32(a, record.shelfno);
+    else if (nameIs(a, "bookstatus"))
+      read.int32(a, record.bookstatus);
+    else if (nameIs(a, "brrowedtimes"))
+      read.int32(a, record.brrowedtimes);
+    else if (nameIs(a, "authors"))
+      read.text(a, record.authors);
+    else if (nameIs(a, "translators"))
+      read.text(a, record.translators);
+    else if (nameIs(a, "publisher"))
+      read.text(a, record.publisher);
+    else if (nameIs(a, "edition"))
+      read.int32(a, record.edition);
+    else if (nameIs(a, "publisheddate"))
+      read.time(a, record.publisheddate);
+    else if (nameIs(a, "printdate"))
+      read.time(a, record.printdate);
+    else if (nameIs(a, "booksize"))
+      read.int32(a, record.booksize);
+    else if (nameIs(a, "lang"))
+      read.int32(a, record.lang);
+    else if (nameIs(a, "paper"))
+      read.int32(a, record.paper);
+    else if (nameIs(a, "pack"))
+      read.int32(a, record.pack);
+    else if (nameIs(a, "impression"))
+      read.int32(a, record.impression);
+    else if (nameIs(a, "pages"))
+      read.int32(a, record.pages);
+    else if (nameIs(a, "wordnumber"))
+      read.int32(a, record.wordnumber);
+    else if (nameIs(a, "price"))
+      read.int32(a, record.price);
+    else if (nameIs(a, "borrower"))
+      read.guid(a, record.borrower, "invalid borrower");
+    else if (nameIs(a, "owner"))
+      read.guid(a, record.owner, "invalid owner");
+    else if (nameIs(a, "description"))
+      read.text(a, record.description);
     else if (nameIs(a, "iconFileName")) {
       if (!readCompanionFile(context.companion, kBookIconsFolder, valueOf(a), kCompanionFileLimit,
                              record.icon))
         read.fail("iconFileName names no readable plain file in the bookicons folder");
-    } else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+    } else
+      KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
   }
   if (guidIsNull(record.bookguid)) read.fail("the book has no GUID");
   if (!context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), record.bookname.c_str()))
@@ -196,8 +231,10 @@ bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
     bool ok = true;
     if (nameIs(child, "attachs"))
       ok = importAttachments(context, child, result.iid, ATTACH_OWNER_BOOK);
-    else if (nameIs(child, "borrowhis")) ok = importHistory(context, child, result.iid);
-    else KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
+    else if (nameIs(child, "borrowhis"))
+      ok = importHistory(context, child, result.iid);
+    else
+      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
     if (!ok) return false;
   }
   return true;
@@ -209,8 +246,7 @@ int64_t placeFolder(tfoldermerge &folders, tfoldertable_record &record, int64_t 
   if (record.data == 1 && folderIID == 0 && folders.tagRootIID() > 0) {
     const int64_t tagRoot = folders.tagRootIID();
     if (folders.nameOf(tagRoot) == record.fname) {
-      KEL_Log_Info("import ignore:folder root tag folder already exists:%s.",
-                   record.fname.c_str());
+      KEL_Log_Info("import ignore:folder root tag folder already exists:%s.", record.fname.c_str());
     } else if (folders.table().updateRecord2(tagRoot, 0, &record) != 1) {
       KEL_Log_Error("update tag root folder failed.");
     }

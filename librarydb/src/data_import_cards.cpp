@@ -16,8 +16,8 @@
 namespace {
 
 bool rowExists(CppSQLite3DB *db, const char *table, int64_t iid) {
-  const std::string sql = std::string("SELECT count(*) FROM ") + table + " WHERE IID=" +
-                          std::to_string(iid);
+  const std::string sql =
+      std::string("SELECT count(*) FROM ") + table + " WHERE IID=" + std::to_string(iid);
   int64_t count = 0;
   KEL_Log_Info("iid=%lld", static_cast<long long>(iid));
   return db->execScalar64(sql.c_str(), &count) == 1 && count > 0;
@@ -164,16 +164,26 @@ bool importCardTypes(timport_context &context, xml_node *section) {
       if (nameIs(a, "cardtypetype")) {
         read.int64(a, fileIID);
         hasFileIID = true;
-      } else if (nameIs(a, "consumeType")) read.int32(a, record.consumeType);
-      else if (nameIs(a, "cycleUnitType")) read.int32(a, record.cycleUnitType);
-      else if (nameIs(a, "defaultNumber")) read.int32(a, record.defaultNumber);
-      else if (nameIs(a, "defaultDuration")) read.int32(a, record.defaultDuration);
-      else if (nameIs(a, "account")) read.int32(a, record.account);
-      else if (nameIs(a, "maxbookskeep")) read.int32(a, record.maxbookskeep);
-      else if (nameIs(a, "status")) read.int32(a, record.status);
-      else if (nameIs(a, "typename")) read.text(a, record.typeName);
-      else if (nameIs(a, "description")) read.text(a, record.description);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      } else if (nameIs(a, "consumeType"))
+        read.int32(a, record.consumeType);
+      else if (nameIs(a, "cycleUnitType"))
+        read.int32(a, record.cycleUnitType);
+      else if (nameIs(a, "defaultNumber"))
+        read.int32(a, record.defaultNumber);
+      else if (nameIs(a, "defaultDuration"))
+        read.int32(a, record.defaultDuration);
+      else if (nameIs(a, "account"))
+        read.int32(a, record.account);
+      else if (nameIs(a, "maxbookskeep"))
+        read.int32(a, record.maxbookskeep);
+      else if (nameIs(a, "status"))
+        read.int32(a, record.status);
+      else if (nameIs(a, "typename"))
+        read.text(a, record.typeName);
+      else if (nameIs(a, "description"))
+        read.text(a, record.description);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     record.IID = wantedIID(fileIID, INT32_MAX);
     const timported result = importRecord(context, kind, record, read.problem);
@@ -198,10 +208,14 @@ bool importProductTypes(timport_context &context, xml_node *section) {
       if (nameIs(a, "productid")) {
         read.int64(a, fileIID);
         hasFileIID = true;
-      } else if (nameIs(a, "price")) read.int32(a, record.price);
-      else if (nameIs(a, "typename")) read.text(a, record.typeName);
-      else if (nameIs(a, "description")) read.text(a, record.description);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      } else if (nameIs(a, "price"))
+        read.int32(a, record.price);
+      else if (nameIs(a, "typename"))
+        read.text(a, record.typeName);
+      else if (nameIs(a, "description"))
+        read.text(a, record.description);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     // A consumption carries its product type in 16 bits.
     record.IID = wantedIID(fileIID, 0xFFFF);
@@ -222,11 +236,16 @@ bool importProductSettings(timport_context &context, xml_node *section) {
     tproductsetting_record record;
     tvaluereader read;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardtype")) read.int64(a, record.cardtype);
-      else if (nameIs(a, "productid")) read.int64(a, record.producttypeid);
-      else if (nameIs(a, "quantity")) read.int32(a, record.quantity);
-      else if (nameIs(a, "duration")) read.int32(a, record.duration);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      if (nameIs(a, "cardtype"))
+        read.int64(a, record.cardtype);
+      else if (nameIs(a, "productid"))
+        read.int64(a, record.producttypeid);
+      else if (nameIs(a, "quantity"))
+        read.int32(a, record.quantity);
+      else if (nameIs(a, "duration"))
+        read.int32(a, record.duration);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     record.cardtype = context.mapCardType(record.cardtype);
     record.producttypeid = context.mapProductType(record.producttypeid);

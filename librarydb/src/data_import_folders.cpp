@@ -1,5 +1,6 @@
 #include "data_import_folders.h"
 
+#include <random>
 #include <vector>
 
 bool tfoldermerge::load() {
@@ -44,9 +45,25 @@ int64_t tfoldermerge::findChild(int64_t parentIID, const std::string &name) cons
   return found != siblings->second.end() ? found->second : 0;
 }
 
+// True when a folder of the table holds the GUID (GUIDs are unique).
+bool tfoldermerge::guidTaken(const GUID &guid) {
+  return table_.readRecordByGUID(&guid) != nullptr;
+}
+
 int64_t tfoldermerge::add(const tfoldertable_record &record, int64_t parentIID) {
+  // A folder without GUID, or with one another folder holds, gets a new one,
+  // as the desk gives every new folder.
+  tfoldertable_record folder = record;
+  if (folder_guid_is_null(folder.guid) || guidTaken(folder.guid)) {
+    std::random_device random;
+    auto *bytes = reinterpret_cast<unsigned char *>(&folder.guid);
+    do {
+      for (std::size_t i = 0; i < sizeof folder.guid; ++i)
+        bytes[i] = static_cast<unsigned char>(random());
+    } while (guidTaken(folder.guid));
+  }
   int64_t iid = -1;
-  if (table_.appendByIID(&record, parentIID, &iid) < 0 || iid <= 0) return -1;
+  if (table_.appendByIID(&folder, parentIID, &iid) < 0 || iid <= 0) return -1;
   children_[parentIID].emplace(record.fname, iid);
   names_[iid] = record.fname;
   return iid;

@@ -30,6 +30,7 @@ public:
 
 private:
   void take(mtree_node *node, int64_t parentIID);
+  bool guidTaken(const GUID &guid);
 
   tfoldertable &table_;
   int64_t rootIID_ = 0;

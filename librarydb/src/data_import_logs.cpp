@@ -34,11 +34,16 @@ bool importLogs(timport_context &context, xml_node *section) {
     tlog_record record;
     tvaluereader read;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "t")) read.int32(a, record.logtype);
-      else if (nameIs(a, "n")) read.text(a, record.username);
-      else if (nameIs(a, "w")) read.time(a, record.logtime);
-      else if (nameIs(a, "d")) read.text(a, record.description);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      if (nameIs(a, "t"))
+        read.int32(a, record.logtype);
+      else if (nameIs(a, "n"))
+        read.text(a, record.username);
+      else if (nameIs(a, "w"))
+        read.time(a, record.logtime);
+      else if (nameIs(a, "d"))
+        read.text(a, record.description);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     if (!read.problem.empty() || record.logtime == 0 || record.description.empty()) {
       KEL_Log_Error("loadLogs():invalid log record.");

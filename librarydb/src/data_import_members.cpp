@@ -73,13 +73,12 @@ struct tconsumekind {
   const std::string &memberName;
 
   std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_CONSUME_RECORD, memberName.c_str(),
-                           static_cast<long long>(r.memberid), r.cardid.c_str(), r.consumetype,
-                           r.account / 10, std::abs(r.account % 10), r.discount / 10,
-                           std::abs(r.discount % 10), r.productquantity,
-                           timeOf(r.consumetime).c_str(), r.cardRemainTimes,
-                           timeOf(r.producstarttime).c_str(), timeOf(r.productendtime).c_str(),
-                           r.description.c_str());
+    return formatOrlixText(
+        ORLIX_STR_CONSUME_RECORD, memberName.c_str(), static_cast<long long>(r.memberid),
+        r.cardid.c_str(), r.consumetype, r.account / 10, std::abs(r.account % 10), r.discount / 10,
+        std::abs(r.discount % 10), r.productquantity, timeOf(r.consumetime).c_str(),
+        r.cardRemainTimes, timeOf(r.producstarttime).c_str(), timeOf(r.productendtime).c_str(),
+        r.description.c_str());
   }
   bool check(const Record &r) { return checkconsumeRecordValid(&r) == 1; }
   int exists(Record &r, int64_t *iid, Record *existing) {
@@ -109,8 +108,8 @@ struct tdepositkind {
   timport_context &context;
 
   std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_DEPOSIT_RECORD, r.producttypeid, r.totalquantity,
-                           r.instorage, static_cast<long long>(r.memberid), r.cardid.c_str(),
+    return formatOrlixText(ORLIX_STR_DEPOSIT_RECORD, r.producttypeid, r.totalquantity, r.instorage,
+                           static_cast<long long>(r.memberid), r.cardid.c_str(),
                            timeOf(r.expiredtime).c_str());
   }
   bool check(const Record &r) { return checkdepositRecordValid(&r) == 1; }
@@ -144,16 +143,26 @@ bool importConsumes(timport_context &context, xml_node *list, const tmember_reco
     record.consumetype = CONSUME_TYPE_PRODUCT;
     tvaluereader read;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "consumetype")) read.int32(a, record.consumetype);
-      else if (nameIs(a, "payment")) read.int32(a, record.account);
-      else if (nameIs(a, "discount")) read.int32(a, record.discount);
-      else if (nameIs(a, "productQuantity")) read.int32(a, record.productquantity);
-      else if (nameIs(a, "consumetime")) read.time(a, record.consumetime);
-      else if (nameIs(a, "producStartTime")) read.time(a, record.producstarttime);
-      else if (nameIs(a, "productEndTime")) read.time(a, record.productendtime);
-      else if (nameIs(a, "cardRemainTimes")) read.int32(a, record.cardRemainTimes);
-      else if (nameIs(a, "description")) read.text(a, record.description);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      if (nameIs(a, "consumetype"))
+        read.int32(a, record.consumetype);
+      else if (nameIs(a, "payment"))
+        read.int32(a, record.account);
+      else if (nameIs(a, "discount"))
+        read.int32(a, record.discount);
+      else if (nameIs(a, "productQuantity"))
+        read.int32(a, record.productquantity);
+      else if (nameIs(a, "consumetime"))
+        read.time(a, record.consumetime);
+      else if (nameIs(a, "producStartTime"))
+        read.time(a, record.producstarttime);
+      else if (nameIs(a, "productEndTime"))
+        read.time(a, record.productendtime);
+      else if (nameIs(a, "cardRemainTimes"))
+        read.int32(a, record.cardRemainTimes);
+      else if (nameIs(a, "description"))
+        read.text(a, record.description);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     // A consumption names its product type in the low 16 bits.
     const int product = record.consumetype & CONSUME_TYPE_PRODUCT_MASK;
@@ -191,11 +200,16 @@ bool importDeposits(timport_context &context, xml_node *list, const tmember_reco
     tvaluereader read;
     int64_t product = 0;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "expiredtime")) read.time(a, record.expiredtime);
-      else if (nameIs(a, "producttypeid")) read.int64(a, product);
-      else if (nameIs(a, "totalquantity")) read.int32(a, record.totalquantity);
-      else if (nameIs(a, "instorage")) read.int32(a, record.instorage);
-      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+      if (nameIs(a, "expiredtime"))
+        read.time(a, record.expiredtime);
+      else if (nameIs(a, "producttypeid"))
+        read.int64(a, product);
+      else if (nameIs(a, "totalquantity"))
+        read.int32(a, record.totalquantity);
+      else if (nameIs(a, "instorage"))
+        read.int32(a, record.instorage);
+      else
+        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
     }
     product = context.mapProductType(product);
     if (product < INT32_MIN || product > INT32_MAX)
@@ -219,18 +233,30 @@ bool importMember(timport_context &context, tfoldermerge &folders, xml_node *nod
       KEL_Log_Info("loadContactor():name:%s", record.membername.c_str());
     } else if (nameIs(a, "guid") || nameIs(a, "contactorGUID")) {
       read.guid(a, record.personid, "invalid contactorGUID");
-    } else if (nameIs(a, "telnumbers")) read.text(a, record.telnumber);
-    else if (nameIs(a, "cardid")) read.text(a, record.cardid);
-    else if (nameIs(a, "cardtypeid")) read.int64(a, record.cardtype);
-    else if (nameIs(a, "membertype")) read.int32(a, record.membertype);
-    else if (nameIs(a, "memberstatus")) read.int32(a, record.memberstatus);
-    else if (nameIs(a, "borrowbooks")) read.int32(a, record.borrowbooks);
-    else if (nameIs(a, "regdatetime")) read.time(a, record.regdatetime);
-    else if (nameIs(a, "cardendtime")) read.time(a, record.cardendtime);
-    else if (nameIs(a, "cardRemainTimes")) read.int32(a, record.cardRemainTimes);
-    else if (nameIs(a, "deposit")) read.int32(a, record.deposit);
-    else if (nameIs(a, "description")) read.text(a, record.description);
-    else KEL_Log_Warning("unknow data node:%s", nameOf(a).c_str());
+    } else if (nameIs(a, "telnumbers"))
+      read.text(a, record.telnumber);
+    else if (nameIs(a, "cardid"))
+      read.text(a, record.cardid);
+    else if (nameIs(a, "cardtypeid"))
+      read.int64(a, record.cardtype);
+    else if (nameIs(a, "membertype"))
+      read.int32(a, record.membertype);
+    else if (nameIs(a, "memberstatus"))
+      read.int32(a, record.memberstatus);
+    else if (nameIs(a, "borrowbooks"))
+      read.int32(a, record.borrowbooks);
+    else if (nameIs(a, "regdatetime"))
+      read.time(a, record.regdatetime);
+    else if (nameIs(a, "cardendtime"))
+      read.time(a, record.cardendtime);
+    else if (nameIs(a, "cardRemainTimes"))
+      read.int32(a, record.cardRemainTimes);
+    else if (nameIs(a, "deposit"))
+      read.int32(a, record.deposit);
+    else if (nameIs(a, "description"))
+      read.text(a, record.description);
+    else
+      KEL_Log_Warning("unknow data node:%s", nameOf(a).c_str());
   }
   if (guidIsNull(record.personid)) read.fail("the member has no GUID");
   record.cardtype = context.mapCardType(record.cardtype);
@@ -244,11 +270,14 @@ bool importMember(timport_context &context, tfoldermerge &folders, xml_node *nod
   for (xml_node *child = node->first_node(); child != nullptr; child = child->next_sibling()) {
     if (child->type() != rapidxml::node_element) continue;
     bool ok = true;
-    if (nameIs(child, "consumes")) ok = importConsumes(context, child, record, result.iid);
-    else if (nameIs(child, "deposits")) ok = importDeposits(context, child, record, result.iid);
+    if (nameIs(child, "consumes"))
+      ok = importConsumes(context, child, record, result.iid);
+    else if (nameIs(child, "deposits"))
+      ok = importDeposits(context, child, record, result.iid);
     else if (nameIs(child, "attachs"))
       ok = importAttachments(context, child, result.iid, ATTACH_OWNER_MEMBER);
-    else KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
+    else
+      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
     if (!ok) return false;
   }
   return true;

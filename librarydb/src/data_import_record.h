@@ -87,8 +87,8 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
 
   int answer = KEL_ANSWER_IGNORE;
   if (context.callbacks != nullptr) {
-    const std::string question = formatOrlixText(ORLIX_STR_CONFLICT, kind.text(record).c_str(),
-                                                 kind.text(existing).c_str());
+    const std::string question =
+        formatOrlixText(ORLIX_STR_CONFLICT, kind.text(record).c_str(), kind.text(existing).c_str());
     answer = confirm_override(utf16Of(question).c_str(), context.callbacks, K::answerMask, 0, 0);
   }
   // An answer the question did not offer is taken as cancel.

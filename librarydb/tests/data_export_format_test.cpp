@@ -120,28 +120,41 @@ TEST_F(DataExportFormat, SmallLibraryIsWrittenByteForByte) {
       "\t<productsetting cardtype=\"2\" productid=\"5\"/>\n"
       "</productSettings>\n"
       "<members>\n"
-      "\t<member guid=\"" + member1 + "\" name=\"甲\" cardid=\"K1\" cardtypeid=\"2\" "
+      "\t<member guid=\"" +
+      member1 +
+      "\" name=\"甲\" cardid=\"K1\" cardtypeid=\"2\" "
       "cardRemainTimes=\"0\" deposit=\"0\">\n"
       "\t\t<consumes>\n"
       "\t\t\t<consume consumetime=\"0x7e0b00000001\"/>\n"
       "\t\t</consumes>\n"
       "\t</member>\n"
-      "\t<folder name=\"班\" guid=\"" + folder + "\">\n"
-      "\t\t<member guid=\"" + member2 + "\" name=\"乙\" cardtypeid=\"2\" cardRemainTimes=\"3\" "
+      "\t<folder name=\"班\" guid=\"" +
+      folder +
+      "\">\n"
+      "\t\t<member guid=\"" +
+      member2 +
+      "\" name=\"乙\" cardtypeid=\"2\" cardRemainTimes=\"3\" "
       "deposit=\"50\"/>\n"
       "\t</folder>\n"
       "</members>\n"
       "<books>\n"
-      "\t<book bookguid=\"" + book + "\" bookname=\"书\" price=\"1205\">\n"
+      "\t<book bookguid=\"" +
+      book +
+      "\" bookname=\"书\" price=\"1205\">\n"
       "\t\t<borrowhis>\n"
-      "\t\t\t<hisrecord cardid=\"K1\" borrower=\"" + member1 + "\" eventTime=\"0x1\"/>\n"
+      "\t\t\t<hisrecord cardid=\"K1\" borrower=\"" +
+      member1 +
+      "\" eventTime=\"0x1\"/>\n"
       "\t\t</borrowhis>\n"
       "\t</book>\n"
-      "\t<folder name=\"标签\" data=\"1\" guid=\"" + hexOf(tag_folderGUID) + "\"/>\n"
+      "\t<folder name=\"标签\" data=\"1\" guid=\"" +
+      hexOf(tag_folderGUID) +
+      "\"/>\n"
       "</books>\n"
       "<logs>\n"
       "\t<l t=\"2\" d=\"启动 &amp; &lt;退出&gt;\" w=\"0x7e0d00000000\"/>\n"
-      "</logs>\n";
+      "</logs>\n"
+      "\n"; // the printer closes the document with an empty line
   EXPECT_EQ(expected, kel_test::readFile(path));
   struct stat info {};
   EXPECT_NE(0, ::stat((path + ".datas").c_str(), &info)) << "no companion folder without files";
@@ -164,8 +177,8 @@ TEST_F(DataExportFormat, TaggedBooksAreListedUnderEachTagAndWrittenOnce) {
   // The book filed in the tag folder itself is not lost.
   EXPECT_EQ(1, count("bookname=\"大卫不可以\""));
   EXPECT_EQ(1, count("positionid=\"1099511627876\""));
-  EXPECT_EQ(1, count("<consume payment="));     // the product consumption without type 0x20000 bits
-  EXPECT_EQ(1, count("consumetype=\"0\""));      // a type of 0 is written
+  EXPECT_EQ(1, count("<consume payment=")); // the product consumption without type 0x20000 bits
+  EXPECT_EQ(1, count("consumetype=\"0\"")); // a type of 0 is written
   EXPECT_EQ(1, count("consumetype=\"131075\"")); // product type 3
   EXPECT_EQ(0, count("bookstatus=\"1\""));
   EXPECT_EQ(1, count("due=\"14\""));

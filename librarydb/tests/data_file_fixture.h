@@ -49,8 +49,8 @@ struct tasked {
   std::vector<int> conflictMasks;
   std::vector<std::u16string> notices;
   int progressCalls = 0;
-  int errorAnswer = 1;    // refuse a faulty record
-  int conflictAnswer = 0; // keep the stored record
+  int errorAnswer = 1;      // refuse a faulty record
+  int conflictAnswer = 0;   // keep the stored record
   int cancelAtProgress = 0; // 1-based progress call that cancels; 0 never
 };
 
@@ -159,15 +159,15 @@ protected:
         "ffolder f LEFT JOIN ffolder p ON p.leftv<f.leftv AND p.rightv>f.rightv AND NOT "
         "EXISTS(SELECT 1 FROM ffolder q WHERE q.leftv<f.leftv AND q.rightv>f.rightv AND "
         "q.leftv>p.leftv) ORDER BY 1,2");
-    tables["members"] = rows(
-        "SELECT hex(m.personid),m.membername,m.telnumber,m.membertype,m.cardid,m.cardtype,"
-        "m.memberstatus,m.borrowbooks,m.regdatetime,m.cardendtime,m.cardRemainTimes,m.deposit,"
-        "m.description,ifnull(f.fname,'') FROM members m LEFT JOIN memberfoldertable f ON "
-        "f.IID=m.folderid AND f.leftv>1 ORDER BY 1");
-    tables["consumes"] = rows(
-        "SELECT hex(m.personid),c.cardid,c.consumetype,c.account,c.discount,c.consumetime,"
-        "c.productquantity,c.producstarttime,c.productendtime,c.cardRemainTimes,c.description "
-        "FROM consumes c JOIN members m ON m.IID=c.memberid ORDER BY 1,6,3");
+    tables["members"] =
+        rows("SELECT hex(m.personid),m.membername,m.telnumber,m.membertype,m.cardid,m.cardtype,"
+             "m.memberstatus,m.borrowbooks,m.regdatetime,m.cardendtime,m.cardRemainTimes,m.deposit,"
+             "m.description,ifnull(f.fname,'') FROM members m LEFT JOIN memberfoldertable f ON "
+             "f.IID=m.folderid AND f.leftv>1 ORDER BY 1");
+    tables["consumes"] =
+        rows("SELECT hex(m.personid),c.cardid,c.consumetype,c.account,c.discount,c.consumetime,"
+             "c.productquantity,c.producstarttime,c.productendtime,c.cardRemainTimes,c.description "
+             "FROM consumes c JOIN members m ON m.IID=c.memberid ORDER BY 1,6,3");
     tables["deposit"] = rows("SELECT hex(m.personid),d.cardid,d.producttypeid,d.totalquantity,"
                              "d.instorage,d.expiredtime FROM deposit d JOIN members m ON "
                              "m.IID=d.memberid ORDER BY 1,6,3");
@@ -181,10 +181,10 @@ protected:
     tables["his"] = rows("SELECT hex(b.bookguid),h.cardid,hex(h.borrower),h.action,h.status,"
                          "h.eventtime,h.rtime,h.due,h.payment,h.description FROM his h JOIN books "
                          "b ON b.IID=h.bookid ORDER BY 1,6");
-    tables["attachs"] = rows(
-        "SELECT ifnull(hex(m.personid),hex(b.bookguid)),a.fdatatype,a.attachname,hex(a.data) "
-        "FROM attachs a LEFT JOIN members m ON a.fdatatype=2 AND m.IID=a.assigniid LEFT JOIN "
-        "books b ON a.fdatatype=1 AND b.IID=a.assigniid ORDER BY 1,3");
+    tables["attachs"] =
+        rows("SELECT ifnull(hex(m.personid),hex(b.bookguid)),a.fdatatype,a.attachname,hex(a.data) "
+             "FROM attachs a LEFT JOIN members m ON a.fdatatype=2 AND m.IID=a.assigniid LEFT JOIN "
+             "books b ON a.fdatatype=1 AND b.IID=a.assigniid ORDER BY 1,3");
     tables["tags"] = rows("SELECT f.fname,hex(b.bookguid) FROM ftagRelation r JOIN ffolder f ON "
                           "f.IID=r.tagid JOIN books b ON b.IID=r.objectid ORDER BY 1,2");
     if (withLogs)

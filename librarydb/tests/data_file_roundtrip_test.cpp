@@ -32,7 +32,8 @@ TEST_F(DataFileRoundTrip, EmptyLibraryReceivesEveryTableAndAgainChangesNothing) 
   const auto logs = rows("SELECT logtype,ifnull(username,''),logtime,description FROM logtb");
   for (const std::string &entry : source.at("logtb"))
     EXPECT_NE(std::find(logs.begin(), logs.end(), entry), logs.end()) << entry;
-  EXPECT_EQ(4, scalar("SELECT count(*) FROM logtb WHERE description LIKE '导入数据时候增添书籍：%'"));
+  EXPECT_EQ(4,
+            scalar("SELECT count(*) FROM logtb WHERE description LIKE '导入数据时候增添书籍：%'"));
 
   const auto afterFirst = dump();
   ASSERT_EQ(1, orlix_import_data_from_file(path.c_str(), &callbacks)) << getLastErrorText();
@@ -70,9 +71,9 @@ TEST_F(DataFileRoundTrip, CompanionFolderHoldsPicturesAndAttachmentsUnderSafeNam
             kel_test::readFile(companion + "/bookicons/" + book + ".jpg"));
   // The name that is no plain file name is made one; the original stays in attachName.
   const std::string xml = kel_test::readFile(path);
-  EXPECT_NE(xml.find("attachName=\"../证件/照片.jpg\" dataFileName=\"" + member +
-                     "-.._证件_照片.jpg\""),
-            std::string::npos);
+  EXPECT_NE(
+      xml.find("attachName=\"../证件/照片.jpg\" dataFileName=\"" + member + "-.._证件_照片.jpg\""),
+      std::string::npos);
   struct stat info {};
   EXPECT_NE(0, ::stat((file("证件")).c_str(), &info));
 }

@@ -42,5 +42,6 @@ ORLIX_DB_API int orlix_export_db_to_file(const char *path, const KEL_ExportCallb
 // the file cannot be read or parsed, a record stopped the import, the user
 // cancelled or the transaction could not begin or end (the database is then
 // exactly as it was).
-ORLIX_DB_API int orlix_import_data_from_file(const char *path, const KEL_ImportCallbacks *callbacks);
+ORLIX_DB_API int orlix_import_data_from_file(const char *path,
+                                             const KEL_ImportCallbacks *callbacks);
 }
