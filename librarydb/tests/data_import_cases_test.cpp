@@ -64,6 +64,14 @@ TEST_F(DataImportCases, ConflictAnswers) {
     EXPECT_EQ(c.result, orlix_import_data_from_file(path_.c_str(), &callbacks));
     ASSERT_FALSE(asked.conflicts.empty());
     EXPECT_EQ(c.mask, asked.conflictMasks.front());
+    // Book prices read in yuan and fen, money in yuan and jiao.
+    const std::string question = utf8(asked.conflicts.front());
+    if (question.find("书籍记录") != std::string::npos) {
+      EXPECT_NE(std::string::npos, question.find("价格:12.05元")) << question;
+    }
+    if (question.find("会员记录") != std::string::npos) {
+      EXPECT_NE(std::string::npos, question.find("押金:-10.5")) << question;
+    }
     EXPECT_EQ(std::vector<std::string>{c.afterwards}, rows(c.probe));
     if (c.result < 0) {
       EXPECT_EQ(before, dump()) << "rolled back";
