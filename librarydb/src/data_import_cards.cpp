@@ -140,9 +140,14 @@ int64_t wantedIID(int64_t fileIID, int64_t highest) {
 }
 
 // Records the pair when another IID than the file's stands for the record.
+// A record left out maps to 0, so that what names it fails its check rather
+// than point at another record of the same IID.
 void remember(std::unordered_map<int64_t, int64_t> &map, bool hasFileIID, int64_t fileIID,
               const timported &result) {
-  if (hasFileIID && result.status == timportstatus::done && result.iid != fileIID)
+  if (!hasFileIID) return;
+  if (result.status != timportstatus::done)
+    map[fileIID] = 0;
+  else if (result.iid != fileIID)
     map[fileIID] = result.iid;
 }
 

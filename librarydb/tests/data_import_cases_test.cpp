@@ -122,6 +122,10 @@ TEST_F(DataImportCases, RecordsFailingTheirCheckAreRefusedOrTakenAsTheUserSays) 
   ::symlink((path_ + ".datas").c_str(), (path + ".datas").c_str());
 
   openLibrary("refused.dat");
+  // Another card type holds the file's IID: a member naming the refused card
+  // type must not end up on it.
+  exec("INSERT INTO cardtypes(IID,consumeType,cycleUnitType,defaultNumber,defaultDuration,"
+       "account,maxbookskeep,status,typename) VALUES(7,0,0,1,1,10,1,0,'别的卡')");
   tasked refuse;
   const KEL_ImportCallbacks refusing = callbacksOf(refuse);
   // A refused card type is left out; the members that name it then fail theirs.
@@ -134,7 +138,9 @@ TEST_F(DataImportCases, RecordsFailingTheirCheckAreRefusedOrTakenAsTheUserSays) 
   accept.errorAnswer = 0;
   const KEL_ImportCallbacks accepting = callbacksOf(accept);
   EXPECT_EQ(1, orlix_import_data_from_file(path.c_str(), &accepting)) << getLastErrorText();
-  EXPECT_EQ(4, scalar("SELECT count(*) FROM members WHERE cardtype=7"));
+  EXPECT_EQ(4, scalar("SELECT count(*) FROM members WHERE cardtype=(SELECT IID FROM cardtypes "
+                      "WHERE typename LIKE '次卡%')"));
+  EXPECT_EQ(0, scalar("SELECT count(*) FROM members WHERE cardtype=7"));
   // Without callbacks a failed check fails the import.
   openLibrary("no-callbacks.dat");
   EXPECT_EQ(-1, orlix_import_data_from_file(path.c_str(), nullptr));
