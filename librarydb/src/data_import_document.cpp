@@ -53,6 +53,7 @@ bool readDataFile(const char *path, std::vector<char> &buffer) {
 }
 
 bool parseDataDocument(std::vector<char> &buffer, rapidxml::xml_document<char> &document) {
+  if (buffer.empty()) return refuse("", "the file is empty");
   if (const void *nul = std::memchr(buffer.data(), '\0', buffer.size())) {
     const auto at = static_cast<const char *>(nul) - buffer.data();
     return refuse("byte " + std::to_string(at), "the file holds a NUL byte");

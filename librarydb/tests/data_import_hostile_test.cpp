@@ -82,6 +82,7 @@ TEST_F(DataImportHostile, EveryBadFileFailsCleanlyOrIsReadSafely) {
       {"NUL after the last element", "", "", nulAtEnd, -1, 0},
       {"NUL inside", "", "", nulInside, -1, 0},
       {"truncated", "", "", truncate, -1, 0},
+      {"empty", "", "", empty, -1, 0},
       {"overflowing integer", "cardRemainTimes=\"8\"", "cardRemainTimes=\"99999999999\"", nullptr,
        -1, 28},
       {"overflowing 64-bit", "positionid=\"1099511627873\"", "positionid=\"99999999999999999999\"",
