@@ -40,6 +40,9 @@ void nulInside(const std::string &, std::string &xml) {
 void truncate(const std::string &, std::string &xml) {
   xml.resize(xml.size() / 2);
 }
+void emptyFile(const std::string &, std::string &xml) {
+  xml.clear();
+}
 
 void fifoInAttachs(const std::string &path, std::string &) {
   ASSERT_EQ(0, ::mkfifo((path + ".datas/attachs/fifo").c_str(), 0600));
@@ -82,7 +85,7 @@ TEST_F(DataImportHostile, EveryBadFileFailsCleanlyOrIsReadSafely) {
       {"NUL after the last element", "", "", nulAtEnd, -1, 0},
       {"NUL inside", "", "", nulInside, -1, 0},
       {"truncated", "", "", truncate, -1, 0},
-      {"empty", "", "", empty, -1, 0},
+      {"empty", "", "", emptyFile, -1, 0},
       {"overflowing integer", "cardRemainTimes=\"8\"", "cardRemainTimes=\"99999999999\"", nullptr,
        -1, 28},
       {"overflowing 64-bit", "positionid=\"1099511627873\"", "positionid=\"99999999999999999999\"",
