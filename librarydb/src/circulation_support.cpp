@@ -25,7 +25,7 @@ std::string guidText(const GUID *guid) {
   return text ? std::string(text.get()) : std::string();
 }
 
-GUID newPersonGUID() {
+GUID newRandomGUID() {
   std::random_device source;
   GUID guid = {};
   unsigned char bytes[sizeof(GUID)];
