@@ -13,6 +13,7 @@
 #include "kel_common/log.h"
 #include "kel_common/platform/special_folders.h"
 #include "kel_common/strings.h"
+#include "kel_common/xml_depth.h"
 
 namespace {
 
@@ -30,27 +31,6 @@ struct Component {
 };
 
 using Node = rapidxml::xml_node<char>;
-
-// Element nesting of the text as a quick scan sees it; comments, declarations
-// and closing tags do not count, a tag ending in "/>" closes itself.
-int deepestNesting(const char *text) {
-  int depth = 0, deepest = 0;
-  for (const char *p = text; *p; ++p) {
-    if (*p != '<') continue;
-    if (p[1] == '/') {
-      depth = depth > 0 ? depth - 1 : 0;
-      continue;
-    }
-    if (p[1] == '?' || p[1] == '!') continue;
-    const char *end = p + 1;
-    while (*end && *end != '>')
-      ++end;
-    if (!*end) break;
-    if (end[-1] != '/') deepest = std::max(deepest, ++depth);
-    p = end;
-  }
-  return deepest;
-}
 
 bool sameIgnoringCase(const char *a, const char *b) {
   return KEL_stricmp(a, b) == 0;
@@ -201,7 +181,7 @@ tnoticeResult *ParseAppUpdateInfo(const char *text, int length, const tinstalled
   // The parser works in place, on a terminated copy of its own.
   std::vector<char> buffer(text, text + (length > 0 ? strnlen(text, length) : std::strlen(text)));
   buffer.push_back('\0');
-  if (deepestNesting(buffer.data()) > kMaxNesting) {
+  if (!kel::xmlDepthWithin(buffer.data(), buffer.size() - 1, kMaxNesting)) {
     logParseError(buffer.data(), "elements nested too deeply");
     return nullptr;
   }

@@ -138,6 +138,47 @@ TEST_F(UpdateInfoTest, MalformedAndEmptyInputGiveNull) {
   EXPECT_EQ(Result(ParseAppUpdateInfo(deep.c_str(), 0, &installed)), nullptr);
 }
 
+std::string repeated(const std::string &part, int times) {
+  std::string text;
+  text.reserve(part.size() * times);
+  for (int i = 0; i < times; ++i)
+    text += part;
+  return text;
+}
+
+// Levels of <a version="1"> whose markup hides a '<' or '>' from a naive count.
+std::string nestedLevels(const std::string &open, int levels) {
+  return repeated(open, levels) + repeated("</a>", levels);
+}
+
+TEST_F(UpdateInfoTest, NestingDeeperThan256IsRefusedWhateverHidesTheTags) {
+  const tinstalledItem old{u"a", nullptr, u"0", 0};
+  const tinstalledList list{1, &old};
+  const std::string opens[] = {
+      R"(<a version="1" b="/>">)",
+      R"(<a version="1"><!--</x>-->)",
+      R"(<a version="1"><![CDATA[</x>]]>)",
+      R"(<a version="1"><?pi </x>?>)",
+  };
+  for (const std::string &open : opens) {
+    Result atLimit(ParseAppUpdateInfo(nestedLevels(open, 256).c_str(), 0, &list));
+    ASSERT_NE(atLimit, nullptr) << open;
+    int depth = 1;
+    for (const tnoticeItem *item = atLimit->items; item->childCount == 1; item = item->children)
+      ++depth;
+    EXPECT_EQ(depth, 256) << open;
+    for (int levels : {257, 300, 20000})
+      EXPECT_EQ(Result(ParseAppUpdateInfo(nestedLevels(open, levels).c_str(), 0, &list)), nullptr)
+          << open << " x" << levels;
+  }
+  // The reported texts of about 520 KB.
+  const std::string quoted = nestedLevels(R"(<a version="1" b="/>">)", 20000);
+  const std::string commented = repeated(R"(<a version="1"><!--</x>-->)", 100000);
+  for (const std::string *text : {&quoted, &commented})
+    EXPECT_EQ(Result(ParseAppUpdateInfo(text->c_str(), static_cast<int>(text->size()), &list)),
+              nullptr);
+}
+
 TEST_F(UpdateInfoTest, LengthLimitsTheText) {
   std::string xml = "<tool version=\"2\"/><other version=\"1\"/>";
   Result whole(ParseAppUpdateInfo(xml.c_str(), 0, nullptr));

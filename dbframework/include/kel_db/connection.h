@@ -74,6 +74,9 @@ public:
   int endTransaction();
   int rollbackTransaction();
   int transactionDepth() const { return transactionDepth_; }
+  // True while the open transaction is bound to roll back at its outermost
+  // end (a nested rollback, or a begin the engine refused).
+  bool transactionFailed() const { return transactionDepth_ > 0 && transactionFailed_; }
 
   int64_t lastInsertRowId() const;
   sqlite3 *handle() const { return handle_; }

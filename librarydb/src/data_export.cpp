@@ -1,0 +1,279 @@
+// orlix_export_db_to_file: the whole database into the data file, printed
+// by rapidxml in one piece, read inside one transaction so that the file is
+// a consistent snapshot while others write.
+#include "orlix_db/data_file.h"
+
+#include "data_export_context.h"
+#include "data_file_paths.h"
+#include "data_file_texts.h"
+#include "data_file_values.h"
+#include "data_table_rows.h"
+#include "kel_common/files_io.h"
+#include "kel_common/log.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/cardtypes.h"
+#include "orlix_db/oplog.h"
+#include "orlix_db/books_table.h"
+#include "orlix_db/members.h"
+#include "orlix_db/productsettings.h"
+#include "orlix_db/producttypes.h"
+#include "orlix_db/shared_connection.h"
+
+#include <rapidxml/rapidxml_print.hpp>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+namespace {
+
+constexpr int kErrorFile = 21;
+constexpr int kErrorTable = 18;
+
+// Attachment owners, consumptions, allowances and lendings, each table read
+// once and grouped by member or book.
+bool gatherChildRows(texport_context &context) {
+  tconsumesTable consumes(context.db, 2000);
+  if (!forEachRow<tconsume_record>(consumes, [&](const tconsume_record &row) {
+        context.consumes[row.memberid].push_back(row);
+        return true;
+      }))
+    return false;
+  tdepositTable deposits(context.db, 2000);
+  if (!forEachRow<tdeposit_record>(deposits, [&](const tdeposit_record &row) {
+        context.deposits[row.memberid].push_back(row);
+        return true;
+      }))
+    return false;
+  thisTable history(context.db, 2000);
+  if (!forEachRow<t_his_record>(history, [&](const t_his_record &row) {
+        context.history[row.bookid].push_back(row);
+        return true;
+      }))
+    return false;
+  auto onOwner = [](void *arg, int, sqlite3_stmt *row) {
+    static_cast<texport_context *>(arg)->attachOwners.emplace(sqlite3_column_int64(row, 0),
+                                                               sqlite3_column_int(row, 1));
+    return 0;
+  };
+  return context.db->execRows("SELECT DISTINCT assigniid,fdatatype FROM attachs", nullptr, 0,
+                              onOwner, &context) >= 0;
+}
+
+int exportCardTypes(texport_context &context, xml_node *section) {
+  tcardtypesTable table(context.db, 100);
+  int written = 0;
+  forEachRow<tcardtype_record>(table, [&](const tcardtype_record &row) {
+    xml_node *node = context.element(section, "cardtype");
+    context.integer(node, "cardtypetype", row.IID);
+    context.nonZero(node, "consumeType", row.consumeType);
+    context.nonZero(node, "cycleUnitType", row.cycleUnitType);
+    context.nonZero(node, "defaultNumber", row.defaultNumber);
+    context.nonZero(node, "defaultDuration", row.defaultDuration);
+    context.nonZero(node, "account", row.account);
+    context.nonZero(node, "maxbookskeep", row.maxbookskeep);
+    context.nonZero(node, "status", row.status);
+    context.text(node, "description", row.description);
+    context.text(node, "typename", row.typeName);
+    ++written;
+    return true;
+  });
+  return written;
+}
+
+int exportProductTypes(texport_context &context, xml_node *section) {
+  tproducttypesTable table(context.db, 100);
+  int written = 0;
+  forEachRow<tproducttype_record>(table, [&](const tproducttype_record &row) {
+    xml_node *node = context.element(section, "producttype");
+    context.integer(node, "productid", row.IID);
+    context.nonZero(node, "price", row.price);
+    context.text(node, "description", row.description);
+    context.text(node, "typename", row.typeName);
+    ++written;
+    return true;
+  });
+  return written;
+}
+
+int exportProductSettings(texport_context &context, xml_node *section) {
+  tproductsettingsTable table(context.db, 100);
+  int written = 0;
+  forEachRow<tproductsetting_record>(table, [&](const tproductsetting_record &row) {
+    xml_node *node = context.element(section, "productsetting");
+    context.integer(node, "cardtype", row.cardtype);
+    context.integer(node, "productid", row.producttypeid);
+    context.nonZero(node, "quantity", row.quantity);
+    context.nonZero(node, "duration", row.duration);
+    ++written;
+    return true;
+  });
+  return written;
+}
+
+// The rows written, or -1 when the log table cannot be read.
+int exportLogs(texport_context &context, xml_node *section) {
+  tlogTable table(context.db, 2000);
+  int written = 0;
+  const bool read = forEachRow<tlog_record>(table, [&](const tlog_record &row) {
+    xml_node *node = context.element(section, "l");
+    context.nonZero(node, "t", row.logtype);
+    context.text(node, "n", row.username);
+    context.text(node, "d", row.description);
+    context.time(node, "w", row.logtime);
+    ++written;
+    return true;
+  });
+  return read ? written : -1;
+}
+
+bool writeDataFile(const char *path, const std::string &bytes) {
+  std::FILE *file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    KEL_Log_Error("open file failed. filename:%s", path);
+    setLastError(kErrorFile, "open file failed.");
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    KEL_Log_Error("KEL_WriteFile(),failed to write %s", path);
+    setLastError(kErrorFile, "failed to write the data file");
+    return false;
+  }
+  return true;
+}
+
+int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks,
+                   tdatasummary *summary) {
+  CppSQLite3DB *db = orlix_current_db();
+  if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
+    setLastError(kErrorTable, "no open database or no file name");
+    return -1;
+  }
+  TKELLogAutoTicks ticks("torlix_exporter::generateXML");
+  texport_context context(db, callbacks, summary, companionFolderOf(path));
+  std::string bytes;
+  {
+    // Reads only: the scope is there for the snapshot and commits nothing.
+    ttransactionScope snapshot(db);
+    xml_node *declaration = context.document.allocate_node(rapidxml::node_pi, "xml",
+                                                           "version='1.0' encoding='utf-8' ");
+    context.document.append_node(declaration);
+
+    context.progressTotal = static_cast<int>(tmembersTable(db).totalRecordsCount() +
+                                             tbooksTable(db).totalRecordsCount());
+    const struct {
+      const char *name;
+      int (*fill)(texport_context &, xml_node *);
+      int summaryKey;
+    } smallSections[] = {
+        {"cardtypes", exportCardTypes, ORLIX_STR_SUMMARY_CARDTYPES},
+        {"producttypes", exportProductTypes, ORLIX_STR_SUMMARY_PRODUCTTYPES},
+        {"productSettings", exportProductSettings, ORLIX_STR_SUMMARY_PRODUCTSETTINGS},
+    };
+    for (const auto &section : smallSections) {
+      const int written = section.fill(context, context.element(&context.document, section.name));
+      if (written > 0) context.addSummary(section.summaryKey, written);
+    }
+    if (!gatherChildRows(context)) {
+      setLastError(kErrorTable, "the tables could not be read");
+      return -1;
+    }
+    if (!exportMembers(context, context.element(&context.document, "members"))) return -1;
+    if (!exportBooks(context, context.element(&context.document, "books"))) return -1;
+    const int logs = exportLogs(context, context.element(&context.document, "logs"));
+    if (logs < 0) {
+      setLastError(kErrorTable, "the operation log could not be read");
+      return -1;
+    }
+    if (logs > 0) context.addSummary(ORLIX_STR_SUMMARY_LOGS, logs);
+  }
+  rapidxml::print(std::back_inserter(bytes), context.document, 0);
+  return writeDataFile(path, bytes) ? 1 : -1;
+}
+
+} // namespace
+
+xml_node *texport_context::element(xml_node *parent, const char *name) {
+  xml_node *node = document.allocate_node(rapidxml::node_element, name);
+  parent->append_node(node);
+  return node;
+}
+
+void texport_context::text(xml_node *node, const char *name, const std::string &value) {
+  if (value.empty()) return;
+  char *copy = document.allocate_string(value.data(), value.size());
+  node->append_attribute(document.allocate_attribute(name, copy, 0, value.size()));
+}
+
+void texport_context::integer(xml_node *node, const char *name, int64_t value) {
+  char digits[24];
+  const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+  char *copy = document.allocate_string(digits, static_cast<std::size_t>(size));
+  node->append_attribute(document.allocate_attribute(name, copy, 0, static_cast<std::size_t>(size)));
+}
+
+void texport_context::nonZero(xml_node *node, const char *name, int64_t value) {
+  if (value != 0) integer(node, name, value);
+}
+
+void texport_context::time(xml_node *node, const char *name, uint64_t value) {
+  if (value != 0) text(node, name, timeText(value));
+}
+
+void texport_context::guid(xml_node *node, const char *name, const GUID &value) {
+  if (!guidIsNull(value)) text(node, name, guidText(value));
+}
+
+bool texport_context::progress(int titleKey, const std::string &item) {
+  if (callbacks == nullptr || callbacks->progress == nullptr) return true;
+  ++progressIndex;
+  const std::u16string title = utf16Of(orlixText(titleKey));
+  const std::u16string itemText = utf16Of(item);
+  if (callbacks->progress(callbacks->context, title.c_str(), itemText.c_str(), 0, progressIndex,
+                          progressTotal) != 1)
+    return true;
+  setLastError(46, "user cancel the process.");
+  KEL_Log_Info("user cancel the process.");
+  return false;
+}
+
+void texport_context::addSummary(int nameKey, int count) {
+  if (summary == nullptr || summary->count < 0 || summary->count >= 1023) return;
+  tdatainfo &entry = summary->items[summary->count];
+  std::string name = orlixText(nameKey);
+  if (name.size() >= sizeof entry.dataname) name.resize(sizeof entry.dataname - 1);
+  std::memcpy(entry.dataname, name.c_str(), name.size() + 1);
+  entry.recordcount = count;
+  ++summary->count;
+}
+
+bool texport_context::ensureSubFolder(const char *name, bool &ready, std::string &folder) {
+  if (ready) return true;
+  folder = companion + "/" + name;
+  if (!KEL_ForceCreateDir(folder.c_str())) {
+    KEL_Log_Error("failed to create '%s'", folder.c_str());
+    setLastError(kErrorFile, ("failed to create '" + folder + "'").c_str());
+    return false;
+  }
+  KEL_Log_Info("success create '%s'", folder.c_str());
+  ready = true;
+  return true;
+}
+
+int orlix_export_db_to_file(const char *path, const KEL_ExportCallbacks *callbacks,
+                            tdatasummary *summary) {
+  clearLastError();
+  try {
+    return exportDatabase(path, callbacks, summary);
+  } catch (const std::bad_alloc &) {
+    setLastError(kErrorTable, "out of memory");
+  } catch (...) {
+    setLastError(kErrorTable, "the export failed");
+  }
+  KEL_Log_Error("orlix_export_db_to_file():%s", getLastErrorText());
+  return -1;
+}

@@ -1,0 +1,173 @@
+// The books section of the data file: books outside every folder, then the
+// book folder tree. A category folder holds its books; a tag folder (data 1)
+// holds the books filed in it and one tagbookguid per book carrying the tag.
+#include "data_export_context.h"
+#include "data_file_paths.h"
+#include "data_file_texts.h"
+#include "data_file_values.h"
+#include "kel_common/log.h"
+#include "kel_db/folder_table.h"
+#include "orlix_db/attachs_table.h"
+#include "orlix_db/books_table.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+void exportHistory(texport_context &context, xml_node *book, int64_t bookIID) {
+  const auto found = context.history.find(bookIID);
+  if (found == context.history.end()) return;
+  xml_node *list = context.element(book, "borrowhis");
+  for (const t_his_record &row : found->second) {
+    xml_node *item = context.element(list, "hisrecord");
+    context.text(item, "cardid", row.cardid);
+    context.guid(item, "borrower", row.borrower);
+    if (row.action != 1) context.integer(item, "action", row.action);
+    if (row.status != 1) context.integer(item, "status", row.status);
+    context.time(item, "eventTime", row.eventtime);
+    context.time(item, "rtime", row.rtime);
+    context.nonZero(item, "due", row.due);
+    context.nonZero(item, "payment", row.payment);
+    context.text(item, "description", row.description);
+  }
+}
+
+bool exportBook(texport_context &context, xml_node *parent, const tbook_record &row) {
+  if (!context.progress(ORLIX_STR_EXPORT_BOOKS, row.bookname)) return false;
+  const std::string guid = guidText(row.bookguid);
+  std::string iconName;
+  if (!row.icon.empty()) {
+    if (!context.ensureSubFolder(kBookIconsFolder, context.iconsReady, context.iconsFolder))
+      return false;
+    iconName = guid + ".jpg";
+    if (!writeCompanionFile(context.iconsFolder, iconName, row.icon)) {
+      // A picture left out silently would be lost on the way back.
+      KEL_Log_Error("KEL_WriteFile(),failed to write %s",
+                    (context.iconsFolder + "/" + iconName).c_str());
+      setLastError(21, ("KEL_WriteFile(),failed to write " + iconName).c_str());
+      return false;
+    }
+  }
+  KEL_Log_AssertA(!guidIsNull(row.bookguid) && !row.bookname.empty(), __FILE__, __LINE__);
+  xml_node *node = context.element(parent, "book");
+  context.text(node, "bookguid", guid);
+  context.text(node, "ISBN", row.ISBN);
+  context.text(node, "libiid", row.libiid);
+  context.nonZero(node, "positionid", row.positionid);
+  context.nonZero(node, "shelfno", row.shelfno);
+  if (row.bookstatus != 1) context.integer(node, "bookstatus", row.bookstatus);
+  context.nonZero(node, "brrowedtimes", row.brrowedtimes);
+  context.text(node, "bookname", row.bookname);
+  context.text(node, "authors", row.authors);
+  context.text(node, "translators", row.translators);
+  context.text(node, "publisher", row.publisher);
+  context.nonZero(node, "edition", row.edition);
+  context.time(node, "publisheddate", row.publisheddate);
+  context.time(node, "printdate", row.printdate);
+  context.nonZero(node, "booksize", row.booksize);
+  context.nonZero(node, "lang", row.lang);
+  context.nonZero(node, "paper", row.paper);
+  context.nonZero(node, "pack", row.pack);
+  context.nonZero(node, "impression", row.impression);
+  context.nonZero(node, "pages", row.pages);
+  context.nonZero(node, "wordnumber", row.wordnumber);
+  context.nonZero(node, "price", row.price);
+  context.guid(node, "borrower", row.borrower);
+  context.guid(node, "owner", row.owner);
+  context.text(node, "description", row.description);
+  context.text(node, "iconFileName", iconName);
+  if (!exportAttachments(context, node, row.IID, ATTACH_OWNER_BOOK, guid)) return false;
+  exportHistory(context, node, row.IID);
+  return true;
+}
+
+// The books filed in one place (folder 0: outside every folder) under parent.
+bool exportBooksOf(texport_context &context, xml_node *parent, int64_t folderIID, long window) {
+  tbooksTable books(context.db);
+  books.setFolderID(folderIID, 0);
+  books.setBufferSize(window);
+  const int64_t found = books.open();
+  if (found < 0) {
+    setLastError(18, "the books table could not be read");
+    return false;
+  }
+  bool completed = true;
+  if (found > 0) {
+    do {
+      const auto *row = static_cast<const tbook_record *>(books.getCurrentRecord());
+      if (row != nullptr && !exportBook(context, parent, *row)) {
+        completed = false;
+        break;
+      }
+    } while (books.next() == 1);
+  }
+  books.close();
+  return completed;
+}
+
+// One tagbookguid per book carrying the tag, in book order.
+bool exportTagBooks(texport_context &context, xml_node *parent, int64_t tagIID) {
+  struct tvisit {
+    texport_context *context;
+    xml_node *parent;
+  } visit{&context, parent};
+  const _TParamContentType param = {&tagIID, 8, KEL_PARAM_INT64};
+  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
+    auto *target = static_cast<tvisit *>(arg);
+    GUID guid = {};
+    if (sqlite3_column_bytes(row, 0) == sizeof guid)
+      std::memcpy(&guid, sqlite3_column_blob(row, 0), sizeof guid);
+    const std::string text = guidText(guid);
+    rapidxml::xml_document<char> &document = target->context->document;
+    xml_node *node = document.allocate_node(rapidxml::node_element, "tagbookguid",
+                                            document.allocate_string(text.data(), text.size()),
+                                            0, text.size());
+    target->parent->append_node(node);
+    return 0;
+  };
+  if (context.db->execRows("SELECT bookguid FROM books WHERE IID IN (SELECT objectid FROM "
+                           "ftagRelation WHERE tagid=?) ORDER BY IID",
+                           &param, 1, onRow, &visit) < 0) {
+    setLastError(18, "the tag assignments could not be read");
+    return false;
+  }
+  return true;
+}
+
+bool exportFolderTree(texport_context &context, xml_node *parent, mtree_node *node) {
+  for (mtree_node *child = node->firstChild; child != nullptr; child = child->nextSibling) {
+    if (child->record.leftv <= 1) {
+      KEL_Log_Info("folder left value is <= 1 , ignore:%s", child->record.fname.c_str());
+      continue;
+    }
+    KEL_Log_Info("export folder : %s", child->record.fname.c_str());
+    xml_node *element = context.element(parent, "folder");
+    tfoldertable::export_xml_node(&child->record, &context.document, element);
+    if (!exportBooksOf(context, element, child->record.IID, 1000)) return false;
+    if (child->record.data == 1 && !exportTagBooks(context, element, child->record.IID))
+      return false;
+    if (!exportFolderTree(context, element, child)) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool exportBooks(texport_context &context, xml_node *section) {
+  TKELLogAutoTicks ticks("export books");
+  if (!exportBooksOf(context, section, 0, 2000)) return false;
+  tfoldertable folders(context.db);
+  if (folders.retriveAllFolders() < 0) {
+    setLastError(18, "the book folders could not be read");
+    return false;
+  }
+  if (mtree_node *root = folders.getRootFolderNode()) {
+    KEL_Log_Info("folder left value is <= 1 , ignore:%s", root->record.fname.c_str());
+    if (!exportFolderTree(context, section, root)) return false;
+  }
+  const int64_t total = tbooksTable(context.db).totalRecordsCount();
+  if (total > 0) context.addSummary(ORLIX_STR_SUMMARY_BOOKS, static_cast<int>(total));
+  return true;
+}

@@ -1,0 +1,213 @@
+// orlix_import_data_from_file: merges the data file into the database in
+// one transaction. Any failure, cancel or failed step inside the
+// transaction rolls everything back and reports -1.
+#include "orlix_db/data_file.h"
+
+#include "card_caches_store.h"
+#include "data_file_paths.h"
+#include "data_file_texts.h"
+#include "data_import_context.h"
+#include "data_import_document.h"
+#include "kel_common/log.h"
+#include "kel_datetime/datetime.h"
+#include "orlix_db/shared_connection.h"
+
+#include <new>
+#include <strings.h>
+
+namespace {
+
+// Rolls the import's transaction back unless it was ended.
+class timporttransaction {
+public:
+  explicit timporttransaction(CppSQLite3DB *db) : db_(db) { db_->beginTransaction(); }
+  ~timporttransaction() {
+    if (open_) db_->rollbackTransaction();
+  }
+  timporttransaction(const timporttransaction &) = delete;
+  timporttransaction &operator=(const timporttransaction &) = delete;
+
+  bool begun() const { return !db_->transactionFailed(); }
+  // Commits when succeeded and nothing inside failed; false when it rolled back.
+  bool end(bool succeeded) {
+    open_ = false;
+    if (!succeeded || db_->transactionFailed()) {
+      db_->rollbackTransaction();
+      return false;
+    }
+    clearLastError();
+    db_->endTransaction();
+    return getLastErrorCode() == 0;
+  }
+
+private:
+  CppSQLite3DB *db_;
+  bool open_ = true;
+};
+
+int countElements(xml_node *parent) {
+  int count = 0;
+  std::vector<xml_node *> pending{parent};
+  while (!pending.empty()) {
+    xml_node *node = pending.back();
+    pending.pop_back();
+    for (xml_node *child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      ++count;
+      pending.push_back(child);
+    }
+  }
+  return count;
+}
+
+bool importSections(timport_context &context, rapidxml::xml_document<char> &document) {
+  if (context.callbacks != nullptr && context.callbacks->progress != nullptr)
+    context.progressTotal = countElements(&document);
+  xml_node *logs = nullptr;
+  bool hasCardTypes = false;
+  for (xml_node *node = document.first_node(); node; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (nameIs(node, "cardtypes")) hasCardTypes = true;
+    if (nameIs(node, "logs") && logs == nullptr) logs = node;
+  }
+  context.cardTypesSeen = !hasCardTypes;
+  if (logs != nullptr && !importLogs(context, logs)) return false;
+
+  for (xml_node *node = document.first_node(); node; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (!context.progress(nullptr, nullptr)) return false;
+    bool ok = true;
+    if (nameIs(node, "members")) {
+      ok = importMemberSection(context, node);
+    } else if (nameIs(node, "books")) {
+      ok = importBookSection(context, node);
+    } else if (nameIs(node, "cardtypes")) {
+      ok = importCardTypes(context, node);
+      context.cardTypesSeen = true;
+    } else if (nameIs(node, "producttypes")) {
+      ok = importProductTypes(context, node);
+    } else if (nameIs(node, "productSettings")) {
+      ok = importProductSettings(context, node);
+    } else if (!nameIs(node, "logs")) {
+      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
+  CppSQLite3DB *db = orlix_current_db();
+  if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
+    setLastError(18, "no open database or no file name");
+    return -1;
+  }
+  TKELLogAutoTicks ticks("torlix_importer::loadXML");
+  globalConfirmSettingReset();
+  std::vector<char> buffer;
+  if (!readDataFile(path, buffer)) return -1;
+  rapidxml::xml_document<char> document;
+  if (!parseDataDocument(buffer, document)) return -1;
+
+  timport_context context(db, callbacks, companionFolderOf(path));
+  bool committed = false;
+  {
+    timporttransaction transaction(db);
+    if (!transaction.begun()) {
+      setLastError(18, "the import transaction could not begin");
+      KEL_Log_Error("torlix_importer::loadXML(),%s", getLastErrorText());
+      return -1;
+    }
+    const bool succeeded = importSections(context, document);
+    const std::string reason = getLastErrorText() != nullptr ? getLastErrorText() : "";
+    const int code = getLastErrorCode();
+    committed = transaction.end(succeeded);
+    if (!committed && getLastErrorCode() == 0) {
+      if (!succeeded)
+        setLastError(code != 0 ? code : 18, reason.c_str());
+      else
+        setLastError(18, "a step of the import failed; nothing was imported");
+    }
+  }
+  // The caches read inside the transaction may hold rows that are gone.
+  setCachedTableChanged(tcachedtable::cardtypes, true);
+  setCachedTableChanged(tcachedtable::producttypes, true);
+  setCachedTableChanged(tcachedtable::productsettings, true);
+  if (!committed) KEL_Log_Error("torlix_importer::loadXML(),rolled back:%s", getLastErrorText());
+  return committed ? 1 : -1;
+}
+
+} // namespace
+
+timport_context::timport_context(CppSQLite3DB *database, const KEL_ImportCallbacks *importCallbacks,
+                                 std::string companionFolder)
+    : db(database), callbacks(importCallbacks), companion(std::move(companionFolder)),
+      cardtypes(database), producttypes(database), settings(database), members(database),
+      consumes(database), deposits(database), attachs(database), books(database),
+      history(database), logs(database), memberFolders(database, "memberfoldertable"),
+      bookFolders(database) {}
+
+bool timport_context::progress(const char *title, const char *item) {
+  if (callbacks == nullptr || callbacks->progress == nullptr) return true;
+  ++progressIndex;
+  const std::u16string titleText = title != nullptr ? utf16Of(title) : std::u16string();
+  const std::u16string itemText = item != nullptr ? utf16Of(item) : std::u16string();
+  if (callbacks->progress(callbacks->context, title != nullptr ? titleText.c_str() : nullptr,
+                          item != nullptr ? itemText.c_str() : nullptr, 0, progressIndex,
+                          progressTotal) != 1)
+    return true;
+  setLastError(46, "user cancel the process.");
+  KEL_Log_Info("user cancel the process.");
+  return false;
+}
+
+int64_t timport_context::mapCardType(int64_t fileIID) const {
+  const auto found = cardTypeMap.find(fileIID);
+  return found != cardTypeMap.end() ? found->second : fileIID;
+}
+
+int64_t timport_context::mapProductType(int64_t fileIID) const {
+  const auto found = productTypeMap.find(fileIID);
+  return found != productTypeMap.end() ? found->second : fileIID;
+}
+
+void timport_context::notice(int level, const char16_t *text) const {
+  if (callbacks != nullptr && callbacks->notice != nullptr)
+    callbacks->notice(callbacks->context, level, text);
+}
+
+bool nameIs(const xml_node *node, const char *name) {
+  return node->name_size() == std::strlen(name) &&
+         strncasecmp(node->name(), name, node->name_size()) == 0;
+}
+
+bool nameIs(const xml_attribute *attribute, const char *name) {
+  return attribute->name_size() == std::strlen(name) &&
+         strncasecmp(attribute->name(), name, attribute->name_size()) == 0;
+}
+
+std::string_view valueOf(const xml_attribute *attribute) {
+  return {attribute->value(), attribute->value_size()};
+}
+
+std::string nameOf(const xml_node *node) { return {node->name(), node->name_size()}; }
+std::string nameOf(const xml_attribute *attribute) {
+  return {attribute->name(), attribute->name_size()};
+}
+
+std::string timeOf(uint64_t packed) {
+  return TDateTime(packed).asDateTimeString().p();
+}
+
+int orlix_import_data_from_file(const char *path, const KEL_ImportCallbacks *callbacks) {
+  clearLastError();
+  try {
+    return importFile(path, callbacks);
+  } catch (const std::bad_alloc &) {
+    setLastError(18, "out of memory");
+  } catch (...) {
+    setLastError(18, "the import failed");
+  }
+  KEL_Log_Error("orlix_import_data_from_file():%s", getLastErrorText());
+  return -1;
+}

@@ -1,0 +1,335 @@
+// The books section of the data file: books with their attachments and
+// lendings, merged into the book folder tree, and the tag assignments it
+// lists, made once the whole section has been read.
+#include "data_file_paths.h"
+#include "data_file_texts.h"
+#include "data_import_attachs.h"
+#include "data_import_folders.h"
+#include "data_import_record.h"
+#include "data_import_values.h"
+#include "kel_common/log.h"
+#include "kel_db/tag_relation_table.h"
+#include "orlix_db/books_exports.h"
+#include "orlix_db/database_setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// The operation log's note of a book the import added or replaced.
+void noteBook(int textKey, const tbook_record &r) {
+  const std::string text =
+      orlixText(textKey) + r.bookname + "-" + r.ISBN + "-" + guidText(r.bookguid);
+  orlix_log(0, "", text.c_str());
+}
+
+struct tbookkind {
+  using Record = tbook_record;
+  static constexpr bool lenientCheck = false;
+  static constexpr bool askOnAppendFailure = false;
+  static constexpr int answerMask = kConflictMask;
+  const char *checkFailedLog = "loadbook(),record check failed:%s";
+  const char *appendLog = "append book record";
+  const char *updateLog = "update book record";
+  const char *appendErrorText = "append bookrec record";
+  const char *updateErrorText = "update his record";
+  timport_context &context;
+  const tfoldermerge &folders;
+
+  std::string text(const Record &r) {
+    return formatOrlixText(
+        ORLIX_STR_BOOK_RECORD, r.bookname.c_str(), static_cast<long long>(r.folderid),
+        r.ISBN.c_str(), r.libiid.c_str(), guidText(r.bookguid).c_str(), r.authors.c_str(),
+        r.translators.c_str(), r.publisher.c_str(), r.edition, timeOf(r.publisheddate).c_str(),
+        timeOf(r.printdate).c_str(), r.booksize, r.lang, r.paper, r.pack, r.impression, r.pages,
+        r.wordnumber, r.price / 100, std::abs(r.price % 100), r.shelfno,
+        static_cast<long long>(r.positionid), guidText(r.owner).c_str(), r.bookstatus,
+        guidText(r.borrower).c_str(), r.brrowedtimes, r.description.c_str());
+  }
+  bool check(const Record &r) { return checkbookRecordValid(&r); }
+  int exists(Record &r, int64_t *iid, Record *existing) {
+    int found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
+    // Folder 0, the root and a folder that is gone are the same place.
+    if (found == erPartialSame && r.folderid != existing->folderid &&
+        folders.isNoFolder(r.folderid) && folders.isNoFolder(existing->folderid)) {
+      r.folderid = existing->folderid;
+      found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
+    }
+    return found;
+  }
+  int64_t append(const Record &r) {
+    const int64_t iid = context.books.append(&r, 1);
+    if (iid > 0) noteBook(ORLIX_STR_IMPORT_BOOK_ADDED, r);
+    return iid;
+  }
+  bool update(int64_t iid, const Record &r, const Record &) {
+    if (context.books.updateRecord(iid, &r) != 1) return false;
+    noteBook(ORLIX_STR_IMPORT_BOOK_REPLACED, r);
+    return true;
+  }
+  void logIgnore(const Record &r) {
+    KEL_Log_Info("import ignore:book is already exists:name:%s,guid:%s", r.bookname.c_str(),
+                 guidText(r.bookguid).c_str());
+  }
+};
+
+struct thiskind {
+  using Record = t_his_record;
+  static constexpr bool lenientCheck = false;
+  static constexpr bool askOnAppendFailure = true;
+  static constexpr int answerMask = kConflictMask;
+  const char *checkFailedLog = "loadconsume(),record check failed:%s";
+  const char *appendLog = "append his record";
+  const char *updateLog = "update his record";
+  const char *appendErrorText = "append his record";
+  const char *updateErrorText = "update his record";
+  timport_context &context;
+
+  std::string text(const Record &r) {
+    return formatOrlixText(ORLIX_STR_HIS_RECORD, r.cardid.c_str(), static_cast<long long>(r.bookid),
+                           r.action, r.status, guidText(r.borrower).c_str(),
+                           timeOf(r.eventtime).c_str(), timeOf(r.rtime).c_str(),
+                           r.description.c_str());
+  }
+  bool check(const Record &r) {
+    if (r.bookid > 0 && !r.cardid.empty() && !guidIsNull(r.borrower)) return true;
+    setLastError(28, "history record without book, card number or borrower");
+    return false;
+  }
+  int exists(Record &r, int64_t *iid, Record *existing) {
+    return context.history.recordExists(&r, iid, existing);
+  }
+  int64_t append(const Record &r) { return context.history.append(&r, 1); }
+  bool update(int64_t iid, const Record &r, const Record &) {
+    return context.history.updateRecord(iid, &r) == 1;
+  }
+  void logIgnore(const Record &r) {
+    KEL_Log_Info("import ignore:hisreocrd is already exists:time:%s,borrower:%s",
+                 timeOf(r.eventtime).c_str(), guidText(r.borrower).c_str());
+  }
+};
+
+bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
+  thiskind kind{.context = context};
+  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (!nameIs(node, "hisrecord")) {
+      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
+      continue;
+    }
+    t_his_record record;
+    record.bookid = bookIID;
+    record.action = 1;
+    record.status = 1;
+    tvaluereader read;
+    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
+      if (nameIs(a, "cardid")) read.text(a, record.cardid);
+      else if (nameIs(a, "borrower")) read.guid(a, record.borrower, "invalid borrower");
+      else if (nameIs(a, "action")) read.int32(a, record.action);
+      else if (nameIs(a, "status")) read.int32(a, record.status);
+      else if (nameIs(a, "eventTime")) read.time(a, record.eventtime);
+      else if (nameIs(a, "rtime")) read.time(a, record.rtime);
+      else if (nameIs(a, "due")) read.int32(a, record.due);
+      else if (nameIs(a, "payment")) read.int32(a, record.payment);
+      else if (nameIs(a, "description")) read.text(a, record.description);
+      else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+    }
+    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
+      return false;
+  }
+  return true;
+}
+
+bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
+                int64_t folderIID) {
+  tbook_record record;
+  record.folderid = folderIID;
+  record.bookstatus = 1;
+  tvaluereader read;
+  for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
+    if (nameIs(a, "bookname")) {
+      read.text(a, record.bookname);
+      KEL_Log_Info("loadContactor():name:%s", record.bookname.c_str());
+    } else if (nameIs(a, "bookguid")) read.guid(a, record.bookguid, "invalid bookguid");
+    else if (nameIs(a, "ISBN")) read.text(a, record.ISBN);
+    else if (nameIs(a, "libiid")) read.text(a, record.libiid);
+    else if (nameIs(a, "positionid")) read.int64(a, record.positionid);
+    else if (nameIs(a, "shelfno")) read.int32(a, record.shelfno);
+    else if (nameIs(a, "bookstatus")) read.int32(a, record.bookstatus);
+    else if (nameIs(a, "brrowedtimes")) read.int32(a, record.brrowedtimes);
+    else if (nameIs(a, "authors")) read.text(a, record.authors);
+    else if (nameIs(a, "translators")) read.text(a, record.translators);
+    else if (nameIs(a, "publisher")) read.text(a, record.publisher);
+    else if (nameIs(a, "edition")) read.int32(a, record.edition);
+    else if (nameIs(a, "publisheddate")) read.time(a, record.publisheddate);
+    else if (nameIs(a, "printdate")) read.time(a, record.printdate);
+    else if (nameIs(a, "booksize")) read.int32(a, record.booksize);
+    else if (nameIs(a, "lang")) read.int32(a, record.lang);
+    else if (nameIs(a, "paper")) read.int32(a, record.paper);
+    else if (nameIs(a, "pack")) read.int32(a, record.pack);
+    else if (nameIs(a, "impression")) read.int32(a, record.impression);
+    else if (nameIs(a, "pages")) read.int32(a, record.pages);
+    else if (nameIs(a, "wordnumber")) read.int32(a, record.wordnumber);
+    else if (nameIs(a, "price")) read.int32(a, record.price);
+    else if (nameIs(a, "borrower")) read.guid(a, record.borrower, "invalid borrower");
+    else if (nameIs(a, "owner")) read.guid(a, record.owner, "invalid owner");
+    else if (nameIs(a, "description")) read.text(a, record.description);
+    else if (nameIs(a, "iconFileName")) {
+      if (!readCompanionFile(context.companion, kBookIconsFolder, valueOf(a), kCompanionFileLimit,
+                             record.icon))
+        read.fail("iconFileName names no readable plain file in the bookicons folder");
+    } else KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
+  }
+  if (guidIsNull(record.bookguid)) read.fail("the book has no GUID");
+  if (!context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), record.bookname.c_str()))
+    return false;
+  tbookkind kind{.context = context, .folders = folders};
+  const timported result = importRecord(context, kind, record, read.problem);
+  if (result.status == timportstatus::failed) return false;
+  if (result.status != timportstatus::done) return true;
+
+  for (xml_node *child = node->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() != rapidxml::node_element) continue;
+    bool ok = true;
+    if (nameIs(child, "attachs"))
+      ok = importAttachments(context, child, result.iid, ATTACH_OWNER_BOOK);
+    else if (nameIs(child, "borrowhis")) ok = importHistory(context, child, result.iid);
+    else KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The folder of the file's folder element under folderIID: found by name,
+// the tag root, or added. -1 when adding fails.
+int64_t placeFolder(tfoldermerge &folders, tfoldertable_record &record, int64_t folderIID) {
+  if (record.data == 1 && folderIID == 0 && folders.tagRootIID() > 0) {
+    const int64_t tagRoot = folders.tagRootIID();
+    if (folders.nameOf(tagRoot) == record.fname) {
+      KEL_Log_Info("import ignore:folder root tag folder already exists:%s.",
+                   record.fname.c_str());
+    } else if (folders.table().updateRecord2(tagRoot, 0, &record) != 1) {
+      KEL_Log_Error("update tag root folder failed.");
+    }
+    return tagRoot;
+  }
+  if (const int64_t found = folders.findChild(folderIID, record.fname); found > 0) {
+    KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
+    return found;
+  }
+  const int64_t added = folders.add(record, folderIID);
+  if (added > 0)
+    KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(), static_cast<long long>(added));
+  return added;
+}
+
+bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *element,
+                    int64_t folderIID, bool inTag) {
+  for (xml_node *node = element->first_node(); node != nullptr; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (nameIs(node, "book")) {
+      if (!importBook(context, folders, node, folderIID)) return false;
+    } else if (nameIs(node, "folder")) {
+      tfoldertable_record record;
+      tfoldertable::import_xml_node(&record, node);
+      int64_t target = folderIID;
+      bool tag = inTag;
+      if (record.fname.empty()) {
+        KEL_Log_Warning("loadInBooksFolder():ignore null folder.");
+      } else {
+        target = placeFolder(folders, record, folderIID);
+        if (target <= 0) {
+          setLastError(40, "append folder record");
+          return false;
+        }
+        tag = record.data == 1;
+      }
+      if (!context.progress(nullptr, record.fname.c_str())) return false;
+      if (!importBookTree(context, folders, node, target, tag)) return false;
+    } else if (nameIs(node, "tagbookguid")) {
+      GUID guid = {};
+      if (!inTag || folderIID <= 0) {
+        KEL_Log_AssertA(false, __FILE__, __LINE__);
+      } else if (!readGUID(std::string_view(node->value(), node->value_size()), guid)) {
+        KEL_Log_Error("invalid tagbookguid");
+      } else {
+        context.pendingTags.emplace_back(guid, folderIID);
+      }
+    } else {
+      KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
+    }
+  }
+  return true;
+}
+
+int64_t bookIIDOf(CppSQLite3DB *db, const GUID &guid) {
+  int64_t iid = 0;
+  TScalar64Target target = {0, &iid};
+  const _TParamContentType param = {&guid, static_cast<int>(sizeof guid), KEL_PARAM_BLOB};
+  if (db->execRowsCached("SELECT IID FROM books WHERE bookguid=?", &param, 1,
+                         sqlite3_scalar64_callback, &target) < 0)
+    return 0;
+  return target.rowCount > 0 ? iid : 0;
+}
+
+bool importTagAssignments(timport_context &context, const tfoldermerge &folders) {
+  if (context.pendingTags.empty()) return true;
+  ttagRelationTable tags(context.db);
+  const std::string title = orlixText(ORLIX_STR_IMPORT_TAGS);
+  if (!context.progress(title.c_str(), nullptr)) return false;
+  int64_t tag = 0;
+  std::vector<int64_t> batch;
+  std::vector<GUID> batchGUIDs;
+  const auto flush = [&]() {
+    if (batch.empty()) return;
+    std::sort(batch.begin(), batch.end());
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    if (tags.insertAssignments(batch.data(), static_cast<int>(batch.size()), tag) < 0) {
+      for (const GUID &guid : batchGUIDs)
+        KEL_Log_Error("创建标签时候写入记录失败:%s", guidText(guid).c_str());
+      context.notice(2, u"Insert tag fail.");
+    }
+    batch.clear();
+    batchGUIDs.clear();
+  };
+  for (const auto &[guid, tagIID] : context.pendingTags) {
+    if (tagIID != tag) {
+      flush();
+      tag = tagIID;
+      const std::string item =
+          formatOrlixText(ORLIX_STR_IMPORT_TAG_NAME, folders.nameOf(tag).c_str());
+      if (!context.progress(title.c_str(), item.c_str())) return false;
+    }
+    const int64_t book = bookIIDOf(context.db, guid);
+    if (book <= 0) {
+      char head[160];
+      std::snprintf(head, sizeof head, "创建标签时候读取书籍记录错误:%s,标签id:%lld,标签名：",
+                    guidText(guid).c_str(), static_cast<long long>(tag));
+      const std::string text = head + folders.nameOf(tag);
+      KEL_Log_Error("%s", text.c_str());
+      orlix_log(2, "", text.c_str());
+      context.notice(2, u"Fail reading contactor record for insert tag.");
+      continue;
+    }
+    batch.push_back(book);
+    batchGUIDs.push_back(guid);
+  }
+  flush();
+  context.pendingTags.clear();
+  return true;
+}
+
+} // namespace
+
+bool importBookSection(timport_context &context, xml_node *section) {
+  tfoldermerge folders(context.bookFolders);
+  if (!folders.load()) {
+    setLastError(18, "the book folders could not be read");
+    return false;
+  }
+  if (!importBookTree(context, folders, section, 0, false)) return false;
+  return importTagAssignments(context, folders);
+}

@@ -1,0 +1,63 @@
+#include "data_import_folders.h"
+
+#include <vector>
+
+bool tfoldermerge::load() {
+  if (table_.retriveAllFolders() < 0) return false;
+  mtree_node *root = table_.getRootFolderNode();
+  if (root == nullptr) return false;
+  rootIID_ = root->record.IID;
+  if (mtree_node *tagRoot = mtree_findNodeByData(root, 1, 1)) tagRoot_ = tagRoot->record.IID;
+  // Iterative, so that a deep tree cannot exhaust the stack.
+  std::vector<std::pair<mtree_node *, int64_t>> pending;
+  for (mtree_node *child = root->firstChild; child; child = child->nextSibling)
+    pending.emplace_back(child, 0);
+  while (!pending.empty()) {
+    const auto [node, parent] = pending.back();
+    pending.pop_back();
+    take(node, parent);
+    for (mtree_node *child = node->firstChild; child; child = child->nextSibling)
+      pending.emplace_back(child, node->record.IID);
+  }
+  return true;
+}
+
+void tfoldermerge::take(mtree_node *node, int64_t parentIID) {
+  names_[node->record.IID] = node->record.fname;
+  // The first folder of a name is the one matched, as in the tree's order.
+  auto &siblings = children_[parentIID];
+  auto found = siblings.find(node->record.fname);
+  if (found == siblings.end()) {
+    siblings.emplace(node->record.fname, node->record.IID);
+    return;
+  }
+  // The stack visits siblings in reverse: keep the one with the smaller left value.
+  if (const tfoldertable_record *kept = table_.findFolderByID_Quick(found->second);
+      kept != nullptr && node->record.leftv < kept->leftv)
+    found->second = node->record.IID;
+}
+
+int64_t tfoldermerge::findChild(int64_t parentIID, const std::string &name) const {
+  const auto siblings = children_.find(parentIID);
+  if (siblings == children_.end()) return 0;
+  const auto found = siblings->second.find(name);
+  return found != siblings->second.end() ? found->second : 0;
+}
+
+int64_t tfoldermerge::add(const tfoldertable_record &record, int64_t parentIID) {
+  int64_t iid = -1;
+  if (table_.appendByIID(&record, parentIID, &iid) < 0 || iid <= 0) return -1;
+  children_[parentIID].emplace(record.fname, iid);
+  names_[iid] = record.fname;
+  return iid;
+}
+
+bool tfoldermerge::isNoFolder(int64_t folderIID) const {
+  return folderIID <= 1 || folderIID == rootIID_ || names_.count(folderIID) == 0;
+}
+
+const std::string &tfoldermerge::nameOf(int64_t folderIID) const {
+  static const std::string kNone;
+  const auto found = names_.find(folderIID);
+  return found != names_.end() ? found->second : kNone;
+}
