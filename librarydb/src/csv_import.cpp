@@ -31,33 +31,6 @@ struct FreeDeleter {
   void operator()(char *buffer) const { std::free(buffer); }
 };
 
-// The file's text as UTF-8. A UTF-8 byte-order mark is dropped; a text that
-// is not UTF-8 but decodes completely as GB18030 is converted from it.
-// Anything else is handed back as it is, and its broken lines are refused
-// one by one.
-std::string decodedText(const char *bytes, int size) {
-  std::string_view text(bytes, static_cast<std::size_t>(size));
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (IsValidUTF8(text.data(), static_cast<int>(text.size())) == 1) return std::string(text);
-  // A GB18030 character takes at most 4 bytes and becomes at most 4 bytes
-  // of UTF-8; one- and two-byte characters grow by at most half.
-  if (text.size() < static_cast<std::size_t>(INT_MAX / 2)) {
-    std::string converted(text.size() * 3 / 2 + 4, '\0');
-    const int length =
-        AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()),
-                 text.data(), static_cast<int>(text.size()));
-    if (length > 0) {
-      converted.resize(static_cast<std::size_t>(length));
-      // Undecodable bytes come out as the replacement character.
-      if (converted.find("\xEF\xBF\xBD") == std::string::npos) {
-        KEL_Log_Info("the csv file is not UTF-8; read as GB18030.");
-        return converted;
-      }
-    }
-  }
-  return std::string(text);
-}
-
 class CsvBookImport {
 public:
   CsvBookImport(const KEL_ImportCallbacks *callbacks, int logInsertFailure)
@@ -214,7 +187,8 @@ extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int lo
   if (size <= 0 || !buffer) return 0;
   try {
     CsvBookImport import(callbacks, logInsertFailure);
-    return import.run(decodedText(buffer.get(), size));
+    return import.run(
+        decodeCsvText(std::string_view(buffer.get(), static_cast<std::size_t>(size))));
   } catch (const std::exception &error) {
     KEL_Log_Error("csv import failed: %s", error.what());
     setLastError(1, error.what());

@@ -1,5 +1,10 @@
 #include "csv_text.h"
 
+#include "kel_common/charset.h"
+#include "kel_common/log.h"
+
+#include <climits>
+
 namespace orlix_csv {
 namespace {
 
@@ -46,6 +51,24 @@ std::string unquoted(std::string_view quoted) {
 }
 
 } // namespace
+
+std::string decodeCsvText(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.size() >= static_cast<std::size_t>(INT_MAX / 2)) return std::string(text);
+  if (IsValidUTF8(text.data(), static_cast<int>(text.size())) == 1) return std::string(text);
+  // Each GB18030 character grows by at most half in UTF-8; a text with more
+  // growth holds undecodable bytes and does not fit, which refuses it too.
+  std::string converted(text.size() * 3 / 2 + 4, '\0');
+  const int length =
+      AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()), text.data(),
+               static_cast<int>(text.size()));
+  if (length <= 0) return std::string(text);
+  converted.resize(static_cast<std::size_t>(length));
+  // Undecodable bytes come out as the replacement character.
+  if (converted.find("\xEF\xBF\xBD") != std::string::npos) return std::string(text);
+  KEL_Log_Info("the csv file is not UTF-8; read as GB18030.");
+  return converted;
+}
 
 bool CsvRecordReader::next(CsvRecord &record) {
   if (position_ >= text_.size()) return false;

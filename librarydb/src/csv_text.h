@@ -10,6 +10,12 @@
 
 namespace orlix_csv {
 
+// The file's bytes as UTF-8 text. A UTF-8 byte-order mark is dropped; bytes
+// that are not UTF-8 but decode completely as GB18030, as Chinese spreadsheet
+// programs save them, are converted from it. Anything else is handed back as
+// it is: its broken lines are for the reader's caller to refuse.
+std::string decodeCsvText(std::string_view bytes);
+
 // One record of the text: its first line's number (counted from 1 over every
 // line of the file) and its bytes without the line end.
 struct CsvRecord {

@@ -129,3 +129,24 @@ TEST(CsvNumbersTest, ShelfNumber) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CsvDecodeTest, ReadsUtf8AndGb18030AndLeavesTheRestAsItIs) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"小熊,1", "小熊,1"},
+      {"\xEF\xBB\xBF小熊", "小熊"},     // byte-order mark dropped
+      {"\xd0\xa1\xd0\xdc,1", "小熊,1"}, // GB18030
+      {"\x81\x30\x81\x30", "\xC2\x80"}, // GB18030 four-byte form
+      {"ok\xff\xfe", "ok\xff\xfe"},     // neither: kept for the caller to refuse
+      {"\xd0\xa1\x80", "\xd0\xa1\x80"}, // GB18030 with a broken tail: kept
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(orlix_csv::decodeCsvText(c.bytes), c.text) << c.bytes;
+}
+
+} // namespace
