@@ -5,6 +5,7 @@
 #include <string>
 
 #include "charset_icu.h"
+#include "platform/unicode_text.h"
 
 namespace {
 
@@ -133,4 +134,10 @@ int StrASCIIToUnicode(char16_t *out, int outSize, const char *in) {
 
 int StrANSIToUnicode(char16_t *out, int outSize, const char *in) {
   return namedToUnicode(kel_charset::systemCodePage(), out, outSize, in, -1);
+}
+
+int IsValidUTF8(const char *text, int length) {
+  if (text == nullptr || length < 0) return 0;
+  return kel::platform::detail::isValidUtf8(std::string_view(text, static_cast<size_t>(length))) ? 1
+                                                                                                  : 0;
 }

@@ -397,6 +397,19 @@ int tbooksTable::getGroupCount(unsigned position) {
 
 // ---- lookups ----
 
+namespace {
+
+// What recordExists learns from the rows that carry the key.
+struct tbookMatch {
+  tbooksTable *table;
+  const tbook_record *wanted;
+  int64_t *outIID;
+  tbook_record *outRecord;
+  int result = erNotExist;
+};
+
+} // namespace
+
 int tbooksTable::recordExists(const tbook_record *record, int64_t *outIID, int key,
                               tbook_record *outRecord) {
   if (record == nullptr) return erNotExist;
@@ -409,34 +422,33 @@ int tbooksTable::recordExists(const tbook_record *record, int64_t *outIID, int k
     return erNotExist;
   }
   reset();
-  clearParams();
-  if (key == BOOKS_KEY_BOOKGUID) {
-    condition_ = formatSql("%s.bookguid=?", kTableName);
-    addParam(guidParam(record->bookguid));
-  } else {
-    condition_ = formatSql("%s.libiid=?", kTableName);
-    addParam(textParam(record->libiid));
-  }
+  if (db() == nullptr) return erNotExist;
+  // One statement kept on the connection: bulk imports ask this once per
+  // line, and preparing the table's open for each cost most of their time.
+  const _TParamContentType param =
+      key == BOOKS_KEY_BOOKGUID ? guidParam(record->bookguid) : textParam(record->libiid);
+  const std::string sql =
+      formatSql("SELECT * FROM %s WHERE %s.%s=? ORDER BY %s.IID", kTableName, kTableName,
+                key == BOOKS_KEY_BOOKGUID ? "bookguid" : "libiid", kTableName);
+  tbookMatch match{this, record, outIID, outRecord};
+  db()->execRowsCached(sql.c_str(), &param, 1, matchBookRow, &match);
+  return match.result;
+}
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tbook_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (bookRecordsHaveSameContent(*row, *record)) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tbooksTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
+int tbooksTable::matchBookRow(void *argument, int, sqlite3_stmt *row) {
+  auto *match = static_cast<tbookMatch *>(argument);
+  trecordobject *read = nullptr;
+  if (match->table->onReadRecord(&read, row) < 0 || read == nullptr) return 0;
+  const std::unique_ptr<tbook_record> book(static_cast<tbook_record *>(read));
+  if (match->outIID != nullptr) *match->outIID = book->IID;
+  if (bookRecordsHaveSameContent(*book, *match->wanted)) {
+    match->result = erSame;
+    return 1; // stop: an identical book settles it
   }
-  close();
-  // The condition set here is no filter a later open should inherit.
-  reset();
-  return result;
+  if (match->outRecord != nullptr) *match->outRecord = *book;
+  KEL_Log_Info("tbooksTable::recordExists():table, erPartialSame");
+  match->result = erPartialSame;
+  return 0;
 }
 
 tbook_record *tbooksTable::readRecordByBookid(const GUID *guid) {

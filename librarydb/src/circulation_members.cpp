@@ -108,7 +108,7 @@ int64_t contactsFolderIID(tcontacts_interface *contacts, const GUID *folderGUID)
 int addMemberContact(tcontacts_interface *contacts, tmember_record &member,
                      const tcontacts_record *contact, int contactFlag, ContactUndo &undo) {
   if (isZeroGUID(&member.personid)) {
-    member.personid = newPersonGUID();
+    member.personid = newRandomGUID();
     tcontacts_record entry = contact != nullptr ? *contact : tcontacts_record();
     std::memcpy(entry.contactorGUID, &member.personid, sizeof(GUID));
     if (contacts->addContact(member.folderid, &entry, contactFlag, 0, 0) <= 0) {
@@ -157,7 +157,7 @@ int64_t addMember(const GUID *folderGUID, const tmember_record &member, int cont
     assertContactMatchesMember(contact, copy);
     if (addMemberContact(contacts, copy, contact, contactFlag, undo) < 1) return -4;
   } else if (isZeroGUID(&copy.personid)) {
-    copy.personid = newPersonGUID();
+    copy.personid = newRandomGUID();
   }
 
   const int64_t memberIID = members->append(&copy, 1);
@@ -211,7 +211,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
       bool added = false;
       if ((flags & MEMBER_UPDATE_ADD_CONTACT) != 0) {
         if (isZeroGUID(&copy.personid)) {
-          copy.personid = newPersonGUID();
+          copy.personid = newRandomGUID();
           std::memcpy(entry.contactorGUID, &copy.personid, sizeof(GUID));
         }
         const long addFlag = (flags & MEMBER_UPDATE_CONTACT_MODE2) != 0 ? 1 : 0;

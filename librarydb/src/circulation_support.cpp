@@ -25,13 +25,20 @@ std::string guidText(const GUID *guid) {
   return text ? std::string(text.get()) : std::string();
 }
 
-GUID newPersonGUID() {
-  std::random_device source;
+GUID newRandomGUID() {
+  // Seeded once per thread from the system's entropy: opening the random
+  // device for every GUID cost more than the rest of a bulk import. GUIDs
+  // name rows; they are no secret.
+  thread_local std::mt19937_64 source = [] {
+    std::random_device entropy;
+    std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+    return std::mt19937_64(seed);
+  }();
   GUID guid = {};
   unsigned char bytes[sizeof(GUID)];
   do {
-    for (unsigned char &byte : bytes)
-      byte = static_cast<unsigned char>(source());
+    const uint64_t halves[2] = {source(), source()};
+    std::memcpy(bytes, halves, sizeof bytes);
     // Version 4 and variant bits, as any other random GUID carries them.
     bytes[7] = static_cast<unsigned char>((bytes[7] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);

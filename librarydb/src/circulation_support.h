@@ -17,8 +17,8 @@ bool isZeroGUID(const GUID *guid);
 bool isEmptyText(const char *text);
 // The upper-case text form of the GUID ("" for null).
 std::string guidText(const GUID *guid);
-// A new random GUID for a member that has none.
-GUID newPersonGUID();
+// A new random (version 4) GUID, never the null one.
+GUID newRandomGUID();
 // The shared connection the operations' transactions run on (null when the
 // library's connection has been closed).
 CppSQLite3DB *operationsConnection();

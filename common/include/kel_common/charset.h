@@ -46,4 +46,8 @@ KEL_COMMON_API int StrUtf8ToUnicode(char16_t *out, int outSize, const char *in, 
 KEL_COMMON_API int StrASCIIToUnicode(char16_t *out, int outSize, const char *in);
 KEL_COMMON_API int StrANSIToUnicode(char16_t *out, int outSize, const char *in);
 
+// 1 when the length bytes of text are well-formed UTF-8 (no overlong or
+// truncated sequence, no surrogate), else 0; 0 for null text.
+KEL_COMMON_API int IsValidUTF8(const char *text, int length);
+
 KEL_EXTERN_C_END

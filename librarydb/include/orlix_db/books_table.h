@@ -206,6 +206,8 @@ protected:
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
+  // Row callback of recordExists.
+  static int matchBookRow(void *match, int columns, sqlite3_stmt *row);
 
 private:
   static int collectGroupCount(void *table, int columnCount, sqlite3_stmt *row);

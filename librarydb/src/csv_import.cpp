@@ -1,0 +1,197 @@
+// The CSV book import: decodes the file, walks its lines and adds a book per
+// line in one transaction, reporting every line it skips.
+#include "circulation_support.h"
+#include "csv_book_line.h"
+#include "csv_text.h"
+#include "string_table.h"
+
+#include "kel_common/charset.h"
+#include "kel_common/files_io.h"
+#include "kel_common/log.h"
+#include "kel_common/strings_ansi.h"
+#include "kel_common/strings_wide.h"
+#include "kel_db/transaction.h"
+#include "orlix_db/books_table.h"
+#include "orlix_db/csv_import.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace orlix_csv;
+using namespace orlix_internal;
+
+namespace {
+
+constexpr int kInsertFailedCode = 40;
+constexpr int kCancelledCode = 46;
+
+struct FreeDeleter {
+  void operator()(char *buffer) const { std::free(buffer); }
+};
+
+class CsvBookImport {
+public:
+  CsvBookImport(const KEL_ImportCallbacks *callbacks, int logInsertFailure)
+      : callbacks_(callbacks), logInsertFailure_(logInsertFailure != 0) {}
+
+  int run(const std::string &text);
+
+private:
+  // Ignored, added, or the import stops with this result.
+  enum class Outcome { Skipped, Added, Failed };
+
+  Outcome importLine(tbooksTable &books, const CsvRecord &line);
+  void notice(const char *format, int lineNumber, std::string_view line);
+  void notice(const TAnsiString &text);
+  bool askedToStop(std::size_t position, std::size_t size);
+
+  const KEL_ImportCallbacks *callbacks_;
+  bool logInsertFailure_;
+};
+
+void CsvBookImport::notice(const char *format, int lineNumber, std::string_view line) {
+  TAnsiString text;
+  text.Sprintf(format, lineNumber, std::string(line).c_str());
+  notice(text);
+}
+
+void CsvBookImport::notice(const TAnsiString &text) {
+  if (callbacks_ == nullptr || callbacks_->notice == nullptr) return;
+  TWideString wide;
+  wide.FromUTF8(text.p());
+  callbacks_->notice(callbacks_->context, 1, wide.p());
+}
+
+bool CsvBookImport::askedToStop(std::size_t position, std::size_t size) {
+  if (callbacks_ == nullptr || callbacks_->progress == nullptr) return false;
+  // Positions are bytes of the file, scaled to fit the function's integers.
+  const double scale = size > INT_MAX ? static_cast<double>(INT_MAX) / size : 1.0;
+  return callbacks_->progress(callbacks_->context, orlixString(14), nullptr, 0,
+                              static_cast<int>(position * scale),
+                              static_cast<int>(size * scale)) == 1;
+}
+
+CsvBookImport::Outcome CsvBookImport::importLine(tbooksTable &books, const CsvRecord &line) {
+  if (IsValidUTF8(line.text.data(), static_cast<int>(line.text.size())) != 1) {
+    notice("[错误]忽略第%d行,原因：文字编码无法识别。行内容：%s", line.lineNumber, line.text);
+    KEL_Log_Warning("[IGNORE]LINE %d: not a readable text. ignore line.", line.lineNumber);
+    return Outcome::Skipped;
+  }
+  const std::string lineText(line.text);
+  CsvBookLine parsed = bookFromCsvFields(splitCsvFields(line.text));
+  switch (parsed.problem) {
+  case LineProblem::EmptyTitle:
+    notice("[错误]忽略第%d行,原因：书名为空。行内容：%s", line.lineNumber, line.text);
+    KEL_Log_Warning("[IGNORE]LINE %d: bookname is empty. ignore line. line:%s", line.lineNumber,
+                    lineText.c_str());
+    return Outcome::Skipped;
+  case LineProblem::BadShelfNumber:
+    notice("[错误]忽略第%d行,原因：书架号无效。行内容：%s", line.lineNumber, line.text);
+    KEL_Log_Warning("[IGNORE]LINE %d: bad shelf number. line:%s", line.lineNumber,
+                    lineText.c_str());
+    return Outcome::Skipped;
+  case LineProblem::BadPrice:
+    notice("[错误]忽略第%d行,原因：价格无效。行内容：%s", line.lineNumber, line.text);
+    KEL_Log_Warning("[IGNORE]LINE %d: bad price. line:%s", line.lineNumber, lineText.c_str());
+    return Outcome::Skipped;
+  case LineProblem::None:
+    break;
+  }
+  tbook_record &book = parsed.record;
+  book.bookguid = newRandomGUID();
+  if (book.libiid.empty()) KEL_Log_Warning("LINE %d: libiid is empty.", line.lineNumber);
+  if (book.ISBN.empty()) KEL_Log_Warning("LINE %d: isbn is empty.", line.lineNumber);
+
+  if (!book.libiid.empty()) {
+    int64_t existingIID = 0;
+    const int found = books.recordExists(&book, &existingIID, BOOKS_KEY_LIBIID, nullptr);
+    if (found == erPartialSame) {
+      notice("[提示]忽略第%d行,原因：书本以及存在，部分属性不相同。行内容：%s", line.lineNumber,
+             line.text);
+      KEL_Log_Warning("[IGNORE]LINE %d:meet parial same record. line:%s", line.lineNumber,
+                      lineText.c_str());
+      return Outcome::Skipped;
+    }
+    if (found == erSame) {
+      notice("[提示]忽略第%d行,原因：已经存在完全相同的书籍记录。行内容：%s", line.lineNumber,
+             line.text);
+      KEL_Log_Warning("[IGNORE]LINE %d:book %s alread exist,ignore.", line.lineNumber,
+                      book.bookname.c_str());
+      return Outcome::Skipped;
+    }
+  }
+  if (books.append(&book, 0) >= 1) return Outcome::Added;
+
+  const std::string reason = getLastErrorText() != nullptr ? getLastErrorText() : "";
+  TAnsiString text;
+  text.Sprintf("[错误]第%d行，插入书本记录错误:%s。行内容：%s", line.lineNumber, reason.c_str(),
+               lineText.c_str());
+  notice(text);
+  TAnsiString failure;
+  failure.Sprintf("[IGNORE]LINE %d:insert book %s failed|%s", line.lineNumber,
+                  book.bookname.c_str(), reason.c_str());
+  if (logInsertFailure_)
+    KEL_Log_Error("%s", failure.p());
+  else
+    setLastError(kInsertFailedCode, failure.p());
+  return Outcome::Failed;
+}
+
+int CsvBookImport::run(const std::string &text) {
+  // The books added before a failure or a stop are kept: the scope always
+  // commits.
+  CppSQLite3DB *connection = operationsConnection();
+  if (connection == nullptr) {
+    setLastError(29, nullptr);
+    return -2;
+  }
+  ttransactionScope scope(connection);
+  tbooksTable books(connection);
+
+  CsvRecordReader reader(text);
+  CsvRecord line;
+  reader.next(line); // the header line, whatever it holds
+  int added = 0;
+  while (reader.next(line)) {
+    if (askedToStop(reader.position(), text.size())) {
+      KEL_Log_Warning("csv import stopped by the user at line %d.", line.lineNumber);
+      setLastError(kCancelledCode, "cancelled");
+      return -3;
+    }
+    if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
+    switch (importLine(books, line)) {
+    case Outcome::Added:
+      ++added;
+      break;
+    case Outcome::Skipped:
+      break;
+    case Outcome::Failed:
+      return -2;
+    }
+  }
+  return added;
+}
+
+} // namespace
+
+extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int logInsertFailure,
+                                                        const KEL_ImportCallbacks *callbacks) {
+  TKELLogAutoTicks ticks("data_importer::loadCSV", "filename:%s", path != nullptr ? path : "");
+  clearLastError();
+  if (path == nullptr || *path == '\0') return 0;
+  char *raw = nullptr;
+  const int size = KEL_ReadFileA(path, &raw, true);
+  std::unique_ptr<char, FreeDeleter> buffer(raw);
+  if (size <= 0 || !buffer) return 0;
+  try {
+    CsvBookImport import(callbacks, logInsertFailure);
+    return import.run(
+        decodeCsvText(std::string_view(buffer.get(), static_cast<std::size_t>(size))));
+  } catch (const std::exception &error) {
+    KEL_Log_Error("csv import failed: %s", error.what());
+    setLastError(1, error.what());
+    return -2;
+  }
+}
