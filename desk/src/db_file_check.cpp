@@ -60,7 +60,9 @@ ProblemAnswer askAboutDatabaseProblem(const QString &path, const QString &reason
                       QMessageBox::Open | QMessageBox::Save | QMessageBox::Close,
                       {{QMessageBox::Open, QStringLiteral("查找文件...")},
                        {QMessageBox::Save, QStringLiteral("新建数据库...")},
-                       {QMessageBox::Close, QStringLiteral("退出")}})) {
+                       {QMessageBox::Close, QStringLiteral("退出")}},
+                      // Enter looks for the file: the choice that changes nothing.
+                      QMessageBox::Open)) {
   case QMessageBox::Open:
     return ProblemAnswer::Locate;
   case QMessageBox::Save:

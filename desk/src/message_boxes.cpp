@@ -19,6 +19,7 @@ QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &reques
   QMessageBox box(icon, request.caption, request.text, request.buttons, parent);
   for (auto named = request.buttonTexts.begin(); named != request.buttonTexts.end(); ++named)
     if (QAbstractButton *button = box.button(named.key())) button->setText(named.value());
+  if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   const int answer = box.exec();
   return static_cast<QMessageBox::StandardButton>(answer);
 }
@@ -36,8 +37,9 @@ void showMessage(QWidget *parent, const QString &text) {
 QMessageBox::StandardButton
 askQuestion(QWidget *parent, const QString &caption, const QString &text,
             QMessageBox::StandardButtons buttons,
-            const QMap<QMessageBox::StandardButton, QString> &buttonTexts) {
-  return run(parent, {caption, text, buttons, buttonTexts}, QMessageBox::Question);
+            const QMap<QMessageBox::StandardButton, QString> &buttonTexts,
+            QMessageBox::StandardButton defaultButton) {
+  return run(parent, {caption, text, buttons, buttonTexts, defaultButton}, QMessageBox::Question);
 }
 
 } // namespace desk

@@ -19,6 +19,8 @@ struct MessageBoxRequest {
   QMessageBox::StandardButtons buttons;
   // Captions that replace the standard ones of some buttons.
   QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
+  // The button that Enter presses (none: the box's own choice).
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 using MessageBoxResponder = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
@@ -32,6 +34,7 @@ void showMessage(QWidget *parent, const QString &text);
 QMessageBox::StandardButton
 askQuestion(QWidget *parent, const QString &caption, const QString &text,
             QMessageBox::StandardButtons buttons,
-            const QMap<QMessageBox::StandardButton, QString> &buttonTexts = {});
+            const QMap<QMessageBox::StandardButton, QString> &buttonTexts = {},
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 } // namespace desk
