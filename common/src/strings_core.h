@@ -121,6 +121,9 @@ public:
       return;
     }
     n = n > 0 ? boundedLength(text, n) : textLength(text);
+    // Never true, as lengths count from 0; said for the optimiser, which
+    // otherwise lets n reach below 0 and warns about the copy's size.
+    if (n < 0) n = 0;
     if (n < A::capacity(s)) {
       std::memmove(A::buffer(s), text, sizeof(C) * n);
       A::buffer(s)[n] = 0;

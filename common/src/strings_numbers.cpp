@@ -1,4 +1,5 @@
 // Decimal, floating-point and hexadecimal text forms of numbers.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -147,8 +148,11 @@ const char *TAnsiString::fromFloat(double value, int digits) {
   std::string form(text);
   bool finite = form.find_first_of("ni") == std::string::npos; // inf, nan
   if (finite && form.find('.') == std::string::npos) {
-    size_t exponent = form.find('e');
-    form.insert(exponent == std::string::npos ? form.size() : exponent, ".");
+    // The point goes before the exponent, or at the end. Inserted by
+    // iterator: the position is then plainly inside the text, where the
+    // index form made the optimiser warn of an overlapping copy.
+    const auto exponent = std::find(form.begin(), form.end(), 'e');
+    form.insert(exponent, '.');
   }
   SetText(form.c_str());
   return GetBuffer();

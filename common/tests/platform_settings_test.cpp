@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace kel::platform {
@@ -218,57 +221,196 @@ public:
   ScopedLogFile &operator=(const ScopedLogFile &) = delete;
 };
 
+// The settings a damage must not lose: where the library's database is,
+// its pass phrase and a colour.
+void writeLibrarySettings(const SettingsKey &key) {
+  ASSERT_TRUE(key.writeString("DBFileName", "/srv/library/orlix.dat"));
+  ASSERT_TRUE(key.writeString("dbpsw", "secret"));
+  ASSERT_TRUE(key.writeDword("m_interc1", 0x123456));
+}
+
+void expectLibrarySettings(const SettingsStore &store) {
+  const std::optional<SettingsKey> key = store.openKey("Software\\talvane\\orlix");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->readStringUtf8("DBFileName"), "/srv/library/orlix.dat");
+  EXPECT_EQ(key->readStringUtf8("dbpsw"), "secret");
+  EXPECT_EQ(key->readDword("m_interc1"), 0x123456u);
+}
+
+// Files of the store folder whose names start with current_user.reg.damaged.
+std::vector<std::string> damagedCopies(const SettingsStore &store) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(store.folder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("current_user.reg.damaged")) names.push_back(entry.path().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct DamagedContent {
   const char *label;
   const char *content;
+  bool salvagesKey; // without a backup, the key before the damage is still read
 };
 
 class DamagedStoreTest : public SettingsStoreTest,
                          public ::testing::WithParamInterface<DamagedContent> {};
 
-TEST_P(DamagedStoreTest, IsLoggedAndReadAsEmpty) {
-  ASSERT_TRUE(createKey("Software\\talvane\\orlix").writeString("dbpsw", "secret"));
+TEST_P(DamagedStoreTest, IsRestoredFromTheLastGoodGenerationAndToldOnce) {
+  writeLibrarySettings(createKey("Software\\talvane\\orlix"));
   ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), GetParam().content));
   const std::string logPath = dir_.file("damaged.log");
   {
     const ScopedLogFile log(logPath);
-    EXPECT_FALSE(store_.openKey("Software\\talvane\\orlix"));
+    expectLibrarySettings(store_);
+  }
+  EXPECT_THAT(kel_test::readFile(logPath), HasSubstr("restored from " + store_.backupFile()));
+
+  const std::vector<std::string> kept = damagedCopies(store_);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kel_test::readFile(kept[0]), GetParam().content);
+  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].kind, SettingsRepair::Kind::RestoredFromBackup);
+  EXPECT_EQ(repairs[0].keptCopy, kept[0]);
+  EXPECT_FALSE(repairs[0].reason.empty());
+  EXPECT_TRUE(store_.takeRepairs().empty()) << "a repair is told once";
+  expectLibrarySettings(store_);
+  EXPECT_EQ(damagedCopies(store_).size(), 1u) << "the mended file is not damaged again";
+}
+
+TEST_P(DamagedStoreTest, WithoutABackupIsLoggedAndKeepsWhatCanBeRead) {
+  writeLibrarySettings(createKey("Software\\talvane\\orlix"));
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), GetParam().content));
+  ASSERT_EQ(std::remove(store_.backupFile().c_str()), 0);
+  const std::string logPath = dir_.file("damaged.log");
+  {
+    const ScopedLogFile log(logPath);
+    EXPECT_EQ(store_.keyExists("Software"), GetParam().salvagesKey);
   }
   const std::string logged = kel_test::readFile(logPath);
   EXPECT_THAT(logged, HasSubstr("[E-settings("));
   EXPECT_THAT(logged, HasSubstr("is damaged"));
   EXPECT_THAT(logged, HasSubstr(store_.dataFile()));
-}
-
-TEST_P(DamagedStoreTest, IsKeptAsideBeforeTheNextWriteReplacesIt) {
-  const SettingsKey key = createKey("Software\\talvane\\orlix");
-  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), GetParam().content));
-
-  EXPECT_FALSE(key.exists());
-  const SettingsKey again = createKey("Software\\talvane\\orlix");
-  ASSERT_TRUE(again.writeDword("runonce", 0));
-  EXPECT_EQ(again.readDword("runonce"), 0u);
-  EXPECT_EQ(kel_test::readFile(store_.dataFile() + ".damaged"), GetParam().content);
+  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].kind, SettingsRepair::Kind::Salvaged);
+  EXPECT_EQ(kel_test::readFile(repairs[0].keptCopy), GetParam().content);
+  // The store works again: a write goes into a whole file.
+  ASSERT_TRUE(createKey("Software\\talvane\\orlix").writeDword("runonce", 0));
+  EXPECT_EQ(store_.openKey("Software\\talvane\\orlix")->readDword("runonce"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, DamagedStoreTest,
     ::testing::Values(
-        DamagedContent{"Garbage", "\x01\x02 not a settings file at all"},
-        DamagedContent{"UnknownFormat", "kel-settings 9\nkey\tSoftware\nend\n"},
-        DamagedContent{"CutShort", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsec"},
-        DamagedContent{"EndMissing", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsecret\n"},
-        DamagedContent{"UnknownRecord", "kel-settings 1\nkey\tSoftware\nbinary\tx\t00\nend\n"},
-        DamagedContent{"ValueBeforeKey", "kel-settings 1\ndword\tx\t1\nend\n"},
-        DamagedContent{"BadNumber", "kel-settings 1\nkey\tSoftware\ndword\tx\t12a\nend\n"},
-        DamagedContent{"NumberTooLarge",
-                       "kel-settings 1\nkey\tSoftware\ndword\tx\t4294967296\nend\n"},
-        DamagedContent{"BadEscape", "kel-settings 1\nkey\tSoftware\nsz\tx\ta\\qb\nend\n"},
-        DamagedContent{"NotUtf8", "kel-settings 1\nkey\tSoftware\nsz\tx\t\xC3\x28\nend\n"},
-        DamagedContent{"EmptyKeyName", "kel-settings 1\nkey\tSoftware//orlix\nend\n"},
-        DamagedContent{"SeparatorInKeyName", "kel-settings 1\nkey\tSoft\\\\ware\nend\n"},
-        DamagedContent{"TextAfterEnd", "kel-settings 1\nkey\tSoftware\nend\nkey\tx\n"}),
+        DamagedContent{"Junk", "\x01\x02 not a settings file at all", false},
+        DamagedContent{"Empty", "", false},
+        DamagedContent{"UnknownFormat", "kel-settings 9\nkey\tSoftware\nend\n", false},
+        DamagedContent{"CutShort", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsec", true},
+        DamagedContent{"EndMissing", "kel-settings 1\nkey\tSoftware\nsz\tdbpsw\tsecret\n", true},
+        DamagedContent{"TextAfterEnd", "kel-settings 1\nkey\tSoftware\nend\nkey\tx\n", true}),
     [](const ::testing::TestParamInfo<DamagedContent> &info) { return info.param.label; });
+
+struct DamagedRecord {
+  const char *label;
+  const char *record; // one line, placed between good records
+};
+
+class DamagedRecordTest : public SettingsStoreTest,
+                          public ::testing::WithParamInterface<DamagedRecord> {};
+
+TEST_P(DamagedRecordTest, IsLeftOutAndEveryOtherValueStillReads) {
+  const std::string content = std::string("kel-settings 1\n") +
+                              "key\tSoftware/talvane/orlix\n"
+                              "sz\tDBFileName\t/srv/library/orlix.dat\n" +
+                              GetParam().record +
+                              "\n"
+                              "sz\tdbpsw\tsecret\n"
+                              "dword\tm_interc1\t1193046\n"
+                              "end\n";
+  ASSERT_TRUE(makePrivateFolders(store_.folder()));
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), content));
+  const std::string logPath = dir_.file("record.log");
+  {
+    const ScopedLogFile log(logPath);
+    expectLibrarySettings(store_);
+  }
+  EXPECT_THAT(kel_test::readFile(logPath), HasSubstr("line 4 left out"));
+  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].kind, SettingsRepair::Kind::RecordsSkipped);
+  EXPECT_EQ(repairs[0].line, 4);
+  EXPECT_EQ(repairs[0].skippedRecords, 1);
+  EXPECT_EQ(kel_test::readFile(repairs[0].keptCopy), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedRecordTest,
+    ::testing::Values(DamagedRecord{"UnknownRecord", "binary\tx\t00"},
+                      DamagedRecord{"Garbled", "\x01\x7f#@!garbled"},
+                      DamagedRecord{"MissingField", "sz\tlonely"},
+                      DamagedRecord{"BadNumber", "dword\tx\t12a"},
+                      DamagedRecord{"NumberTooLarge", "dword\tx\t4294967296"},
+                      DamagedRecord{"BadEscape", "sz\tx\ta\\qb"},
+                      DamagedRecord{"NotUtf8", "sz\tx\t\xC3\x28"},
+                      DamagedRecord{"ValueWrittenTwice", "sz\tdbfilename\t/elsewhere.dat"}),
+    [](const ::testing::TestParamInfo<DamagedRecord> &info) { return info.param.label; });
+
+TEST_F(SettingsStoreTest, AnUnreadableKeyRecordTakesOnlyItsOwnValuesAlong) {
+  ASSERT_TRUE(makePrivateFolders(store_.folder()));
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "kel-settings 1\n"
+                                                     "key\tSoftware//broken\n"
+                                                     "dword\tlost\t1\n"
+                                                     "key\tSoftware/talvane/orlix\n"
+                                                     "sz\tDBFileName\t/srv/library/orlix.dat\n"
+                                                     "sz\tdbpsw\tsecret\n"
+                                                     "dword\tm_interc1\t1193046\n"
+                                                     "end\n"));
+  expectLibrarySettings(store_);
+  EXPECT_FALSE(store_.keyExists("Software\\broken"));
+  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].skippedRecords, 2);
+}
+
+TEST_F(SettingsStoreTest, TwoDamagesInARowKeepBothCopies) {
+  writeLibrarySettings(createKey("Software\\talvane\\orlix"));
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "first junk"));
+  expectLibrarySettings(store_);
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "second junk"));
+  expectLibrarySettings(store_);
+
+  const std::vector<std::string> kept = damagedCopies(store_);
+  ASSERT_EQ(kept.size(), 2u);
+  std::vector<std::string> contents{kel_test::readFile(kept[0]), kel_test::readFile(kept[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_THAT(contents, ElementsAre("first junk", "second junk"));
+  EXPECT_EQ(store_.takeRepairs().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, TheBackupFollowsEveryWrite) {
+  const SettingsKey key = createKey("Software\\talvane\\orlix");
+  writeLibrarySettings(key);
+  ASSERT_TRUE(key.writeString("DBFileName", "/srv/moved/orlix.dat"));
+  EXPECT_EQ(kel_test::readFile(store_.backupFile()), kel_test::readFile(store_.dataFile()));
+  struct stat info {};
+  ASSERT_EQ(::stat(store_.backupFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "junk"));
+  EXPECT_EQ(key.readStringUtf8("DBFileName"), "/srv/moved/orlix.dat");
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeReadRefusesWritesAndSaysWhy) {
+  // A folder where the data file should be cannot be read, even by root.
+  ASSERT_EQ(::mkdir(store_.folder().c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(store_.dataFile().c_str(), 0700), 0);
+  EXPECT_NE(store_.readProblem(), 0);
+  EXPECT_FALSE(store_.openKey("Software"));
+  EXPECT_FALSE(store_.createKey("Software"));
+  EXPECT_TRUE(store_.takeRepairs().empty());
+}
 
 TEST_F(SettingsStoreTest, AnEmptyStoreFolderIsAnEmptyStore) {
   EXPECT_TRUE(store_.openKey(""));

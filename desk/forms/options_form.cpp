@@ -3,10 +3,13 @@
 #include "app_settings.h"
 #include "color_value.h"
 #include "database_move.h"
+#include "failure_reasons.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "text_format.h"
 #include "window_placement.h"
+
+#include <kel_common/platform/settings_store.h>
 
 #include <kel_common/log.h>
 
@@ -221,8 +224,22 @@ void TOptionsForm::chooseDatabaseFile() {
 }
 
 void TOptionsForm::checkDatabase() {
-  showMessage(this, library::check_integrity_db() == 1 ? QStringLiteral("数据库正常")
-                                                       : QStringLiteral("数据库有错误"));
+  if (!library::databaseOpen()) {
+    showMessage(this, library::unavailableText());
+    return;
+  }
+  if (library::check_integrity_db() != 1) {
+    const QString reason = library::lastErrorText();
+    showMessage(this, QStringLiteral("数据库有错误") +
+                          (reason.isEmpty() ? QString() : QStringLiteral("\r原因：") + reason));
+    return;
+  }
+  // A sound file that cannot take changes is not ready for the desk's work.
+  const QString writeProblem = databaseWriteProblem(m_settings.DBFileName);
+  if (writeProblem.isEmpty())
+    showMessage(this, QStringLiteral("数据库正常"));
+  else
+    showMessage(this, QStringLiteral("数据库正常，但是无法保存修改。\r原因：") + writeProblem);
 }
 
 void TOptionsForm::compactDatabase() {
@@ -230,11 +247,18 @@ void TOptionsForm::compactDatabase() {
     showMessage(this, library::unavailableText());
     return;
   }
-  const int result = library::compact_db();
-  if (result < 1)
-    showMessage(this, formatText("压缩数据库失败！错误码：%d", result));
-  else
+  // Compaction rewrites the whole file through a journal beside it: a
+  // read-only folder or a full disk is told before the engine fails on it.
+  QString reason = databaseWriteProblem(m_settings.DBFileName);
+  const int result = reason.isEmpty() ? library::compact_db() : -2;
+  if (result >= 1) {
     showMessage(this, QStringLiteral("压缩数据库成功"));
+    return;
+  }
+  if (reason.isEmpty())
+    reason = databaseFailureReason(m_settings.DBFileName, library::lastErrorText());
+  showMessage(this, formatText("压缩数据库失败！错误码：%d", result) + QStringLiteral("\r原因：") +
+                        reason);
 }
 
 void TOptionsForm::openContainingFolder() {
@@ -242,11 +266,11 @@ void TOptionsForm::openContainingFolder() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void TOptionsForm::moveDatabaseIfAsked() {
+bool TOptionsForm::moveDatabaseIfAsked() {
   const QString newPath = fullPath(withoutSurroundingQuotes(m_dbFile->text()));
   const QString oldPath = fullPath(m_settings.DBFileName);
   // Two names of one file (another spelling, a symbolic link) are no move.
-  if (newPath.isEmpty() || newPath == oldPath || sameFile(newPath, oldPath)) return;
+  if (newPath.isEmpty() || newPath == oldPath || sameFile(newPath, oldPath)) return true;
 
   QMessageBox::StandardButton answer = QMessageBox::Yes;
   if (QFileInfo::exists(newPath)) {
@@ -256,7 +280,7 @@ void TOptionsForm::moveDatabaseIfAsked() {
                    "\r点击“否”则使用此文件作为数据库文件\r点击“取消”则数据库文件恢复为\"%s\"！",
                    DESK_UTF8(m_settings.DBFileName)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return true;
   }
 
   QString errorText;
@@ -266,13 +290,16 @@ void TOptionsForm::moveDatabaseIfAsked() {
     KEL_Log_Info("db file change to:%s", newPath.toUtf8().constData());
     showMessage(this, QStringLiteral("成功修改数据库新位置：") + QFileInfo(newPath).absolutePath());
     m_needupdatedb = true;
-  } else {
-    showMessage(this, QStringLiteral("由于以下错误，修改数据库文件位置失败：\r") + errorText);
+    return true;
   }
+  showMessage(this, QStringLiteral("由于以下错误，修改数据库文件位置失败：\r") + errorText);
+  return false;
 }
 
 void TOptionsForm::applyAndClose() {
-  moveDatabaseIfAsked();
+  // A failed move leaves the window open, so that the user can choose
+  // another place or cancel.
+  if (!moveDatabaseIfAsked()) return;
   m_settings.m_interc1 = m_colors[Interval1];
   m_settings.m_interc2 = m_colors[Interval2];
   m_settings.m_NoInLibBookBackColor = m_colors[LentBack];
@@ -282,7 +309,16 @@ void TOptionsForm::applyAndClose() {
   m_settings.m_focusedFolderColor = m_colors[FocusedFolder];
   m_settings.returnbookdays = m_returnDays->value();
   m_settings.m_scan_isbn = m_scanIsbn->isChecked();
-  m_settings.WriteToRegistry();
+  if (!m_settings.WriteToRegistry()) {
+    const kel::platform::SettingsStore store;
+    const int problem = store.readProblem();
+    showMessage(this, formatText("设置无法保存到“%s”。%s\r本次运行中新的设置仍然有效，"
+                                 "但下次启动时不会保留。",
+                                 store.dataFile().c_str(),
+                                 problem ? DESK_UTF8(QStringLiteral("\r原因：") +
+                                                     systemFailureReason(problem))
+                                         : ""));
+  }
   saveWindowPlacement(this);
   accept();
 }

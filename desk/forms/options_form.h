@@ -62,7 +62,8 @@ private:
   QWidget *buildColorPage();
   QWidget *buildDatabasePage();
   void pickColor(ColorBox box);
-  void moveDatabaseIfAsked();
+  // False when a move was asked for and failed (the user has been told).
+  bool moveDatabaseIfAsked();
 
   TAppSettings &m_settings;
   DatabaseSwitch &m_database;

@@ -50,38 +50,45 @@ void TAppSettings::ReadFromRegistry() {
   m_restorePanelW = m_registry.ReadIntegerDef("m_restorePanelW", 200);
   m_memberlist_filter_cardendtime_Index =
       m_registry.ReadIntegerDef("m_memberlist_filter_cardendtime_Index", 0);
-  DBFileName = m_registry.ReadStringDef("DBFileName", defaultDatabaseFile());
+  DBFileName = m_registry.ReadStringDef("DBFileName", QString());
+  storedDatabaseFile = !DBFileName.isEmpty();
+  if (!storedDatabaseFile) DBFileName = defaultDatabaseFile();
   m_registry.CloseKey();
 }
 
-void TAppSettings::WriteToRegistry() {
+bool TAppSettings::WriteToRegistry() {
   if (!m_registry.OpenKey(kKeyPath, true)) {
     KEL_Log_Error("TAppSettings::WriteToRegistry(),open key failed.");
-    return;
+    return false;
   }
-  m_registry.WriteInteger("m_viewmode", m_viewmode);
-  m_registry.WriteInteger("m_interc1", std::int32_t(m_interc1));
-  m_registry.WriteInteger("m_interc2", std::int32_t(m_interc2));
-  m_registry.WriteInteger("m_focusedFolderColor", std::int32_t(m_focusedFolderColor));
-  m_registry.WriteInteger("m_NoInLibBookBackColor", std::int32_t(m_NoInLibBookBackColor));
-  m_registry.WriteInteger("m_NoInLibBookForeColor", std::int32_t(m_NoInLibBookForeColor));
-  m_registry.WriteInteger("m_memberexpiredBackColor", std::int32_t(m_memberexpiredBackColor));
-  m_registry.WriteInteger("m_memberexpiredForeColor", std::int32_t(m_memberexpiredForeColor));
-  m_registry.WriteBool("m_firstrun", false);
-  m_registry.WriteBool("AutoStartup", AutoStartup);
-  m_registry.WriteBool("auto_check_update", auto_check_update);
-  m_registry.WriteInteger("lastsaverecordcount", lastsaverecordcount);
-  m_registry.WriteInteger("returnbookdays", returnbookdays);
-  m_registry.WriteInteger("m_restorePanelW", m_restorePanelW);
-  m_registry.WriteInteger("m_memberlist_filter_cardendtime_Index",
-                          m_memberlist_filter_cardendtime_Index);
-  m_registry.WriteInteger("m_member_statics_panel_width", m_member_statics_panel_width);
-  m_registry.WriteString("DBFileName", DBFileName);
-  m_registry.WriteString("apppath",
-                         QString::fromStdString(kel::platform::programFolder()) + QLatin1Char('/'));
-  if (runonce) m_registry.WriteBool("runonce", false);
-  m_registry.WriteBool("m_scan_isbn", m_scan_isbn);
+  bool stored = true;
+  stored &= m_registry.WriteInteger("m_viewmode", m_viewmode);
+  stored &= m_registry.WriteInteger("m_interc1", std::int32_t(m_interc1));
+  stored &= m_registry.WriteInteger("m_interc2", std::int32_t(m_interc2));
+  stored &= m_registry.WriteInteger("m_focusedFolderColor", std::int32_t(m_focusedFolderColor));
+  stored &= m_registry.WriteInteger("m_NoInLibBookBackColor", std::int32_t(m_NoInLibBookBackColor));
+  stored &= m_registry.WriteInteger("m_NoInLibBookForeColor", std::int32_t(m_NoInLibBookForeColor));
+  stored &=
+      m_registry.WriteInteger("m_memberexpiredBackColor", std::int32_t(m_memberexpiredBackColor));
+  stored &=
+      m_registry.WriteInteger("m_memberexpiredForeColor", std::int32_t(m_memberexpiredForeColor));
+  stored &= m_registry.WriteBool("m_firstrun", false);
+  stored &= m_registry.WriteBool("AutoStartup", AutoStartup);
+  stored &= m_registry.WriteBool("auto_check_update", auto_check_update);
+  stored &= m_registry.WriteInteger("lastsaverecordcount", lastsaverecordcount);
+  stored &= m_registry.WriteInteger("returnbookdays", returnbookdays);
+  stored &= m_registry.WriteInteger("m_restorePanelW", m_restorePanelW);
+  stored &= m_registry.WriteInteger("m_memberlist_filter_cardendtime_Index",
+                                    m_memberlist_filter_cardendtime_Index);
+  stored &= m_registry.WriteInteger("m_member_statics_panel_width", m_member_statics_panel_width);
+  stored &= m_registry.WriteString("DBFileName", DBFileName);
+  stored &= m_registry.WriteString(
+      "apppath", QString::fromStdString(kel::platform::programFolder()) + QLatin1Char('/'));
+  if (runonce) stored &= m_registry.WriteBool("runonce", false);
+  stored &= m_registry.WriteBool("m_scan_isbn", m_scan_isbn);
   m_registry.CloseKey();
+  if (!stored) KEL_Log_Error("TAppSettings::WriteToRegistry(),some values were not stored.");
+  return stored;
 }
 
 } // namespace desk

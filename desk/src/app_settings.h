@@ -31,7 +31,9 @@ public:
   TAppSettings();
 
   void ReadFromRegistry();
-  void WriteToRegistry();
+  // False when a value could not be stored (the store is unreadable, its
+  // folder cannot be written, the disk is full).
+  bool WriteToRegistry();
 
   // The default database file: <data folder>/talvane/orlix/orlix.dat.
   static QString defaultDatabaseFile();
@@ -57,6 +59,9 @@ public:
   std::int32_t m_restorePanelW = 200;
   std::int32_t m_memberlist_filter_cardendtime_Index = 0;
   QString DBFileName;
+  // Whether DBFileName came from the store (not kept there): without it the
+  // default database file may be created, as on a first start.
+  bool storedDatabaseFile = false;
 
 private:
   TRegistryEx m_registry;

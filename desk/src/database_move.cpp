@@ -1,9 +1,9 @@
 #include "database_move.h"
 
+#include "failure_reasons.h"
 #include "text_format.h"
 
 #include <kel_common/log.h>
-#include <kel_common/platform/process_start.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +18,6 @@
 
 namespace desk {
 namespace {
-
-QString systemText(int error) {
-  return QString::fromStdString(kel::platform::systemErrorText(error));
-}
 
 // Closes a descriptor when the scope ends.
 class FileDescriptor {
@@ -89,8 +85,8 @@ bool sameFile(const QString &first, const QString &second) {
 
 bool copyFileDurably(const QString &from, const QString &to, QString *errorText) {
   const auto fail = [&](int error) {
-    *errorText =
-        formatText("无法复制文件“%s”\r原因：%s", DESK_UTF8(to), DESK_UTF8(systemText(error)));
+    *errorText = formatText("无法复制文件“%s”\r原因：%s", DESK_UTF8(to),
+                            DESK_UTF8(systemFailureReason(error)));
     return false;
   };
   FileDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
@@ -126,6 +122,15 @@ bool moveDatabase(DatabaseSwitch &database, const QString &oldPath, const QStrin
 
   if (sameFile(oldPath, newPath)) {
     *errorText = formatText("新位置“%s”就是当前的数据库文件", DESK_UTF8(newPath));
+    return false;
+  }
+
+  // The target folder is checked before anything is closed or copied.
+  const qint64 bytesNeeded = newExists && !overwrite ? 0 : QFileInfo(oldPath).size();
+  const QString folderProblem = targetFolderProblem(QFileInfo(newPath).absolutePath(), bytesNeeded);
+  if (!folderProblem.isEmpty()) {
+    *errorText = formatText("无法把数据库文件移到“%s”\r原因：%s", DESK_UTF8(newPath),
+                            DESK_UTF8(folderProblem));
     return false;
   }
 

@@ -1,7 +1,7 @@
 #include "database_switch.h"
 
+#include "failure_reasons.h"
 #include "library_access.h"
-#include "text_format.h"
 
 #include <kel_common/log.h>
 
@@ -21,8 +21,7 @@ bool LibraryDatabaseSwitch::openDatabase(const QString &path, const QString &pas
   const int result = library::bookDB_check_and_create_db(path, passPhrase, 0);
   if (result < 1) {
     KEL_Log_Error("moveDatabase():check_and_create_db failed.");
-    const QString reason = library::lastErrorText();
-    *errorText = reason.isEmpty() ? formatText("错误码:%d", result) : reason;
+    *errorText = databaseFailureReason(path, library::lastErrorText());
     library::orlix_close_db();
     return false;
   }

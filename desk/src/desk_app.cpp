@@ -6,6 +6,7 @@
 #include "database_switch.h"
 #include "db_file_check.h"
 #include "file_version.h"
+#include "instance_activation.h"
 #include "library_access.h"
 #include "logo_form.h"
 #include "mainorx_form.h"
@@ -60,6 +61,13 @@ int runDesk(int argc, char **argv) {
   kel::platform::InstanceLock instance("orlix_mutex");
   if (!instance.acquired()) {
     KEL_Log_Info("checkAndCreateMutex(),orlix is already running one instance,so exit.");
+    // The user who starts the desk again is looking for it: the running one
+    // comes to the front.
+    QString whyNot;
+    if (askRunningDeskToShow(2000, &whyNot))
+      KEL_Log_Info("the running orlix was asked to show its main window.");
+    else
+      KEL_Log_Warning("the running orlix did not answer:%s", whyNot.toUtf8().constData());
     KEL_Log_Info("orlix is already running one instance,so exit.");
     KEL_Log_Close_all();
     return 0;
@@ -70,9 +78,12 @@ int runDesk(int argc, char **argv) {
   kel::platform::makePrivateFolders(deskDataFolder());
   registerComponentEntries(library::libraryFilePath());
 
-  // The contacts component (optional: members then have no contact details).
+  // The contacts component is optional: without one, members have no
+  // contact details, which is how a new machine starts, so its absence is
+  // no error. (A component that is registered but does not load is logged
+  // as an error where it is loaded.)
   KEL_Log_Info("initloaddlls...");
-  if (!initloaddlls()) KEL_Log_Error("initloaddlls failed.");
+  if (!initloaddlls()) KEL_Log_Info("initloaddlls failed.");
 
   auto settings = std::make_unique<TAppSettings>();
   settings->ReadFromRegistry();
@@ -85,11 +96,8 @@ int runDesk(int argc, char **argv) {
   setUpChineseInterface(application);
 
   int exitCode = 0;
-  if (!handle_dbfile_check(*settings, TAppSettings::programFolderDatabaseFile(),
-                           askWithConfirmSelectDbFileForm)) {
-    const QString reason = library::lastErrorText();
-    showMessage(nullptr, reason.isEmpty() ? QStringLiteral("Init db file failed.")
-                                          : QStringLiteral("Init db file failed.\r\n") + reason);
+  if (!openLibraryAtStartup(*settings, askWithConfirmSelectDbFileForm)) {
+    // The user was told why and chose to quit.
     exitCode = 1;
   } else {
     library::init_db();
@@ -104,6 +112,10 @@ int runDesk(int argc, char **argv) {
       Tfrmmainorx mainWindow(*settings, database, splash);
       if (probe) new StartupProbe(&mainWindow, probePicture); // owned by the window
       mainWindow.show();
+      InstanceActivation activation;
+      QObject::connect(&activation, &InstanceActivation::showRequested, &mainWindow,
+                       [&mainWindow] { bringToFront(&mainWindow); });
+      activation.listen();
       exitCode = application.exec();
     }
     app_status_log(QStringLiteral("退出程序--->"), false, 0);

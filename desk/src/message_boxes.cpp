@@ -2,6 +2,7 @@
 
 #include "file_version.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace desk {
@@ -16,6 +17,9 @@ QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &reques
                                 QMessageBox::Icon icon) {
   if (responder()) return responder()(request);
   QMessageBox box(icon, request.caption, request.text, request.buttons, parent);
+  for (auto named = request.buttonTexts.begin(); named != request.buttonTexts.end(); ++named)
+    if (QAbstractButton *button = box.button(named.key())) button->setText(named.value());
+  if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   const int answer = box.exec();
   return static_cast<QMessageBox::StandardButton>(answer);
 }
@@ -30,9 +34,12 @@ void showMessage(QWidget *parent, const QString &text) {
   run(parent, {productName(), text, QMessageBox::Ok}, QMessageBox::Information);
 }
 
-QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
-                                        const QString &text, QMessageBox::StandardButtons buttons) {
-  return run(parent, {caption, text, buttons}, QMessageBox::Question);
+QMessageBox::StandardButton
+askQuestion(QWidget *parent, const QString &caption, const QString &text,
+            QMessageBox::StandardButtons buttons,
+            const QMap<QMessageBox::StandardButton, QString> &buttonTexts,
+            QMessageBox::StandardButton defaultButton) {
+  return run(parent, {caption, text, buttons, buttonTexts, defaultButton}, QMessageBox::Question);
 }
 
 } // namespace desk

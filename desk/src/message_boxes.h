@@ -3,6 +3,7 @@
 // installs a responder, which sees each box's text and gives the answer.
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -16,6 +17,10 @@ struct MessageBoxRequest {
   QString caption;
   QString text;
   QMessageBox::StandardButtons buttons;
+  // Captions that replace the standard ones of some buttons.
+  QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
+  // The button that Enter presses (none: the box's own choice).
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 using MessageBoxResponder = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
@@ -26,7 +31,10 @@ void setMessageBoxResponder(MessageBoxResponder responder);
 // An information box with "确定".
 void showMessage(QWidget *parent, const QString &text);
 // A question; returns the button pressed (Cancel/No when the box is closed).
-QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &caption,
-                                        const QString &text, QMessageBox::StandardButtons buttons);
+QMessageBox::StandardButton
+askQuestion(QWidget *parent, const QString &caption, const QString &text,
+            QMessageBox::StandardButtons buttons,
+            const QMap<QMessageBox::StandardButton, QString> &buttonTexts = {},
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 } // namespace desk

@@ -2,29 +2,37 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace desk {
 
+namespace {
+
+// When this program image began to run. The kernel's start time of the
+// process would count from the fork of whatever exec'd the desk (a start
+// script, a desktop launcher), so the time is taken here instead: entries of
+// .preinit_array run right after the dynamic loader, before any library's
+// initialisers and long before main.
+timespec programStart{};
+
+void recordProgramStart(int, char **, char **) {
+  clock_gettime(CLOCK_MONOTONIC, &programStart);
+}
+
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const recordProgramStartEntry)(int, char **, char **) = recordProgramStart;
+
+} // namespace
+
 long long millisecondsSinceProcessStart() {
-  QFile stat(QStringLiteral("/proc/self/stat"));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray line = stat.readAll();
-  // Field 22 (start time in clock ticks since boot) counts from after the
-  // command name, which may itself hold blanks and ends with ')'.
-  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 20) return -1;
-  const double startSeconds = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  const double nowSeconds = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-  return static_cast<long long>((nowSeconds - startSeconds) * 1000.0);
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - programStart.tv_sec) * 1000LL +
+         (now.tv_nsec - programStart.tv_nsec) / 1000000LL;
 }
 
 StartupProbe::StartupProbe(QWidget *window, QString picturePath)

@@ -26,7 +26,8 @@ private:
   bool m_painted = false;
 };
 
-// Milliseconds since the process started (from the kernel's start time).
+// Milliseconds since the program started: since this program image began to
+// run after exec, not since the fork of the process that exec'd it.
 long long millisecondsSinceProcessStart();
 
 } // namespace desk

@@ -154,7 +154,7 @@ private Q_SLOTS:
     QCOMPARE(readBytes(target), content);
     QCOMPARE(readBytes(m_oldPath), databaseContent(QStringLiteral("s3cret"), "rows of old"));
     QCOMPARE(m_database->openPath, m_oldPath);
-    QCOMPARE(storedDbFileName(), m_oldPath);
+    QCOMPARE(m_settings->DBFileName, m_oldPath);
     QVERIFY(m_messages.constLast().startsWith(
         QStringLiteral("由于以下错误，修改数据库文件位置失败：\r")));
   }
@@ -173,16 +173,19 @@ private Q_SLOTS:
     QVERIFY(m_messages.isEmpty());
   }
 
-  void copyIntoMissingFolderFailsAndOldIsReopened() {
+  void moveIntoMissingFolderIsRefusedBeforeAnythingCloses() {
     const QString target = m_folder->filePath(QStringLiteral("no/such/folder/new.dat"));
-    applyWithTarget(target, QMessageBox::NoButton);
+    TOptionsForm form(*m_settings, *m_database);
+    applyWithTarget(form, target, QMessageBox::NoButton);
 
     QVERIFY(!QFile::exists(target));
     QCOMPARE(readBytes(m_oldPath), databaseContent(QStringLiteral("s3cret"), "rows of old"));
     QCOMPARE(m_database->openPath, m_oldPath);
-    QCOMPARE(m_database->reopenCount, 1);
-    QCOMPARE(storedDbFileName(), m_oldPath);
-    QVERIFY(m_messages.constLast().contains(QStringLiteral("无法复制文件")));
+    QCOMPARE(m_database->reopenCount, 0);
+    QCOMPARE(m_settings->DBFileName, m_oldPath);
+    QVERIFY(m_messages.constLast().contains(QStringLiteral("”不存在")));
+    // The window stays open for another choice.
+    QVERIFY(form.result() != QDialog::Accepted);
   }
 
   void copyThatDoesNotOpenIsRemovedAndOldStays() {
@@ -193,7 +196,7 @@ private Q_SLOTS:
     QVERIFY(!QFile::exists(target));
     QCOMPARE(readBytes(m_oldPath), databaseContent(QStringLiteral("s3cret"), "rows of old"));
     QCOMPARE(m_database->openPath, m_oldPath);
-    QCOMPARE(storedDbFileName(), m_oldPath);
+    QCOMPARE(m_settings->DBFileName, m_oldPath);
     QVERIFY(m_messages.constLast().contains(QStringLiteral("file is not a database")));
     // No temporary copy is left behind either.
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("old.dat")});

@@ -62,6 +62,18 @@ std::string SettingsStore::dataFile() const {
   return SettingsFile(folder_).dataPath();
 }
 
+std::string SettingsStore::backupFile() const {
+  return SettingsFile(folder_).backupPath();
+}
+
+std::vector<SettingsRepair> SettingsStore::takeRepairs() const {
+  return SettingsFile(folder_).takeRepairs();
+}
+
+int SettingsStore::readProblem() const {
+  return SettingsFile(folder_).readProblem();
+}
+
 std::optional<SettingsKey> SettingsStore::openKey(std::string_view path) const {
   std::vector<std::string> names = splitKeyPath(path);
   SettingsNode root = SettingsFile(folder_).load();

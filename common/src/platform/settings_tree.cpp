@@ -108,6 +108,8 @@ std::optional<std::string> applyRecord(std::string_view line, SettingsNode &root
                                        SettingsNode *&current) {
   const std::vector<std::string_view> fields = splitFields(line);
   if (fields[0] == "key") {
+    // Until the next readable key, values have no key to go to.
+    current = nullptr;
     if (fields.size() != 2) return "key record needs one field";
     const std::optional<std::string> path = unescape(fields[1]);
     if (!path) return "bad escape in key path";
@@ -118,7 +120,7 @@ std::optional<std::string> applyRecord(std::string_view line, SettingsNode &root
   const bool isString = fields[0] == "sz";
   if (!isString && fields[0] != "dword") return "unknown record";
   if (fields.size() != 3) return "value record needs two fields";
-  if (!current) return "value before any key";
+  if (!current) return "value without a readable key";
   std::optional<std::string> name = unescape(fields[1]);
   std::optional<std::string> data = unescape(fields[2]);
   if (!name || !data) return "bad escape in value";
@@ -239,6 +241,21 @@ std::string serializeSettings(const SettingsNode &root) {
 }
 
 ParseOutcome parseSettings(std::string_view content, SettingsNode &root) {
+  ParseOutcome outcome;
+  const auto damage = [&outcome](int line, std::string reason, bool frame) {
+    if (frame)
+      outcome.intact = false;
+    else
+      outcome.skipped.push_back({line, reason});
+    if (!outcome.ok) return;
+    outcome.ok = false;
+    outcome.line = line;
+    outcome.reason = std::move(reason);
+  };
+  if (content.empty()) {
+    damage(0, "empty file", true);
+    return outcome;
+  }
   SettingsNode *current = nullptr;
   int lineNumber = 0;
   bool ended = false;
@@ -246,20 +263,29 @@ ParseOutcome parseSettings(std::string_view content, SettingsNode &root) {
   while (start < content.size()) {
     ++lineNumber;
     const std::size_t newline = content.find('\n', start);
-    if (newline == std::string_view::npos) return {false, lineNumber, "line without end"};
+    if (newline == std::string_view::npos) {
+      damage(lineNumber, "line without end", true);
+      break;
+    }
     const std::string_view line = content.substr(start, newline - start);
     start = newline + 1;
-    if (ended) return {false, lineNumber, "text after the end mark"};
+    if (ended) {
+      damage(lineNumber, "text after the end mark", true);
+      break;
+    }
     if (lineNumber == 1) {
-      if (line != kFormatMark) return {false, lineNumber, "unknown format"};
+      if (line != kFormatMark) {
+        damage(lineNumber, "unknown format", true);
+        return outcome;
+      }
     } else if (line == kEndMark) {
       ended = true;
-    } else if (std::optional<std::string> damage = applyRecord(line, root, current)) {
-      return {false, lineNumber, std::move(*damage)};
+    } else if (std::optional<std::string> problem = applyRecord(line, root, current)) {
+      damage(lineNumber, std::move(*problem), false);
     }
   }
-  if (!ended) return {false, lineNumber, "end mark missing (file cut short)"};
-  return {};
+  if (!ended && outcome.intact) damage(lineNumber, "end mark missing (file cut short)", true);
+  return outcome;
 }
 
 } // namespace kel::platform::detail

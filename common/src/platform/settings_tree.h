@@ -55,13 +55,24 @@ private:
 
 std::string serializeSettings(const SettingsNode &root);
 
-struct ParseOutcome {
-  bool ok = true;
-  int line = 0;       // where the damage was found
-  std::string reason; // what is wrong there
+struct SkippedRecord {
+  int line = 0;
+  std::string reason;
 };
-// Fills root (expected empty) from content. On damage root may be partly
-// filled; the caller discards it.
+
+struct ParseOutcome {
+  bool ok = true;     // the whole file was read without damage
+  int line = 0;       // where the first damage was found
+  std::string reason; // what is wrong there
+  // The file's frame is whole: it starts with the format mark and ends with
+  // the end mark. When it is not, root holds what could be read before the
+  // damage (nothing for a file of another format).
+  bool intact = true;
+  // Records that could not be read and were left out; the rest was read.
+  std::vector<SkippedRecord> skipped;
+};
+// Fills root (expected empty) from content, leaving out every record that
+// cannot be read (and, after an unreadable key record, the values under it).
 ParseOutcome parseSettings(std::string_view content, SettingsNode &root);
 
 } // namespace kel::platform::detail

@@ -21,13 +21,27 @@
 //                      Fields escape "\" "\t" "\n" "\r" as "\\" "\t" "\n" "\r".
 //                      Every key appears, parents before children.
 //   current_user.lock  empty; writers hold an exclusive flock on it.
+//   current_user.reg.bak
+//                      a copy of the last good content, written after every
+//                      change (a separate file, so that damage done to the
+//                      data file in place never reaches it).
+//   current_user.reg.damaged-<yyyymmdd-hhmmss>[-<n>]
+//                      a damaged data file as it was found; never overwritten.
+//   current_user.notice
+//                      repairs not yet told to the user (takeRepairs).
 // Readers take no lock: every change writes a complete new file (temporary
 // file, fsync, rename), so a reader sees either the old or the new store.
 // A writer holds the lock across its read and its write, so processes (and
 // threads with separate objects) that change different values at once lose
-// nothing. A file that does not parse is logged as an error and read as an
-// empty store; before the first write replaces it, it is kept as
-// current_user.reg.damaged so that nothing is lost for good.
+// nothing.
+// Damage is mended once, by whichever reader or writer meets it first, under
+// the lock: the damaged file is kept aside under a time-stamped name; a file
+// whose frame is broken (another format, cut short, junk) is replaced by the
+// backup copy when that reads, else by what could be read of it; a record
+// that cannot be read is left out and the rest is kept. Each repair is
+// logged and noted for takeRepairs, so that a program tells the user once.
+// A data file that cannot be read at all (no permission, I/O error) is read
+// as an empty store and refuses every write; readProblem tells why.
 //
 // Objects of these classes are cheap values holding paths; they keep no file
 // open and no cached content, so every read sees the latest change of any
@@ -50,6 +64,20 @@ enum class SettingsValueType : std::uint32_t { String = 1, Dword = 4 };
 
 class SettingsKey;
 
+// A repair the store made to its data file.
+struct SettingsRepair {
+  enum class Kind : std::uint32_t {
+    RestoredFromBackup = 1, // the file was damaged; the backup copy took its place
+    RecordsSkipped = 2,     // records that could not be read were left out
+    Salvaged = 3,           // damaged without a usable backup: what could be read was kept
+  };
+  Kind kind = Kind::Salvaged;
+  std::string keptCopy;   // where the damaged file was kept (empty when it could not be)
+  int line = 0;           // where the first damage was found
+  std::string reason;     // what was wrong there
+  int skippedRecords = 0; // records left out
+};
+
 // The store of the current user (HKEY_CURRENT_USER); any machine-wide key is
 // read from the same store.
 class KEL_COMMON_API SettingsStore {
@@ -64,6 +92,16 @@ public:
   const std::string &folder() const { return folder_; }
   // Full path of the store's data file.
   std::string dataFile() const;
+
+  // Full path of the backup copy of the last good content.
+  std::string backupFile() const;
+
+  // The repairs made since they were last taken (by any process), oldest
+  // first; taking them clears them.
+  std::vector<SettingsRepair> takeRepairs() const;
+  // 0 when the data file can be read (or does not exist yet); otherwise the
+  // errno of the failed read.
+  int readProblem() const;
 
   // The key at path, or nothing when it does not exist.
   std::optional<SettingsKey> openKey(std::string_view path) const;
