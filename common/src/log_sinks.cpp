@@ -48,12 +48,19 @@ bool exists(const char *path) {
 
 // Creates (or truncates) the log file, readable by the user only: the log
 // holds members' names and card numbers.
-std::FILE *createLogFile(const char *path) {
-  const int descriptor = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// Every write goes to the end of the file: the desk and the backup manager
+// (or a second start of either) may write into one log at the same time, and
+// writes at each program's own position overwrote the other's lines.
+std::FILE *openForAppending(const char *path, int extraFlags) {
+  const int descriptor = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC | extraFlags, 0600);
   if (descriptor < 0) return nullptr;
-  std::FILE *stream = ::fdopen(descriptor, "w+b");
+  std::FILE *stream = ::fdopen(descriptor, "ab");
   if (!stream) ::close(descriptor);
   return stream;
+}
+
+std::FILE *createLogFile(const char *path) {
+  return openForAppending(path, O_CREAT | O_TRUNC);
 }
 
 std::FILE *openLogFile(const char *path) {
@@ -62,7 +69,7 @@ std::FILE *openLogFile(const char *path) {
   if (existsWithContent(path) && !check_file_rights(path))
     writeLine(KEL_LOG_LEVEL_ERROR,
               "Log file `%s' cannot be read and written; rights left unchanged.", path);
-  if (std::FILE *stream = std::fopen(path, "r+be")) return stream;
+  if (std::FILE *stream = openForAppending(path, 0)) return stream;
   char folder[KEL_PATH_BUFFER];
   ExtractFileDir(path, folder);
   if (folder[0] != '\0' && !exists(folder)) KEL_ForceCreateDir(folder);
@@ -87,7 +94,6 @@ void openSink(const char *path, int threshold) {
     if (std::strcmp(log.sinks[i].path, path) == 0) return;
   std::FILE *stream = openLogFile(path);
   if (!stream) return;
-  std::fseek(stream, 0, SEEK_END);
   Sink &sink = log.sinks[log.sinkCount++];
   sink.stream = stream;
   sink.threshold = threshold;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -224,6 +225,44 @@ TEST_F(LogTest, ReopeningAppendsToTheExistingFile) {
   EXPECT_EQ(messages[0], "earlier line");
   EXPECT_EQ(messages[1], kOpenLine);
   EXPECT_EQ(messages[2], "later line");
+}
+
+TEST_F(LogTest, TwoProcessesWritingOneLogLoseNoLine) {
+  constexpr int kLinesEach = 50;
+  ScopedLog log(logPath());
+  // A second program with the same log: a child process that opens it, waits
+  // while this one writes, then writes its own lines.
+  int opened[2], written[2];
+  ASSERT_EQ(::pipe(opened), 0);
+  ASSERT_EQ(::pipe(written), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  char token = 'x';
+  if (child == 0) {
+    KEL_Log_Close_all();
+    KEL_Log_QuickInit("child", logPath().c_str(), KEL_LOG_LEVEL_INFO, 1, 0);
+    if (::write(opened[1], &token, 1) != 1 || ::read(written[0], &token, 1) != 1) ::_exit(1);
+    for (int i = 0; i < kLinesEach; ++i)
+      KEL_Log_Info("child line %d", i);
+    ::_exit(0);
+  }
+  ASSERT_EQ(::read(opened[0], &token, 1), 1);
+  for (int i = 0; i < kLinesEach; ++i)
+    KEL_Log_Info("parent line %d", i);
+  ASSERT_EQ(::write(written[1], &token, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  for (int descriptor : {opened[0], opened[1], written[0], written[1]})
+    ::close(descriptor);
+  const std::vector<std::string> messages = kel_test::logMessages(log.path());
+  for (const char *writer : {"parent", "child"})
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [writer](const std::string &m) {
+                              return m.find(std::string(writer) + " line ") != std::string::npos;
+                            }),
+              kLinesEach)
+        << writer;
 }
 
 TEST_F(LogTest, TagIsCutTo259Characters) {
