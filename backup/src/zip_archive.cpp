@@ -29,6 +29,8 @@ struct EntryCloser {
 };
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 // Windows archivers mark links and junctions with this attribute.
 constexpr zip_uint32_t kDosReparsePoint = 0x400;
 
@@ -155,9 +157,14 @@ bool compressFolder(const std::string &folder, const std::string &zipPath,
       continue;
     }
     zip_source_t *source = zip_source_file(archive.get(), it->path().c_str(), 0, -1);
-    if (source == nullptr ||
-        zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-      if (source != nullptr) zip_source_free(source);
+    const zip_int64_t index =
+        source != nullptr ? zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8)
+                          : -1;
+    // libzip deflates at level 9 unless told otherwise; level 6, the zip
+    // tool's default, is more than twice as fast for a few percent in size.
+    if (index < 0 || zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                              ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+      if (source != nullptr && index < 0) zip_source_free(source);
       why = std::string("cannot add ") + name + ": " + zip_strerror(archive.get());
       return false;
     }
