@@ -50,8 +50,10 @@ bool UniqueFd::close() {
 
 TemporarySibling::TemporarySibling(const std::string &target) : target_(target) {
   const std::filesystem::path path(target);
-  std::string pattern =
-      (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string hiddenName = ".";
+  hiddenName += path.filename().string();
+  hiddenName += ".XXXXXX";
+  const std::string pattern = (path.parent_path() / hiddenName).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp makes the file with mode 0600: a package is only scrambled, so
