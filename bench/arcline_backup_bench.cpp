@@ -174,9 +174,10 @@ int main(int argc, char **argv) {
               "(cpu %.2f)\n",
               engineRestore, engineRestoreCpu, toolRestore, toolRestoreCpu,
               engineRestore / toolRestore, engineRestoreCpu / toolRestoreCpu);
-  std::printf("peak resident set of the engine's process: %ld KiB before, %ld KiB after "
-              "(tools' peak %ld KiB)\n",
-              rssBefore, rssAfter, peakKb(RUSAGE_CHILDREN));
+  // The tools' own peak is not shown: their shell is forked from this
+  // process and inherits its resident set.
+  std::printf("peak resident set of the engine's process: %ld KiB before, %ld KiB after\n",
+              rssBefore, rssAfter);
   engine->Release();
   fs::remove_all(root);
   return 0;
