@@ -1,0 +1,161 @@
+// Backup: each selected component exports into the working folder, the
+// manifest is written beside the data files, the folder is archived and the
+// archive is wrapped into the package, which replaces any earlier package
+// only once it is complete.
+#include "arcline_engine.h"
+
+#include "file_helpers.h"
+#include "manifest.h"
+#include "package_format.h"
+
+#include "kel_common/log.h"
+#include "kel_common/platform/special_folders.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using namespace arcline;
+
+namespace {
+
+// Asks the progress function; true when it asks to cancel.
+bool reportProgress(const KEL_ExportCallbacks *callbacks, const std::u16string &title, int position,
+                    int maximum) {
+  if (callbacks == nullptr || callbacks->progress == nullptr) return false;
+  return callbacks->progress(callbacks->context, title.c_str(), nullptr, 0, position, maximum) == 1;
+}
+
+std::u16string formatTitle(const char *format, const std::string &argument) {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, argument.c_str());
+  return toUtf16(text);
+}
+
+int cancelled() {
+  KEL_Log_Info("user cancel the process.");
+  setLastError(kErrorCancelled, "user cancel the process.");
+  return -2;
+}
+
+bool writeManifestFile(const std::string &path, const std::string &bytes) {
+  TKELLogAutoTicks ticks("manifest_gen");
+  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "wbx"), std::fclose);
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+      std::fflush(file.get()) != 0) {
+    KEL_Log_Error("open file failed. filename:%s", path.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "open file failed. filename:%s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *packagePath,
+                          const KEL_ExportCallbacks *callbacks) {
+  TKELLogAutoTicks ticks("tarcline_impl::backup");
+  clearLastError();
+  const std::string package = toUtf8(packagePath);
+  KEL_Log_Info("dest file:%s", package.c_str());
+
+  std::vector<int64_t> selected;
+  if (indexes == nullptr || count < 1) {
+    for (int i = 0; i < getComponetCount(); ++i)
+      selected.push_back(i);
+  } else {
+    selected.assign(indexes, indexes + count);
+  }
+  if (package.empty() || selected.empty()) {
+    setLastError(kErrorBadArgument, "no package path or nothing to back up");
+    return -1;
+  }
+  const std::string folder = backupFolderOf(package);
+  if (folder.empty()) {
+    setLastError(kErrorFileAccess, "get temp path failed.");
+    return -1;
+  }
+  if (std::filesystem::exists(folder)) {
+    KEL_Log_Info("output dir is exitst,delete it...");
+    removeTree(folder);
+  }
+  // The data files hold the members' data: gone on every exit, a cancelled
+  // or failed backup included.
+  FolderRemover removeFolder(folder);
+  if (!kel::platform::makePrivateFolders(folder)) {
+    KEL_Log_Error("failed to create :%s", folder.c_str());
+    setLastErrorFormatted(kErrorCreateFolder, "failed to create :%s", folder.c_str());
+    return -2;
+  }
+
+  auto *summary = new TIPackageSummaryImpl();
+  lastSummary_.reset(summary);
+  auto block = std::make_unique<tdatasummary>();
+  std::vector<ManifestFile> manifestFiles;
+  for (const int64_t index : selected) {
+    KEL_Log_Info("start backup %lld componet...", static_cast<long long>(index));
+    TIBackUpRestoreComponet *component =
+        index >= 0 && index <= INT32_MAX ? getComponet(static_cast<int>(index)) : nullptr;
+    if (component == nullptr) {
+      // A package without a component the user chose would restore as if
+      // complete; the backup fails instead.
+      KEL_Log_Error("componet %lld is invalid.", static_cast<long long>(index));
+      setLastErrorFormatted(kErrorFileAccess, "componet %lld is invalid.",
+                            static_cast<long long>(index));
+      return -3;
+    }
+    const std::string appId = toUtf8(component->getAppID());
+    const std::string appName = toUtf8(component->getAppName());
+    const std::string description = toUtf8(component->getDescription());
+    const std::string dataFile = folder + "/" + appId + ".xml";
+    if (reportProgress(callbacks, formatTitle(kTextBackupTitle, appName), 0, 0)) return cancelled();
+
+    KEL_Log_Info("begin backup:%s", appName.c_str());
+    std::memset(block.get(), 0, sizeof(tdatasummary));
+    const int result = component->exportData(toUtf16(dataFile).c_str(), callbacks, block.get());
+    if (result < 1) {
+      KEL_Log_Error("componet %lld backup failed,return code:%d", static_cast<long long>(index),
+                    result);
+      // Stopped through the progress function inside the export: a cancel.
+      if (getLastErrorCode() == kErrorCancelled) return -2;
+      if (getLastErrorCode() == 0)
+        setLastErrorFormatted(kErrorFileAccess, "componet %s backup failed", appName.c_str());
+      return -3;
+    }
+    ManifestFile file{appId + ".xml", appId, description, {}};
+    const int group = summary->addGroup(description + "(" + appId + ")");
+    const int entries = std::clamp(block->count, 0, 1023);
+    for (int i = 0; i < entries; ++i) {
+      block->items[i].dataname[sizeof block->items[i].dataname - 1] = '\0';
+      file.entries.push_back(block->items[i]);
+      *summary->addItem(group) = block->items[i];
+    }
+    manifestFiles.push_back(std::move(file));
+  }
+
+  const std::string manifest = printManifest(manifestFiles);
+  if (!writeManifestFile(folder + "/manifest.xml", manifest)) return -3;
+
+  // The archive is made outside the working folder, so it does not archive
+  // itself, and never at the package path, which keeps the old package.
+  const std::string zipPath = folder + ".zip";
+  std::filesystem::remove(zipPath);
+  FolderRemover removeZip(zipPath);
+  const std::u16string zipTitle = toUtf16("压缩备份数据...");
+  const ZipProgress progress = [&](double done) {
+    return reportProgress(callbacks, zipTitle, static_cast<int>(done * 100), 100);
+  };
+  std::string why;
+  if (!compressFolder(folder, zipPath, progress, why)) {
+    if (why == "cancelled") return cancelled();
+    KEL_Log_Error("ZWZipCompress failed:%s (%s)", package.c_str(), why.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "ZWZipCompress failed:%s", package.c_str());
+    return -5;
+  }
+  const int written = writePackage(package, manifest, zipPath);
+  KEL_Log_Info("deleteFiles");
+  KEL_Log_Info("delete files pattern:%s", folder.c_str());
+  return written;
+}

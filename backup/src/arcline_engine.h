@@ -1,0 +1,87 @@
+// tarcline_impl: the engine behind TIArcline. Backup lives in
+// arcline_backup.cpp, restore and the package summary in arcline_restore.cpp.
+#pragma once
+
+#include "component_list.h"
+#include "package_summary.h"
+#include "zip_archive.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Holds one reference to a summary and gives it up when replaced.
+class SummaryHolder {
+public:
+  SummaryHolder() = default;
+  ~SummaryHolder() { reset(nullptr); }
+  SummaryHolder(const SummaryHolder &) = delete;
+  SummaryHolder &operator=(const SummaryHolder &) = delete;
+  void reset(TIPackageSummaryImpl *summary) {
+    if (summary != nullptr) summary->AddRef();
+    if (summary_ != nullptr) summary_->Release();
+    summary_ = summary;
+  }
+  TIPackageSummaryImpl *get() const { return summary_; }
+
+private:
+  TIPackageSummaryImpl *summary_ = nullptr;
+};
+
+class tarcline_impl final : public TIArcline {
+public:
+  tarcline_impl();
+  ~tarcline_impl() override;
+
+  int setPrepareItems(const char16_t *const *names, const char16_t *const *paths,
+                      int count) override;
+  int getComponetCount() override;
+  TIBackUpRestoreComponet *getComponet(int index) override;
+  const char16_t *getComponetPath(int index) override;
+  int backup(const int64_t *indexes, int count, const char16_t *packagePath,
+             const KEL_ExportCallbacks *callbacks) override;
+  int restore(const int64_t *positions, int count, const char16_t *packagePath,
+              const KEL_ImportCallbacks *callbacks) override;
+  TIPackageSummary *extractSummary(const char16_t *packagePath) override;
+  TIPackageSummary *getLastSummary() override { return lastSummary_.get(); }
+  int backupByName(const char16_t *name, const char16_t *packagePath,
+                   const KEL_ExportCallbacks *callbacks) override;
+
+  // Extraction limits of restores (tests lower them).
+  void setExtractLimits(const arcline::ExtractLimits &limits) { limits_ = limits; }
+
+private:
+  std::vector<std::unique_ptr<arcline::Component>> &components();
+  arcline::Component *componentAt(int index);
+
+  std::vector<arcline::PreparedItem> prepared_;
+  std::vector<std::unique_ptr<arcline::Component>> components_;
+  bool componentsLoaded_ = false;
+  SummaryHolder extractedSummary_;
+  SummaryHolder lastSummary_;
+  arcline::ExtractLimits limits_;
+};
+
+namespace arcline {
+
+// The engine's working folders below the private temporary folder:
+// "tvane/<package name>" for a backup, "tvane/restore/<package name>" for a
+// restore. Empty when there is no temporary folder or the package path has
+// no usable file name.
+std::string backupFolderOf(const std::string &packagePath);
+std::string restoreFolderOf(const std::string &packagePath);
+
+// The engine's user-visible texts.
+inline constexpr const char *kTextBackupTitle = "备份%s...";
+inline constexpr const char *kTextRestoreError = "恢复%s数据过程中错误:%s";
+inline constexpr const char *kTextLoadFailed = "加载%s组件失败";
+inline constexpr const char *kTextRestoreIncomplete = "以下项目没有恢复:%s";
+
+inline constexpr int kErrorBadArgument = 1;
+inline constexpr int kErrorCreateFolder = 21;
+inline constexpr int kErrorTooShort = 43;
+inline constexpr int kErrorFileAccess = 44;
+inline constexpr int kErrorCancelled = 46;
+inline constexpr int kErrorOpenPackage = 49;
+
+} // namespace arcline

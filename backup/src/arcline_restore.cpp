@@ -1,0 +1,244 @@
+// Restore and the package summary. A package comes from outside, so every
+// size, name and byte of it is checked before it is used: the header against
+// the file's size, the archive's entries by the extraction, the archive's
+// manifest against the header's, the data file names against the restore
+// folder. The restore folder starts empty and is removed on every exit.
+#include "arcline_engine.h"
+
+#include "file_helpers.h"
+#include "manifest.h"
+#include "package_format.h"
+
+#include "kel_common/log.h"
+#include "kel_common/platform/special_folders.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace arcline;
+
+namespace {
+
+// The open package with its checked header.
+struct OpenedPackage {
+  UniqueFd fd;
+  PackageHeader header;
+};
+
+// Opens and checks the package; 1 or the restore's result with the error
+// state set.
+int openPackage(const std::string &path, OpenedPackage &package) {
+  package.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!package.fd || ::fstat(package.fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    setLastErrorFormatted(kErrorOpenPackage, "open package failed:%s", path.c_str());
+    return -1;
+  }
+  if (info.st_size < kSmallestPackage) {
+    setLastErrorFormatted(kErrorTooShort, "%s", path.c_str());
+    return -2;
+  }
+  TKELLogAutoTicks ticks("tarcline_impl::read_file_header");
+  if (readPackageHeader(package.fd.get(), info.st_size, package.header) < 1) {
+    setLastErrorFormatted(kErrorFileAccess, "invalid package file:%s", path.c_str());
+    return -2;
+  }
+  return 1;
+}
+
+std::string readWholeFile(const std::string &path, bool &ok) {
+  std::string bytes;
+  ok = false;
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size > kMaxManifestSize)
+    return bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  ok = readFully(fd.get(), bytes.data(), bytes.size());
+  return bytes;
+}
+
+std::u16string formatText(const char *format, const std::string &first,
+                          const std::string &second = {}) {
+  char text[4096];
+  std::snprintf(text, sizeof text, format, first.c_str(), second.c_str());
+  return toUtf16(text);
+}
+
+} // namespace
+
+int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *packagePath,
+                           const KEL_ImportCallbacks *callbacks) {
+  TKELLogAutoTicks ticks("tarcline_impl::restore");
+  clearLastError();
+  auto *summary = new TIPackageSummaryImpl();
+  lastSummary_.reset(summary);
+  const std::string package = toUtf8(packagePath);
+  if (package.empty()) {
+    setLastError(kErrorBadArgument, "no package path");
+    return -1;
+  }
+  const std::string folder = restoreFolderOf(package);
+  if (folder.empty()) {
+    setLastError(kErrorFileAccess, "get temp path failed.");
+    return -1;
+  }
+  KEL_Log_Info("read file data...");
+  // Whatever an earlier run left there must not mix with this package.
+  removeTree(folder);
+  FolderRemover removeFolder(folder);
+  if (!kel::platform::makePrivateFolders(folder)) {
+    setLastErrorFormatted(kErrorCreateFolder, "failed to create :%s", folder.c_str());
+    return -1;
+  }
+  OpenedPackage opened;
+  if (const int result = openPackage(package, opened); result < 1) return result;
+
+  // The unscrambled archive lies beside the restore folder, not in it, so no
+  // entry can collide with it.
+  const std::string zipPath = folder + ".zipcnt.tmp";
+  std::filesystem::remove(zipPath);
+  FolderRemover removeZip(zipPath);
+  if (unscrambleContent(opened.fd.get(), opened.header, zipPath) < 1) {
+    setLastErrorFormatted(kErrorFileAccess, "invalid package content:%s", package.c_str());
+    return -2;
+  }
+  KEL_Log_Info("ZWZipExtract...");
+  std::string why;
+  if (!extractArchive(zipPath, folder, limits_, why)) {
+    KEL_Log_Error("ZWZipExtract failed:%s (%s)", package.c_str(), why.c_str());
+    setLastError(kErrorFileAccess, "extract package file failed.");
+    return -5;
+  }
+  const std::string manifestPath = folder + "/manifest.xml";
+  if (!std::filesystem::exists(manifestPath)) {
+    setLastError(kErrorFileAccess, "missing manifest.xml");
+    return -2;
+  }
+  bool readOk = false;
+  const std::string manifest = readWholeFile(manifestPath, readOk);
+  if (!readOk) {
+    KEL_Log_Error("open file failed:%s", manifestPath.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "open file failed:%s", manifestPath.c_str());
+    return -3;
+  }
+  // The list the user chose from was read from the header; the restore must
+  // act on that same list.
+  if (manifest != opened.header.manifest) {
+    KEL_Log_Error("manifest.xml differs from the package header");
+    setLastError(kErrorFileAccess, "manifest.xml differs from the package header");
+    return -2;
+  }
+  KEL_Log_Info("parse xml...");
+  std::vector<ManifestFile> files;
+  if (!parseManifest(manifest, files, why)) {
+    KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), manifestPath.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "ParseXML Error :%s,%s", why.c_str(),
+                          manifestPath.c_str());
+    return -4;
+  }
+
+  std::vector<int64_t> selected;
+  if (positions != nullptr && count >= 1) selected.assign(positions, positions + count);
+  const auto isSelected = [&](int64_t position) {
+    return selected.empty() ||
+           std::find(selected.begin(), selected.end(), position) != selected.end();
+  };
+  std::vector<std::string> notRestored;
+  for (std::size_t position = 0; position < files.size(); ++position) {
+    const ManifestFile &file = files[position];
+    if (!isSelected(static_cast<int64_t>(position))) {
+      KEL_Log_Info("ignore %zu componet importing, for user no select it.", position);
+      continue;
+    }
+    std::vector<std::string> nameParts;
+    if (!splitSafeName(file.filename, nameParts)) {
+      KEL_Log_Error("invalid file name:%s", file.filename.c_str());
+      setLastErrorFormatted(kErrorFileAccess, "invalid file name:%s", file.filename.c_str());
+      return -6;
+    }
+    std::string dataFile = folder;
+    for (const std::string &part : nameParts)
+      dataFile += "/" + part;
+    struct stat info {};
+    if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      KEL_Log_Error("missing file:%s", dataFile.c_str());
+      setLastErrorFormatted(kErrorFileAccess, "missing file:%s", file.filename.c_str());
+      return -6;
+    }
+    const int index = findComponent(components(), toUtf16(file.componetname));
+    TIBackUpRestoreComponet *component = index >= 0 ? components_[index]->object : nullptr;
+    if (component == nullptr) {
+      KEL_Log_Error("create %s componet failed.", file.componetname.c_str());
+      summary->addGroup(file.componetname + "(Miss App)");
+      if (confirm_error(formatText(kTextLoadFailed, file.showname).c_str(), callbacks, 0, 0) != 0)
+        return -5;
+      notRestored.push_back(file.showname);
+      continue;
+    }
+    const std::string appName = toUtf8(component->getAppName());
+    KEL_Log_Info("import %s...", appName.c_str());
+    const int group = summary->addGroup(appName + "(" + toUtf8(component->getDescription()) + ")");
+    if (component->importData(toUtf16(dataFile).c_str(), callbacks) >= 1) {
+      KEL_Log_Info("import %s successful.", appName.c_str());
+      if (TIPackageSummary *imported = component->getImportSummary();
+          imported != nullptr && imported->getGroupCount() > 0) {
+        for (int i = 0; i < imported->getItemCount(0); ++i)
+          if (const tdatainfo *item = imported->getItem(0, i)) *summary->addItem(group) = *item;
+      }
+      continue;
+    }
+    KEL_Log_Error("import %s failed.", appName.c_str());
+    if (getLastErrorCode() == kErrorCancelled) return -7;
+    const char *error = getLastErrorText();
+    if (confirm_error(
+            formatText(kTextRestoreError, file.showname, error != nullptr ? error : "").c_str(),
+            callbacks, 0, 0) != 0)
+      return -5;
+    notRestored.push_back(file.showname);
+  }
+  if (!notRestored.empty()) {
+    std::string names;
+    for (const std::string &name : notRestored)
+      names += (names.empty() ? "" : ",") + name;
+    KEL_Log_Warning(kTextRestoreIncomplete, names.c_str());
+    setLastErrorFormatted(kErrorFileAccess, kTextRestoreIncomplete, names.c_str());
+    return 0;
+  }
+  clearLastError();
+  return 1;
+}
+
+TIPackageSummary *tarcline_impl::extractSummary(const char16_t *packagePath) {
+  TKELLogAutoTicks ticks("tarcline_impl::extractSummary");
+  clearLastError();
+  const std::string package = toUtf8(packagePath);
+  if (package.empty()) {
+    setLastError(kErrorBadArgument, "no package path");
+    return nullptr;
+  }
+  // Only the header is read: the manifest is parsed where it lies in memory.
+  OpenedPackage opened;
+  if (openPackage(package, opened) < 1) return nullptr;
+  std::vector<ManifestFile> files;
+  std::string why;
+  KEL_Log_Info("parse xml...");
+  if (!parseManifest(opened.header.manifest, files, why)) {
+    KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), package.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "ParseXML Error :%s,%s", why.c_str(), package.c_str());
+    return nullptr;
+  }
+  auto *summary = new TIPackageSummaryImpl();
+  for (const ManifestFile &file : files) {
+    const int group = summary->addGroup(file.showname);
+    for (const tdatainfo &entry : file.entries)
+      *summary->addItem(group) = entry;
+  }
+  extractedSummary_.reset(summary);
+  return summary;
+}

@@ -1,0 +1,164 @@
+#include "package_format.h"
+
+#include "file_helpers.h"
+
+#include "kel_common/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace arcline {
+namespace {
+
+constexpr char kTag[6] = {'k', 'e', 'l', 'z', 'i', 'p'};
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr int kErrorFileAccess = 44;
+
+bool readInt32(int fd, std::int32_t &value) {
+  unsigned char bytes[4];
+  if (!readFully(fd, bytes, sizeof bytes)) return false;
+  value = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+      static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+  return true;
+}
+
+std::string int32Bytes(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8 & 0xFF),
+          static_cast<char>(bits >> 16 & 0xFF), static_cast<char>(bits >> 24 & 0xFF)};
+}
+
+int writeFailed(const std::string &packagePath) {
+  KEL_Log_Error("write file fail:%s", packagePath.c_str());
+  setLastErrorFormatted(kErrorFileAccess, "write file fail:%s", packagePath.c_str());
+  return -8;
+}
+
+} // namespace
+
+void scramble(unsigned char *bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    bytes[i] ^= kScrambleKey;
+}
+
+int readPackageHeader(int fd, std::int64_t fileSize, PackageHeader &header) {
+  char tag[sizeof kTag];
+  if (!readFully(fd, tag, sizeof tag)) return -2;
+  if (std::memcmp(tag, kTag, sizeof kTag) != 0) {
+    KEL_Log_Error("invalid file tag");
+    return -2;
+  }
+  std::int32_t version = 0;
+  if (!readInt32(fd, version)) return -2;
+  if (version != 0) {
+    KEL_Log_Error("invalid file ver:%d", version);
+    return -2;
+  }
+  std::int32_t manifestSize = 0;
+  if (!readInt32(fd, manifestSize) || manifestSize <= 0 || manifestSize > kMaxManifestSize) {
+    KEL_Log_Error("invalid manifest size:%d", manifestSize);
+    return -2;
+  }
+  // Checked against the file before the buffer is made: a size field may lie.
+  if (14 + static_cast<std::int64_t>(manifestSize) > fileSize) {
+    KEL_Log_Error("read manifest failed");
+    return -2;
+  }
+  header.manifest.assign(static_cast<std::size_t>(manifestSize), '\0');
+  if (!readFully(fd, header.manifest.data(), header.manifest.size())) {
+    KEL_Log_Error("read manifest failed");
+    return -2;
+  }
+  std::int32_t contentSize = 0;
+  if (!readInt32(fd, contentSize)) {
+    KEL_Log_Error("read zip content size fail:%d", contentSize);
+    return -2;
+  }
+  const std::int64_t contentOffset = kHeaderFixedBytes + manifestSize;
+  if (contentSize <= 0 || contentOffset + contentSize != fileSize) {
+    KEL_Log_Error("read zip content size fail:%d", contentSize);
+    return -2;
+  }
+  header.contentOffset = contentOffset;
+  header.contentSize = contentSize;
+  return 1;
+}
+
+int unscrambleContent(int fd, const PackageHeader &header, const std::string &zipPath) {
+  UniqueFd out(::open(zipPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!out) {
+    KEL_Log_Error("extract zip content to disk fail:%s", zipPath.c_str());
+    return -2;
+  }
+  std::vector<unsigned char> block(kBlockSize);
+  std::int64_t left = header.contentSize;
+  std::int64_t offset = header.contentOffset;
+  while (left > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
+    const ssize_t got = ::pread(fd, block.data(), want, offset);
+    if (got <= 0) {
+      KEL_Log_Error("read zip content failed");
+      return -2;
+    }
+    scramble(block.data(), static_cast<std::size_t>(got));
+    if (!writeFully(out.get(), block.data(), static_cast<std::size_t>(got))) {
+      KEL_Log_Error("extract zip content to disk fail:%s", zipPath.c_str());
+      return -2;
+    }
+    left -= got;
+    offset += got;
+  }
+  KEL_Log_Info("decrypt ok %lld", static_cast<long long>(header.contentSize));
+  return 1;
+}
+
+int writePackage(const std::string &packagePath, const std::string &manifest,
+                 const std::string &zipPath) {
+  UniqueFd zip(::open(zipPath.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat zipInfo {};
+  if (!zip || ::fstat(zip.get(), &zipInfo) != 0 || zipInfo.st_size <= 0 ||
+      zipInfo.st_size > INT32_MAX) {
+    const long long size = zip ? static_cast<long long>(zipInfo.st_size) : -1;
+    KEL_Log_Error("read zip file failed 2:code:%lld,%s", size, zipPath.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "read zip file failed 2:code:%lld,%s", size,
+                          zipPath.c_str());
+    return -6;
+  }
+  const auto contentSize = static_cast<std::int32_t>(zipInfo.st_size);
+
+  TemporarySibling temporary(packagePath);
+  if (!temporary.created()) {
+    KEL_Log_Error("write encrypt zip file failed 2:code:%d,%s", contentSize, packagePath.c_str());
+    setLastErrorFormatted(kErrorFileAccess, "write zip file failed:code:%d,%s", contentSize,
+                          packagePath.c_str());
+    return -7;
+  }
+  std::string head(kTag, sizeof kTag);
+  head += int32Bytes(0);
+  head += int32Bytes(static_cast<std::int32_t>(manifest.size()));
+  head += manifest;
+  head += int32Bytes(contentSize);
+  if (!writeFully(temporary.fd(), head.data(), head.size())) return writeFailed(packagePath);
+
+  std::vector<unsigned char> block(kBlockSize);
+  std::int64_t left = contentSize;
+  while (left > 0) {
+    const ssize_t got = ::read(zip.get(), block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return writeFailed(packagePath); // the archive shrank underneath
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(got, left));
+    scramble(block.data(), count);
+    if (!writeFully(temporary.fd(), block.data(), count)) return writeFailed(packagePath);
+    left -= static_cast<std::int64_t>(count);
+  }
+  if (!temporary.commit()) return writeFailed(packagePath);
+  return 1;
+}
+
+} // namespace arcline
