@@ -14,7 +14,7 @@ build=build-fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(settings_fuzzer updateinfo_fuzzer charset_fuzzer folder_xml_fuzzer database_open_fuzzer
-           data_file_import_fuzzer csv_import_fuzzer)
+           data_file_import_fuzzer csv_import_fuzzer package_reader_fuzzer)
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
