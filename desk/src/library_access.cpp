@@ -185,6 +185,12 @@ std::optional<QString> cardtypes_record_name(std::int64_t cardType) {
   return QString::fromStdString(record->typeName);
 }
 
+std::optional<QString> product_getname(int productType) {
+  const char *name = openConnection() ? ::product_getname(productType) : nullptr;
+  if (!name || !*name) return std::nullopt;
+  return QString::fromUtf8(name);
+}
+
 std::optional<QString> findFolderByID_Quick(std::int64_t folderIID) {
   DeskTables &desk = tables();
   const tfoldertable_record *folder =

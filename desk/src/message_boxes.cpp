@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "dialog_runner.h"
 #include "file_version.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &reques
                                 QMessageBox::Icon icon) {
   if (responder()) return responder()(request);
   QMessageBox box(icon, request.caption, request.text, request.buttons, parent);
-  const int answer = box.exec();
+  const int answer = runDialog(box);
   return static_cast<QMessageBox::StandardButton>(answer);
 }
 

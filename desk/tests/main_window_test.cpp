@@ -86,27 +86,30 @@ private Q_SLOTS:
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("deleteCaption");
     QTest::addColumn<QString>("checkedAction");
+    QTest::addColumn<bool>("deleteEnabled");
     QTest::newRow("operation") << int(viewpage_operation) << QStringLiteral("删除")
-                               << QStringLiteral("actOperation");
-    QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString();
+                               << QStringLiteral("actOperation") << false;
+    QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString()
+                           << true;
     QTest::newRow("members") << int(viewpage_members) << QStringLiteral("删除会员")
-                             << QStringLiteral("actMembers");
-    QTest::newRow("borrow history")
-        << int(viewpage_borrowhis) << QStringLiteral("删除") << QStringLiteral("actBorrowHis");
+                             << QStringLiteral("actMembers") << false;
+    QTest::newRow("borrow history") << int(viewpage_borrowhis) << QStringLiteral("删除")
+                                    << QStringLiteral("actBorrowHis") << false;
     QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")
-                                 << QStringLiteral("actConsume");
-    QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString();
+                                 << QStringLiteral("actConsume") << true;
+    QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString() << false;
   }
   void showPage() {
     QFETCH(int, page);
     QFETCH(QString, deleteCaption);
     QFETCH(QString, checkedAction);
+    QFETCH(bool, deleteEnabled);
     m_window->showPage(tviewpagetype(page));
     QCOMPARE(int(m_window->currentPage()), page);
     QCOMPARE(m_window->action("actDelete")->text(), deleteCaption);
     // Deleting is never offered on the operation, borrow history and log
     // pages; on the others it comes with their lists.
-    QVERIFY(!m_window->action("actDelete")->isEnabled());
+    QCOMPARE(m_window->action("actDelete")->isEnabled(), deleteEnabled);
     // "书籍" never shows as pressed.
     QVERIFY(!m_window->action("actBooks")->isChecked());
     for (const char *name : {"actOperation", "actMembers", "actBorrowHis", "actConsume"})
