@@ -102,6 +102,7 @@ void Tfolderframe::updatedb() {
     }
     setfocusIID(m_folderid, true, true, true, false);
   }
+  Q_EMIT treeReloaded();
   KEL_Log_EndTickCount("update_folder_db", true);
   KEL_Log_FormatPop(1);
 }

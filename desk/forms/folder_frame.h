@@ -84,6 +84,8 @@ public:
   bool allow_create_under_appdata_folder = false;
 
 Q_SIGNALS:
+  // The tree was reloaded from its table.
+  void treeReloaded();
   // The focused folder changed (after m_folderid was updated).
   void folderFocusChanged(std::int64_t iid);
 

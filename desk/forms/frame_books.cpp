@@ -164,6 +164,9 @@ void TframeBooks::buildLayout() {
   connect(m_list, &DeskListView::focusedRowChanged, this, &TframeBooks::onBookFocused);
   connect(m_folders->tree(), &Tfolderframe::folderFocusChanged, this,
           &TframeBooks::onFolderFocused);
+  // Folder names in the list come from the desk-wide folder table.
+  connect(m_folders->tree(), &Tfolderframe::treeReloaded, this,
+          [] { library::refreshBookFolders(); });
   m_folders->setOverrides([this] { deleteFocusedFolder(); }, [this] { folderNew(); },
                           [this] { folderEdit(); });
   connect(m_newTag, &QPushButton::clicked, this,

@@ -21,7 +21,7 @@ TsearchFrame::TsearchFrame(int intervalMs, QWidget *parent)
   layout->addWidget(m_clear);
   connect(m_edit, &QLineEdit::textChanged, this, &TsearchFrame::textEdited);
   connect(m_clear, &QToolButton::clicked, m_edit, &QLineEdit::clear);
-  connect(m_timer, &QTimer::timeout, this, &TsearchFrame::tick);
+  connect(m_timer, &QTimer::timeout, this, &TsearchFrame::onTimerTick);
 }
 
 void TsearchFrame::setDigitsOnly(bool digitsOnly) {
@@ -46,7 +46,7 @@ void TsearchFrame::textEdited() {
   }
 }
 
-void TsearchFrame::tick() {
+void TsearchFrame::onTimerTick() {
   if (m_waitOneMore) {
     m_waitOneMore = false;
     return;

@@ -26,12 +26,15 @@ public:
   QToolButton *clearButton() const { return m_clear; }
   QTimer *timer() const { return m_timer; }
 
+  // The timer's tick: waits one more period when the text changed while
+  // the timer ran, otherwise reports a changed text and stops the timer.
+  void onTimerTick();
+
 Q_SIGNALS:
   void OnSearchTextChanged(const QString &text);
 
 private:
   void textEdited();
-  void tick();
 
   QLineEdit *m_edit;
   QToolButton *m_clear;

@@ -191,6 +191,11 @@ std::optional<QString> product_getname(int productType) {
   return QString::fromUtf8(name);
 }
 
+void refreshBookFolders() {
+  DeskTables &desk = tables();
+  if (desk.bookFolders && openConnection()) desk.bookFolders->retriveAllFolders();
+}
+
 std::optional<QString> findFolderByID_Quick(std::int64_t folderIID) {
   DeskTables &desk = tables();
   const tfoldertable_record *folder =
