@@ -314,7 +314,7 @@ void TframeBooks::onBookFocused(int row) {
   }
   m_lastfocusRow = row;
   KEL_Log_Info("vtbooksFocusChanged");
-  if (const tbook_record *book = getselectedBookRecord(); book && m_folders->isVisible())
+  if (const tbook_record *book = getselectedBookRecord(); book && !m_folders->isHidden())
     m_folders->tree()->setfocusIID(book->folderid, true, false, false, true);
   refreshDetail();
   Q_EMIT bookFocusChanged();
