@@ -77,11 +77,10 @@ void TfrmEditFolder::refreshParentText() {
   } else if (parent) {
     m_parentButton->setText(QString::fromStdString(parent->fname));
   } else {
-    m_parentButton->setText(m_parentIID > 0
-                                ? formatText("未%s(ID:%lld)", DESK_UTF8(m_kindWord),
-                                             static_cast<long long>(m_parentIID))
-                                : formatText("根%s(ID:%lld)", DESK_UTF8(m_kindWord),
-                                             static_cast<long long>(m_parentIID)));
+    m_parentButton->setText(m_parentIID > 0 ? formatText("未%s(ID:%lld)", DESK_UTF8(m_kindWord),
+                                                         static_cast<long long>(m_parentIID))
+                                            : formatText("根%s(ID:%lld)", DESK_UTF8(m_kindWord),
+                                                         static_cast<long long>(m_parentIID)));
     m_parentIID = 1;
   }
 }

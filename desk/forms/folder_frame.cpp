@@ -39,7 +39,8 @@ std::int64_t itemData(const QTreeWidgetItem *item) {
 }
 
 QIcon folderIcon(bool ofKind, bool expanded) {
-  if (ofKind) return QIcon::fromTheme(QStringLiteral("tag"), QIcon(QStringLiteral(":/icons/tag.svg")));
+  if (ofKind)
+    return QIcon::fromTheme(QStringLiteral("tag"), QIcon(QStringLiteral(":/icons/tag.svg")));
   return QApplication::style()->standardIcon(expanded ? QStyle::SP_DirOpenIcon
                                                       : QStyle::SP_DirClosedIcon);
 }
@@ -242,9 +243,8 @@ bool Tfolderframe::folderDropAllowed(const std::vector<std::int64_t> &dragged,
     if (itemData(target) != kind) return false;
   }
   mtree_node *root = m_foldertable->getRootFolderNode();
-  mtree_node *targetNode = itemIID(target) == kRootIID
-                               ? root
-                               : mtree_findNodeByIID(root, itemIID(target), 1);
+  mtree_node *targetNode =
+      itemIID(target) == kRootIID ? root : mtree_findNodeByIID(root, itemIID(target), 1);
   if (!targetNode) return false;
   for (std::int64_t iid : dragged) {
     mtree_node *node = mtree_findNodeByIID(root, iid, 1);
@@ -256,8 +256,7 @@ bool Tfolderframe::folderDropAllowed(const std::vector<std::int64_t> &dragged,
 }
 
 bool Tfolderframe::moveFolders(const std::vector<std::int64_t> &dragged, std::int64_t targetIID) {
-  const int result =
-      m_foldertable->moveFoldersTo(dragged.data(), long(dragged.size()), targetIID);
+  const int result = m_foldertable->moveFoldersTo(dragged.data(), long(dragged.size()), targetIID);
   if (result < 1)
     showMessage(this, formatText("文件夹移动失败：%s", DESK_UTF8(library::lastErrorText())));
   m_folderid = targetIID;
@@ -310,10 +309,9 @@ void Tfolderframe::folderDialogue(const QString &kindWord, std::int64_t kind,
   const bool editing = existing != nullptr;
   tfoldertable_record original = editing ? *existing : tfoldertable_record();
   const std::int64_t originalParent = parentIID;
-  TfrmEditFolder dialog(m_foldertable.get(), parentIID, kindWord, m_filter_folderAppData,
-                        editing ? QString::fromStdString(original.fname)
-                                : QStringLiteral("新") + kindWord,
-                        this);
+  TfrmEditFolder dialog(
+      m_foldertable.get(), parentIID, kindWord, m_filter_folderAppData,
+      editing ? QString::fromStdString(original.fname) : QStringLiteral("新") + kindWord, this);
   if (runDialog(dialog) != QDialog::Accepted) {
     updatedb();
     return;

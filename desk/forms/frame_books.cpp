@@ -169,8 +169,9 @@ void TframeBooks::buildLayout() {
           [] { library::refreshBookFolders(); });
   m_folders->setOverrides([this] { deleteFocusedFolder(); }, [this] { folderNew(); },
                           [this] { folderEdit(); });
-  connect(m_newTag, &QPushButton::clicked, this,
-          [this] { m_folders->tree()->createnewAppfolder(QStringLiteral("标签"), kTagFolderData); });
+  connect(m_newTag, &QPushButton::clicked, this, [this] {
+    m_folders->tree()->createnewAppfolder(QStringLiteral("标签"), kTagFolderData);
+  });
   m_folders->tree()->setForeignDrop(
       [this](const QMimeData *data, QTreeWidgetItem *target) {
         return booksDropAllowed(
@@ -403,9 +404,9 @@ void TframeBooks::dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetIt
         }
         books->close();
       }
-      app_status_log(formatText("%d本书成功添加标签:%s。具体参考后面详情日志。", count,
-                                DESK_UTF8(tagName)),
-                     false, 0);
+      app_status_log(
+          formatText("%d本书成功添加标签:%s。具体参考后面详情日志。", count, DESK_UTF8(tagName)),
+          false, 0);
     }
   }
   updatedb(false);
@@ -425,8 +426,8 @@ void TframeBooks::deleteSelected() {
   const QString tagName = fromTag ? tree->currentItem()->text(0) : QString();
   QString question;
   if (fromTag) {
-    question = formatText("确认移除(%d%s)的标签(从属于 \"%s\")？", count, "本书",
-                          DESK_UTF8(tagName));
+    question =
+        formatText("确认移除(%d%s)的标签(从属于 \"%s\")？", count, "本书", DESK_UTF8(tagName));
   } else {
     if (count == 1) {
       const tbook_record *book = getselectedBookRecord();
@@ -440,8 +441,8 @@ void TframeBooks::deleteSelected() {
     }
     question += QStringLiteral("(同时删除关联的借阅记录)");
   }
-  if (askQuestion(this, QStringLiteral("提示"), question,
-                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (askQuestion(this, QStringLiteral("提示"), question, QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes)
     return;
 
   ProgressScope progress(m_context.progress, QStringLiteral("请稍后"));
@@ -450,12 +451,13 @@ void TframeBooks::deleteSelected() {
   KEL_Log_Info(fromTag ? "begin remove tags..." : "begin delete...");
   m_model->clearRows();
   m_table->close();
-  const BookDeletion deletion = fromTag ? removeBooksFromTag(iids, tree->focusiid())
-                                        : deleteBooks(iids);
+  const BookDeletion deletion =
+      fromTag ? removeBooksFromTag(iids, tree->focusiid()) : deleteBooks(iids);
   if (!deletion.lentBooks.isEmpty()) {
-    app_status_log(formatText("%d本书已借出，不能删除，什么也没有删除：", int(deletion.lentBooks.size())) +
-                       QStringLiteral("\n") + deletion.lentBooks.join(QLatin1Char('\n')),
-                   true, 2);
+    app_status_log(
+        formatText("%d本书已借出，不能删除，什么也没有删除：", int(deletion.lentBooks.size())) +
+            QStringLiteral("\n") + deletion.lentBooks.join(QLatin1Char('\n')),
+        true, 2);
     updatedb(false);
   } else if (deletion.result < 0) {
     app_status_log((fromTag ? formatText("移除%d本书书签失败！", count)

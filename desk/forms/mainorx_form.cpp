@@ -5,9 +5,9 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "color_value.h"
-#include "exe_application.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
+#include "exe_application.h"
 #include "file_version.h"
 #include "frame_books.h"
 #include "library_access.h"
@@ -29,8 +29,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeySequence>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -247,17 +247,18 @@ void Tfrmmainorx::createPages() {
   auto *hisSearch = new TsearchFrame(m_context.searchIntervalMs, this);
   auto *hisState = new QComboBox(this);
   hisState->setObjectName(QStringLiteral("borrowHisState"));
-  hisState->addItems({QStringLiteral("不关心"), QStringLiteral("未归还"), QStringLiteral("已归还")});
+  hisState->addItems(
+      {QStringLiteral("不关心"), QStringLiteral("未归还"), QStringLiteral("已归还")});
   auto *consumeSearch = new TsearchFrame(m_context.searchIntervalMs, this);
   auto *consumeState = new QComboBox(this);
   consumeState->setObjectName(QStringLiteral("consumeState"));
-  consumeState->addItems({QStringLiteral("不关心"), QStringLiteral("未过期"), QStringLiteral("过期")});
+  consumeState->addItems(
+      {QStringLiteral("不关心"), QStringLiteral("未过期"), QStringLiteral("过期")});
   m_pages->insertWidget(viewpage_operation, buildOperationPage());
   m_pages->insertWidget(viewpage_books, m_books);
   m_pages->insertWidget(viewpage_members, emptyFrame(this));
   m_pages->insertWidget(viewpage_borrowhis, buildSearchPage(hisSearch, hisState, m_borrowHis));
-  m_pages->insertWidget(viewpage_consume,
-                        buildSearchPage(consumeSearch, consumeState, m_consume));
+  m_pages->insertWidget(viewpage_consume, buildSearchPage(consumeSearch, consumeState, m_consume));
   m_pages->insertWidget(viewpage_log, m_log);
   setCentralWidget(m_pages);
 
@@ -274,8 +275,7 @@ void Tfrmmainorx::createPages() {
   connect(m_books, &TframeBooks::OnDBUpdateed, this, &Tfrmmainorx::update_statics);
   connect(m_books, &TframeBooks::bookFocusChanged, this, &Tfrmmainorx::update_statics);
   connect(m_books, &TframeBooks::folderFocusChanged, this, &Tfrmmainorx::updateDeleteCaption);
-  connect(m_consume->list(), &DeskListView::focusedRowChanged, this,
-          &Tfrmmainorx::update_statics);
+  connect(m_consume->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
 }
 
 void Tfrmmainorx::initViews() {
@@ -409,8 +409,8 @@ void Tfrmmainorx::closeProgress() {
 }
 
 void Tfrmmainorx::importData() {
-  const QString path = askOpenFileName(this, QStringLiteral("导入"),
-                                       QStringLiteral("数据备份文件 (*.dat)"));
+  const QString path =
+      askOpenFileName(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat)"));
   if (path.isEmpty()) return;
   exeapplication(QStringLiteral("savrix"),
                  {QStringLiteral("import"), path, QStringLiteral("winid"),
@@ -424,8 +424,9 @@ void Tfrmmainorx::exportData() {
 
 void Tfrmmainorx::updateDeleteCaption() {
   if (m_page != viewpage_books) return;
-  action("actDelete")->setText(m_books->tagFolderFocused() ? QStringLiteral("移除标签")
-                                                           : QStringLiteral("删除书本"));
+  action("actDelete")
+      ->setText(m_books->tagFolderFocused() ? QStringLiteral("移除标签")
+                                            : QStringLiteral("删除书本"));
 }
 
 void Tfrmmainorx::deleteOnPage() {

@@ -122,10 +122,11 @@ void TconsumeViewFrame::deleteSelected() {
   const std::vector<std::int64_t> iids = getselectedIIDs();
   if (iids.empty()) return;
   const int count = int(iids.size());
-  const QString question = formatText("确认删除选定的%d%s吗？", count, "条消费记录") +
-                           QStringLiteral("\n(需人工后期修改影响的数据，例如到期时间、剩余产品数量等)");
-  if (askQuestion(this, QStringLiteral("提示"), question,
-                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  const QString question =
+      formatText("确认删除选定的%d%s吗？", count, "条消费记录") +
+      QStringLiteral("\n(需人工后期修改影响的数据，例如到期时间、剩余产品数量等)");
+  if (askQuestion(this, QStringLiteral("提示"), question, QMessageBox::Yes | QMessageBox::No) !=
+      QMessageBox::Yes)
     return;
   // A fresh table object: the list's own is open, and an open table refuses
   // to delete.
@@ -144,8 +145,7 @@ void TconsumeViewFrame::deleteSelected() {
           library::product_getname(row->consumetype & 0xFFFF).value_or(QString());
       lines << QString::fromStdString(row->membername) + QStringLiteral(" - ") +
                    QString::fromStdString(row->cardid) + QStringLiteral("-") + product +
-                   QStringLiteral(" - 消费金额:") + moneyText(row->account) +
-                   QStringLiteral("元");
+                   QStringLiteral(" - 消费金额:") + moneyText(row->account) + QStringLiteral("元");
     }
     consumes->close();
     deleted = consumes->deleteByIIDs(iids.data(), count);

@@ -55,9 +55,8 @@ void DeskListView::syncSortIndicator() {
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     return;
   }
-  horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortDescending()
-                                                                  ? Qt::DescendingOrder
-                                                                  : Qt::AscendingOrder);
+  horizontalHeader()->setSortIndicator(
+      m_model->sortColumn(), m_model->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 int DeskListView::focusedRow() const {
@@ -77,9 +76,11 @@ std::vector<std::int64_t> DeskListView::selectedIIDs() const {
   std::vector<std::int64_t> iids;
   if (!m_model || focusedRow() < 0) return iids;
   std::vector<int> rows;
-  for (const QModelIndex &index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex &index : selectionModel()->selectedRows())
+    rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
-  for (int row : rows) iids.push_back(m_model->iidAt(row));
+  for (int row : rows)
+    iids.push_back(m_model->iidAt(row));
   return iids;
 }
 

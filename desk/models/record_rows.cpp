@@ -22,7 +22,8 @@ QString utf8(const std::string &text) {
 
 QString hintLines(std::initializer_list<std::string> values) {
   QStringList lines;
-  for (const std::string &value : values) lines << utf8(value);
+  for (const std::string &value : values)
+    lines << utf8(value);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -194,9 +195,9 @@ protected:
 } // namespace
 
 std::vector<ListColumn> historyColumns() {
-  return {{QStringLiteral("序号"), 60, 1},   {QStringLiteral("姓名"), 100, 2},
-          {QStringLiteral("动作"), 40, 3},   {QStringLiteral("状态"), 50, 4},
-          {QStringLiteral("时间"), 140, 5},  {QStringLiteral("书名"), 240, 6},
+  return {{QStringLiteral("序号"), 60, 1},    {QStringLiteral("姓名"), 100, 2},
+          {QStringLiteral("动作"), 40, 3},    {QStringLiteral("状态"), 50, 4},
+          {QStringLiteral("时间"), 140, 5},   {QStringLiteral("书名"), 240, 6},
           {QStringLiteral("应归还"), 160, 8}, {QStringLiteral("说明"), 80, 1},
           {QStringLiteral("ISBN"), 150, 7}};
 }
@@ -206,10 +207,10 @@ std::unique_ptr<RowPresenter> makeHistoryPresenter(const DeskContext &context) {
 }
 
 std::vector<ListColumn> consumeColumns() {
-  return {{QStringLiteral("序号"), 60, 1},    {QStringLiteral("姓名"), 100, 2},
-          {QStringLiteral("卡编号"), 80, 3},  {QStringLiteral("类型"), 120, 4},
-          {QStringLiteral("实付"), 80, 5},    {QStringLiteral("折扣"), 60, 6},
-          {QStringLiteral("数量"), 60, 0},    {QStringLiteral("时间"), 150, 8},
+  return {{QStringLiteral("序号"), 60, 1},        {QStringLiteral("姓名"), 100, 2},
+          {QStringLiteral("卡编号"), 80, 3},      {QStringLiteral("类型"), 120, 4},
+          {QStringLiteral("实付"), 80, 5},        {QStringLiteral("折扣"), 60, 6},
+          {QStringLiteral("数量"), 60, 0},        {QStringLiteral("时间"), 150, 8},
           {QStringLiteral("有效期记录"), 200, 0}, {QStringLiteral("备注"), 300, 0}};
 }
 

@@ -84,8 +84,8 @@ QString validityText(int consumetype, std::uint64_t consumetime, std::uint64_t p
   if (consumetime == 0) return {};
   const std::int64_t left = secondsDelta(productendtime, toMinute(now));
   if (consumetype & kConsumeProduct) {
-    QString text = left > 0 ? QStringLiteral("剩余:") + durationText(left)
-                            : QStringLiteral("已过期");
+    QString text =
+        left > 0 ? QStringLiteral("剩余:") + durationText(left) : QStringLiteral("已过期");
     if (cardtype == 3) text += formatText(" (消费时卡剩余次数:%d)", cardRemainTimes);
     return text;
   }

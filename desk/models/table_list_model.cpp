@@ -116,7 +116,8 @@ bool TableListModel::clickHeader(int column) {
 
 std::size_t TableListModel::cachedRowCount() const {
   std::size_t count = 0;
-  for (const Page &page : m_pages) count += page.rows.size();
+  for (const Page &page : m_pages)
+    count += page.rows.size();
   return count;
 }
 
@@ -209,7 +210,8 @@ QMimeData *TableListModel::mimeData(const QModelIndexList &indexes) const {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
-  for (int row : rows) stream << qint64(iidAt(row));
+  for (int row : rows)
+    stream << qint64(iidAt(row));
   auto *mime = new QMimeData;
   mime->setData(m_dragMimeType, bytes);
   return mime;

@@ -31,7 +31,7 @@ namespace desk {
 
 struct ListColumn {
   QString header;
-  int width = 0;     // pixels; 0 leaves the view's default
+  int width = 0;      // pixels; 0 leaves the view's default
   int orderValue = 0; // order value of a header click; 0: the column does not sort
   bool hidden = false;
 };

@@ -21,9 +21,9 @@ struct BookDeletion {
   // refused (lentBooks then names why); negative when the database failed
   // (nothing changed then).
   int result = 0;
-  QStringList lines;      // "name - library number" of each book, in list order
-  QStringList lentBooks;  // the same of the books refused because they are lent out
-  QString errorText;      // the database's error text after the transaction ended
+  QStringList lines;     // "name - library number" of each book, in list order
+  QStringList lentBooks; // the same of the books refused because they are lent out
+  QString errorText;     // the database's error text after the transaction ended
 };
 
 // "name - library number" of the books, in the order of the IIDs given.

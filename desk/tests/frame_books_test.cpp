@@ -171,8 +171,7 @@ private Q_SLOTS:
     const std::vector<std::int64_t> dragged{m_cover};
     QCOMPARE(m_frame->booksDropAllowed(dragged, item), allowed);
     m_frame->dropBooks(dragged, item);
-    const std::string folderOf =
-        "SELECT folderid FROM books WHERE IID=" + std::to_string(m_cover);
+    const std::string folderOf = "SELECT folderid FROM books WHERE IID=" + std::to_string(m_cover);
     const std::string tagged = "SELECT count(*) FROM ftagRelation";
     if (!allowed) {
       QCOMPARE(count(folderOf), m_picture);
@@ -189,12 +188,18 @@ private Q_SLOTS:
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("onto its own descendant") << "picture" << "science" << false;
-    QTest::newRow("onto its own parent") << "science" << "picture" << false;
-    QTest::newRow("onto itself") << "science" << "science" << false;
-    QTest::newRow("tag onto a category") << "tag" << "picture" << false;
-    QTest::newRow("category onto a tag") << "science" << "tagroot" << false;
-    QTest::newRow("subfolder to the root") << "science" << "root" << true;
+    QTest::newRow("onto its own descendant") << "picture"
+                                             << "science" << false;
+    QTest::newRow("onto its own parent") << "science"
+                                         << "picture" << false;
+    QTest::newRow("onto itself") << "science"
+                                 << "science" << false;
+    QTest::newRow("tag onto a category") << "tag"
+                                         << "picture" << false;
+    QTest::newRow("category onto a tag") << "science"
+                                         << "tagroot" << false;
+    QTest::newRow("subfolder to the root") << "science"
+                                           << "root" << true;
   }
   void foldersDraggedInsideTheTree() {
     QFETCH(QString, folder);
@@ -284,12 +289,11 @@ private Q_SLOTS:
     QCOMPARE(count("SELECT count(*) FROM ftagRelation"), tagRowsAfter);
     // The lending, its history and the member's count stay as they were.
     QCOMPARE(count("SELECT count(*) FROM his"), hisBefore);
-    QCOMPARE(count("SELECT borrowbooks FROM members WHERE IID=" + std::to_string(m_member.IID)),
-             1);
+    QCOMPARE(count("SELECT borrowbooks FROM members WHERE IID=" + std::to_string(m_member.IID)), 1);
     QCOMPARE(count("SELECT bookstatus FROM books WHERE IID=" + std::to_string(m_lent)), 0);
     // Reports reach a message box or, item by item, the operation log.
-    const std::string logged = "SELECT count(*) FROM logtb WHERE description LIKE '%" +
-                               message.toStdString() + "%'";
+    const std::string logged =
+        "SELECT count(*) FROM logtb WHERE description LIKE '%" + message.toStdString() + "%'";
     if (!message.isEmpty())
       QVERIFY2(m_messages.join(u'|').contains(message) || count(logged) > 0,
                qPrintable(m_messages.join(u'|')));
@@ -328,9 +332,8 @@ private Q_SLOTS:
     TableRef<tbookstable_interface> all(create_com_bookstable_obj());
     all->open();
     int calls = 0;
-    QCOMPARE(writeBooksCsv(all.get(), path, [&calls](std::int64_t, std::int64_t) {
-               return ++calls < 2;
-             }),
+    QCOMPARE(writeBooksCsv(all.get(), path,
+                           [&calls](std::int64_t, std::int64_t) { return ++calls < 2; }),
              CsvExportResult::Cancelled);
     QCOMPARE(readFile(path), QStringLiteral("科普,,星星,\"好书, 值得\"\"一读\"\"\"\r\n"));
     const QString fresh = m_library->filePath(QStringLiteral("cancelled.CSV"));
@@ -342,11 +345,16 @@ private Q_SLOTS:
   void csvFieldRule_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "月亮" << "月亮";
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-    QTest::newRow("line feed") << "one\ntwo" << "\"one\ntwo\"";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "月亮"
+                           << "月亮";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line feed") << "one\ntwo"
+                               << "\"one\ntwo\"";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void csvFieldRule() {
     QFETCH(QString, field);

@@ -58,7 +58,8 @@ private Q_SLOTS:
   }
 
   void keepsCheckStatesByIIDAcrossReloads() {
-    for (const char *title : {"甲", "乙", "丙"}) QVERIFY(LibraryFixture::addBook(title, 0) > 0);
+    for (const char *title : {"甲", "乙", "丙"})
+      QVERIFY(LibraryFixture::addBook(title, 0) > 0);
     TableRef<tbookstable_interface> books(create_com_bookstable_obj());
     TableListModel model(bookColumns(), makeBookPresenter(m_library->context()));
     model.setCheckable(true);
@@ -81,7 +82,8 @@ private Q_SLOTS:
   }
 
   void dragsCarryTheRowsIIDs() {
-    for (const char *title : {"甲", "乙"}) QVERIFY(LibraryFixture::addBook(title, 0) > 0);
+    for (const char *title : {"甲", "乙"})
+      QVERIFY(LibraryFixture::addBook(title, 0) > 0);
     TableRef<tbookstable_interface> books(create_com_bookstable_obj());
     TableListModel model(bookColumns(), makeBookPresenter(m_library->context()));
     const QString type = QStringLiteral("application/x-test-iids");
@@ -128,7 +130,8 @@ private Q_SLOTS:
       model = std::make_unique<TableListModel>(logColumns(), makeLogPresenter(context));
     if (list == QLatin1String("history")) model->setSort(4, true);
     QSignalSpy requested(model.get(), &TableListModel::sortRequested);
-    for (int column : clicks) model->clickHeader(column);
+    for (int column : clicks)
+      model->clickHeader(column);
     QVERIFY(!requested.isEmpty());
     QCOMPARE(requested.last().at(0).toInt(), orderValue);
     QCOMPARE(requested.last().at(1).toInt(), sortType);
@@ -147,17 +150,17 @@ private Q_SLOTS:
     QTest::newRow("null time") << dateTimeText(0) << "";
     QTest::newRow("due in 20 hours")
         << dueText(at(2026, 3, 11, 6, 0, 0), 0, now) << "2026/03/11(即将到期)";
-    QTest::newRow("due in 3 days") << dueText(at(2026, 3, 13, 10, 0, 0), 0, now)
-                                   << "2026/03/13(剩3天)";
+    QTest::newRow("due in 3 days")
+        << dueText(at(2026, 3, 13, 10, 0, 0), 0, now) << "2026/03/13(剩3天)";
     QTest::newRow("due in 2 days 14 hours")
         << dueText(at(2026, 3, 13, 0, 0, 0), 0, now) << "2026/03/13(剩3天)";
     QTest::newRow("due in 2 days 12 hours")
         << dueText(at(2026, 3, 12, 22, 0, 0), 0, now) << "2026/03/12(剩2天)";
     QTest::newRow("due now") << dueText(now, 0, now) << "2026/03/10(到期)";
-    QTest::newRow("overdue 2 hours") << dueText(at(2026, 3, 10, 8, 0, 0), 0, now)
-                                     << "2026/03/10(到期)";
-    QTest::newRow("overdue 10 days") << dueText(at(2026, 2, 28, 10, 0, 0), 0, now)
-                                     << "2026/02/28(过期10天)";
+    QTest::newRow("overdue 2 hours")
+        << dueText(at(2026, 3, 10, 8, 0, 0), 0, now) << "2026/03/10(到期)";
+    QTest::newRow("overdue 10 days")
+        << dueText(at(2026, 2, 28, 10, 0, 0), 0, now) << "2026/02/28(过期10天)";
     QTest::newRow("returned") << dueText(at(2026, 2, 28, 10, 0, 0), 1, now) << "2026/02/28";
     QTest::newRow("no due time") << dueText(0, 0, now) << "";
     QTest::newRow("charge") << consumeTypeText(0x10000, QString()) << "充值";
@@ -165,8 +168,7 @@ private Q_SLOTS:
     QTest::newRow("unknown product") << consumeTypeText(0x20009, QString()) << "消费";
     QTest::newRow("refund") << consumeTypeText(0x40000, QString()) << "退款";
     QTest::newRow("other kind") << consumeTypeText(7, QString()) << "<未知>";
-    QTest::newRow("charged months")
-        << quantityText(0x10000, 3, QStringLiteral("个月")) << "3个月";
+    QTest::newRow("charged months") << quantityText(0x10000, 3, QStringLiteral("个月")) << "3个月";
     QTest::newRow("consumed uses") << quantityText(0x20001, 2, QString()) << "2次";
     QTest::newRow("no quantity") << quantityText(0x20001, 0, QString()) << "";
     QTest::newRow("consumption ended yesterday")
