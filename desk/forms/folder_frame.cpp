@@ -1,6 +1,7 @@
 #include "folder_frame.h"
 
 #include "color_value.h"
+#include "desk_icons.h"
 #include "dialog_runner.h"
 #include "folder_dialogs.h"
 #include "library_access.h"

@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "color_value.h"
+#include "desk_icons.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
 #include "exe_application.h"
@@ -186,6 +187,15 @@ void Tfrmmainorx::createToolBar() {
   tools->setObjectName(QStringLiteral("toolBar"));
   tools->setMovable(false);
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tools->setIconSize(QSize(24, 24));
+  const std::pair<const char *, const char *> icons[] = {
+      {"actOperation", "go-home"},    {"actBooks", "accessories-dictionary"},
+      {"actMembers", "system-users"}, {"actBorrowHis", "document-open-recent"},
+      {"actConsume", "wallet-open"},  {"actLog", "text-x-generic"},
+      {"actDelete", "edit-delete"},   {"actRefresh", "view-refresh"},
+      {"actAddBook", "list-add"},     {"actExit", "application-exit"}};
+  for (const auto &[actionName, iconName] : icons)
+    action(actionName)->setIcon(deskIcon(iconName));
   for (const char *name :
        {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume", "actLog"})
     tools->addAction(action(name));
@@ -201,12 +211,16 @@ QWidget *Tfrmmainorx::buildOperationPage() {
     const char *objectName;
     const char *caption;
     int row, column;
+    const char *icon;
   };
   const GridButton buttons[] = {
-      {"btnBorrow", "借书", 0, 0},      {"btnReturn", "还书", 0, 1},
-      {"btnAddBook", "添加书籍", 0, 2}, {"btnNewMember", "新会员", 1, 0},
-      {"btnCharge", "会员充值", 1, 1},  {"btnExpiredMembers", "到期会员", 1, 2},
-      {"btnConsume", "消费登记", 2, 0},
+      {"btnBorrow", "借书", 0, 0, "go-next"},
+      {"btnReturn", "还书", 0, 1, "go-previous"},
+      {"btnAddBook", "添加书籍", 0, 2, "list-add"},
+      {"btnNewMember", "新会员", 1, 0, "contact-new"},
+      {"btnCharge", "会员充值", 1, 1, "emblem-money"},
+      {"btnExpiredMembers", "到期会员", 1, 2, "appointment-soon"},
+      {"btnConsume", "消费登记", 2, 0, "wallet-open"},
   };
   QFont big = font();
   big.setPixelSize(22);
@@ -215,6 +229,8 @@ QWidget *Tfrmmainorx::buildOperationPage() {
     button->setObjectName(QString::fromLatin1(entry.objectName));
     button->setFont(big);
     button->setMinimumSize(180, 110);
+    button->setIcon(deskIcon(entry.icon));
+    button->setIconSize(QSize(48, 48));
     // The dialogue chains behind these buttons are not part of this version.
     button->setEnabled(false);
     grid->addWidget(button, entry.row, entry.column);

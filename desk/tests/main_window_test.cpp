@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "database_move.h"
+#include "desk_icons.h"
 #include "exe_application.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
@@ -120,6 +121,18 @@ private Q_SLOTS:
     m_window->action("actBooks")->trigger();
     QCOMPARE(m_window->currentPage(), viewpage_books);
     QVERIFY(!m_window->action("actBooks")->isChecked());
+  }
+
+  void toolBarAndGridShowIcons() {
+    for (const char *name : {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
+                             "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
+      QVERIFY2(!m_window->action(name)->icon().pixmap(24, 24).isNull(), name);
+    for (const QPushButton *button : m_window->findChildren<QPushButton *>())
+      if (button->objectName().startsWith(QStringLiteral("btn")))
+        QVERIFY2(!button->icon().pixmap(48, 48).isNull(), qPrintable(button->text()));
+    // The bundled set draws without any icon theme.
+    QIcon::setThemeName(QString());
+    QVERIFY(!desk::deskIcon("edit-delete").pixmap(24, 24).isNull());
   }
 
   void staticsTextFillsTheFourCounts() {
