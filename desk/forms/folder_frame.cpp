@@ -99,7 +99,7 @@ void Tfolderframe::updatedb() {
                                      QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon)));
     {
       const QSignalBlocker blocker(this);
-      fillChildren(top, m_foldertable->getRootFolderNode(), 1);
+      fillChildren(top, m_foldertable->getRootFolderNode(), 1, 0);
       top->setExpanded(true);
     }
     setfocusIID(m_folderid, true, true, true, false);
@@ -109,12 +109,14 @@ void Tfolderframe::updatedb() {
   KEL_Log_FormatPop(1);
 }
 
-void Tfolderframe::fillChildren(QTreeWidgetItem *item, mtree_node *node, int level) {
+void Tfolderframe::fillChildren(QTreeWidgetItem *item, mtree_node *node, int level,
+                                std::int64_t kind) {
   if (!node) return;
   std::vector<mtree_node *> children;
   for (mtree_node *child = node->firstChild; child; child = child->nextSibling) {
     const tfoldertable_record &record = child->record;
-    if (m_filter_folderAppData != 0 && record.IID > 1 && record.data != m_filter_folderAppData)
+    const std::int64_t childKind = record.data != 0 ? record.data : kind;
+    if (m_filter_folderAppData != 0 && record.IID > 1 && childKind != m_filter_folderAppData)
       continue;
     children.push_back(child);
   }
@@ -127,11 +129,12 @@ void Tfolderframe::fillChildren(QTreeWidgetItem *item, mtree_node *node, int lev
     auto *childItem =
         new QTreeWidgetItem(item, QStringList{QString::fromStdString(child->record.fname)});
     childItem->setData(0, IIDRole, qlonglong(child->record.IID));
-    childItem->setData(0, DataRole, qlonglong(child->record.data));
+    const std::int64_t childKind = child->record.data != 0 ? child->record.data : kind;
+    childItem->setData(0, DataRole, qlonglong(childKind));
     childItem->setData(0, LevelRole, level);
-    childItem->setIcon(0, folderIcon(child->record.data != 0, false));
-    fillChildren(childItem, child, level + 1);
-    if (level == 1 && child->record.data != 0) childItem->setExpanded(true);
+    childItem->setIcon(0, folderIcon(childKind != 0, false));
+    fillChildren(childItem, child, level + 1, childKind);
+    if (level == 1 && childKind != 0) childItem->setExpanded(true);
   }
 }
 
@@ -320,7 +323,9 @@ void Tfolderframe::folderDialogue(const QString &kindWord, std::int64_t kind,
   m_foldertable->retriveAllFolders();
   const tfoldertable_record *parent =
       dialog.parentIID() == kRootIID ? nullptr : folderRecord(dialog.parentIID());
-  if (kind == 0 && !allow_create_under_appdata_folder && parent && parent->data != 0) {
+  const std::int64_t parentKind = itemData(itemOfIID(dialog.parentIID()));
+  if (kind == 0 && !allow_create_under_appdata_folder && parent &&
+      (parent->data != 0 || parentKind != 0)) {
     showMessage(this, formatText("父%s类型是禁止的，请新进行操作。", DESK_UTF8(kindWord)));
     updatedb();
     return;

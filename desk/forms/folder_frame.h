@@ -38,6 +38,9 @@ struct FolderEdit {
 class Tfolderframe : public QTreeWidget {
   Q_OBJECT
 public:
+  // DataRole holds the folder's kind: its data value, or, for a folder
+  // without one, the kind of its parent (tags made by other programs below
+  // the tag folder carry no data value of their own).
   enum Role { IIDRole = Qt::UserRole + 1, DataRole, LevelRole };
 
   explicit Tfolderframe(QWidget *parent = nullptr);
@@ -97,7 +100,7 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
-  void fillChildren(QTreeWidgetItem *item, mtree_node *node, int level);
+  void fillChildren(QTreeWidgetItem *item, mtree_node *node, int level, std::int64_t kind);
   void onCurrentChanged(QTreeWidgetItem *current);
   bool dragAllowed(const QMimeData *data, QTreeWidgetItem *target) const;
   // The folder dialogue; existing is null for a new folder.

@@ -494,7 +494,7 @@ void TframeBooks::deleteFocusedFolder() {
     return;
   }
   const tfoldertable_record folder = *focused;
-  const bool isTag = folder.data == kTagFolderData;
+  const bool isTag = tagFolderFocused();
   const QString question =
       isTag ? formatText("确认要移除标签 \"%s\" 以及其包含的子标签吗?", folder.fname.c_str())
             : formatText("确认要删除 \"%s\" 及其包含的记录吗?", folder.fname.c_str());
