@@ -532,6 +532,9 @@ bool TframeBooks::exportCSV(const QString &fileName) {
   const QString preparing = QStringLiteral("准备中，请稍候...");
   const int total = int(m_model->rowCount());
   if (window) window->show(nullptr, nullptr, &preparing, 0, total, nullptr);
+  // A bulk walk reads larger record windows (each read binds its IIDs, up to
+  // the engine's limit); the list's page size comes back after.
+  m_table->setBufferSize(480);
   const CsvExportResult result =
       writeBooksCsv(m_table.get(), fileName, [window, total](std::int64_t written, std::int64_t) {
         if (!window) return true;
@@ -541,6 +544,7 @@ bool TframeBooks::exportCSV(const QString &fileName) {
         }
         return !window->stopRequested();
       });
+  m_table->setBufferSize(TableListModel::kPageRows);
   if (window) window->close();
   switch (result) {
   case CsvExportResult::CannotCreate:

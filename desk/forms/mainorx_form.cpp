@@ -360,10 +360,10 @@ void Tfrmmainorx::update_statics() {
   }
   // The rows the views show; members, whose list is not part of this
   // version, are counted in their table.
-  const auto counts = library::tableRowCounts();
-  m_statusPanels[0]->setText(counts ? staticsText(m_books->rowCount(), (*counts)[1],
-                                                  m_consume->rowCount(), m_borrowHis->rowCount())
-                                    : library::unavailableText());
+  const auto members = library::membersRowCount();
+  m_statusPanels[0]->setText(members ? staticsText(m_books->rowCount(), *members,
+                                                   m_consume->rowCount(), m_borrowHis->rowCount())
+                                     : library::unavailableText());
 }
 
 void Tfrmmainorx::updatedb() {

@@ -62,6 +62,9 @@ const TableListModel::Page *TableListModel::pageOf(std::int64_t row) const {
   page.first = first;
   const std::int64_t end = std::min<std::int64_t>(first + kPageRows, m_rows);
   page.rows.reserve(std::size_t(end - first));
+  // The record window centres on the index asked for: asking for the middle
+  // of the page first makes one read of the table cover the whole page.
+  m_table->getRecordByIndex(std::min<std::int64_t>(first + kPageRows / 2, m_rows - 1));
   for (std::int64_t index = first; index < end; ++index) {
     const trecordobject *record = m_table->getRecordByIndex(index);
     page.rows.push_back(record ? m_presenter->copy(*record) : nullptr);

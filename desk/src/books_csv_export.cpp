@@ -5,7 +5,10 @@
 #include <kel_db/db_exports.h>
 #include <orlix_db/books_table.h>
 
+#include <QHash>
 #include <QSaveFile>
+
+#include <string_view>
 
 namespace desk {
 namespace {
@@ -27,8 +30,24 @@ private:
   CppSQLite3DB *m_db;
 };
 
-QString fromUtf8(const std::string &text) {
-  return QString::fromStdString(text);
+// The CSV rule on UTF-8 bytes (the delimiters are ASCII, so no byte of a
+// multi-byte character can match them).
+void appendField(QByteArray &line, const char *text, std::size_t size) {
+  const std::string_view field(text, size);
+  if (field.find_first_of(",\"\n") == std::string_view::npos) {
+    line.append(text, qsizetype(size));
+    return;
+  }
+  line += '"';
+  for (char c : field) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+void appendField(QByteArray &line, const std::string &text) {
+  appendField(line, text.data(), text.size());
 }
 
 } // namespace
@@ -51,17 +70,23 @@ CsvExportResult writeBooksCsv(tbookstable_interface *books, const QString &fileN
   std::int64_t written = 0;
   if (total > 0) books->setCurrentByIndex(0);
   QByteArray line;
+  QHash<std::int64_t, QByteArray> folderNames; // a few hundred folders, many books each
   for (std::int64_t row = 0; row < total; ++row) {
     const auto *book = static_cast<const tbook_record *>(books->getCurrentRecord());
     if (!book) break;
     line.clear();
-    line += csvField(book->folderid > 0 ? folderNameText(book->folderid) : QString()).toUtf8();
+    if (book->folderid > 0) {
+      auto folder = folderNames.find(book->folderid);
+      if (folder == folderNames.end())
+        folder = folderNames.insert(book->folderid, folderNameText(book->folderid).toUtf8());
+      appendField(line, folder->constData(), std::size_t(folder->size()));
+    }
     line += ',';
-    line += csvField(fromUtf8(book->authors)).toUtf8();
+    appendField(line, book->authors);
     line += ',';
-    line += csvField(fromUtf8(book->bookname)).toUtf8();
+    appendField(line, book->bookname);
     line += ',';
-    line += csvField(fromUtf8(book->description)).toUtf8();
+    appendField(line, book->description);
     line += "\r\n";
     if (file.write(line) != line.size()) {
       file.cancelWriting();

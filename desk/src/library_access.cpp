@@ -173,6 +173,11 @@ std::optional<std::array<std::int64_t, 4>> tableRowCounts() {
   return std::array<std::int64_t, 4>{*books, *members, *consumes, *borrows};
 }
 
+std::optional<std::int64_t> membersRowCount() {
+  if (!openConnection()) return std::nullopt;
+  return countRows(::create_com_memberstable_obj());
+}
+
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
   if (!record) return std::nullopt;

@@ -57,6 +57,9 @@ void releaseProgramObjects();
 // in this order; nothing when the database is not open.
 std::optional<std::array<std::int64_t, 4>> tableRowCounts();
 
+// Number of rows of the members table; nothing when the database is not open.
+std::optional<std::int64_t> membersRowCount();
+
 // What the card type cache knows of a card type; nothing when there is none.
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType);
 std::optional<QString> cardtypes_record_name(std::int64_t cardType);
