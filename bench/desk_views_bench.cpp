@@ -107,8 +107,9 @@ void fillLibrary(CppSQLite3DB *db) {
     const GUID &person = people[std::size_t(index) % people.size()];
     loan.borrower = person;
     loan.cardid = std::to_string(20000 + index % 10000);
-    loan.status = index % 20 == 0 ? 0 : 1;
-    TDateTime when(2025, 1 + index % 12, 1 + index % 28, 9 + index % 9, index % 60, 0);
+    // One lending in four still open, spread over the newest rows too.
+    loan.status = (index / 1260) % 4 == 0 ? 0 : 1;
+    TDateTime when(2026, 1 + index % 12, 1 + index % 28, 9 + index % 9, index % 60, 0);
     loan.eventtime = when.asUInt64();
     loan.rtime = when.incDay(30).asUInt64();
     loan.description = index % 3 == 0 ? "按时归还" : "";

@@ -324,6 +324,8 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   m_page = page;
   QAction *remove = action("actDelete");
   remove->setEnabled(false);
+  // A page without deleting shows the plain caption, not the last page's.
+  remove->setText(QStringLiteral("删除"));
   m_pages->setCurrentIndex(page);
   // Deleting is offered on these three pages; the members' list (and so its
   // deletion) is not part of this version, so its action stays disabled.

@@ -49,6 +49,7 @@ TborrowHisFrame::TborrowHisFrame(DeskContext &context, QWidget *parent)
                        "membervtHeaderClick"},
                       parent) {
   setSortState(4, 5, 1);
+  list()->stretchLastColumn(true);
 }
 
 void TborrowHisFrame::setfiltertext(const QString &text) {
@@ -84,6 +85,7 @@ TconsumeViewFrame::TconsumeViewFrame(DeskContext &context, QWidget *parent)
                        "Tmainf.consumevtHeaderClick():click column:%d", "consumevtHeaderClick"},
                       parent) {
   setSortState(7, 8, 1);
+  list()->stretchLastColumn(true);
 }
 
 void TconsumeViewFrame::setfilterexpired(int expired) {

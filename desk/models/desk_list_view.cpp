@@ -55,8 +55,10 @@ void DeskListView::syncSortIndicator() {
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     return;
   }
+  // Qt's styles point the arrow down for ascending; the desk's users expect
+  // the desktop convention of an arrow pointing up for ascending.
   horizontalHeader()->setSortIndicator(
-      m_model->sortColumn(), m_model->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+      m_model->sortColumn(), m_model->sortDescending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 int DeskListView::focusedRow() const {
