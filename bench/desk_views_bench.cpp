@@ -182,8 +182,11 @@ int main(int argc, char **argv) {
         "SELECT his.IID FROM his JOIN members ON members.personid=his.borrower JOIN books ON "
         "books.IID=his.bookid ORDER BY his.eventtime DESC",
         "SELECT IID FROM consumes ORDER BY consumetime DESC",
-        "SELECT IID FROM logtb ORDER BY IID DESC"})
+        "SELECT IID FROM logtb ORDER BY IID DESC"}) {
+    const auto began = Clock::now();
     bare(db, sql, [&iids](sqlite3_stmt *row) { iids.push_back(sqlite3_column_int64(row, 0)); });
+    std::printf("  bare %.1f ms: %.60s\n", msSince(began), sql);
+  }
   const double openBare = msSince(start);
   std::printf("open every list: desk %.1f ms, bare statements %.1f ms (%.2fx)\n", openDesk,
               openBare, openDesk / openBare);

@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,6 +164,20 @@ void TframeBooks::buildLayout() {
     KEL_Log_FormatPop(1);
   });
   connect(m_list, &DeskListView::focusedRowChanged, this, &TframeBooks::onBookFocused);
+  m_popup = new QMenu(this);
+  // The owner change needs the member selection window, which is not part of
+  // this version of the desk.
+  m_popup->addAction(QStringLiteral("批量修改选定书籍所属"))->setEnabled(false);
+  connect(m_popup->addAction(QStringLiteral("批量修改选定书籍所在书架")), &QAction::triggered, this,
+          [this] { showMessage(this, QStringLiteral("等等，还没做呢")); });
+  connect(m_popup->addAction(QStringLiteral("全选(所有书籍)")), &QAction::triggered, this,
+          &TframeBooks::selectAllBooks);
+  connect(m_popup->addAction(QStringLiteral("反选")), &QAction::triggered, this,
+          &TframeBooks::invertSelection);
+  m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+    m_popup->popup(m_list->viewport()->mapToGlobal(position));
+  });
   connect(m_folders->tree(), &Tfolderframe::folderFocusChanged, this,
           &TframeBooks::onFolderFocused);
   // Folder names in the list come from the desk-wide folder table.
@@ -353,6 +369,18 @@ void TframeBooks::folderEdit() {
     tree->editselectappfolder(QStringLiteral("标签"), kTagFolderData);
   else
     tree->editselectfolder();
+}
+
+void TframeBooks::selectAllBooks() {
+  m_list->selectAll();
+}
+
+void TframeBooks::invertSelection() {
+  const int rows = m_model->rowCount();
+  if (rows == 0) return;
+  const QItemSelection everything(m_model->index(0, 0),
+                                  m_model->index(rows - 1, m_model->columnCount() - 1));
+  m_list->selectionModel()->select(everything, QItemSelectionModel::Toggle);
 }
 
 bool TframeBooks::booksDropAllowed(const std::vector<std::int64_t> &iids,

@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -73,6 +74,11 @@ public:
   // Books dropped on a folder (tests call these as a drop does).
   bool booksDropAllowed(const std::vector<std::int64_t> &iids, QTreeWidgetItem *target) const;
   void dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetItem *target);
+
+  // The list's pop-up menu: "全选(所有书籍)" and "反选".
+  void selectAllBooks();
+  void invertSelection();
+  QMenu *popupMenu() const { return m_popup; }
 
   // True when the focused folder is a tag folder.
   bool tagFolderFocused() const;
@@ -130,6 +136,7 @@ private:
   QLabel *m_isbn = nullptr;
   QPlainTextEdit *m_detail = nullptr;
   QPushButton *m_editButton = nullptr;
+  QMenu *m_popup = nullptr;
 };
 
 } // namespace desk

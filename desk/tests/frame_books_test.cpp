@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -300,6 +301,23 @@ private Q_SLOTS:
     if (kind == QLatin1String("lent"))
       QVERIFY(m_messages.last().contains(QStringLiteral("太阳 - L-太阳")));
     QCOMPARE(m_frame->rowCount(), m_frame->model()->rowCount());
+  }
+
+  void popupMenuSelectsAllAndInverts() {
+    m_frame->list()->focusRow(1);
+    m_frame->invertSelection();
+    std::vector<std::int64_t> expected;
+    for (int row : {0, 2, 3})
+      expected.push_back(m_frame->model()->iidAt(row));
+    QCOMPARE(m_frame->getselectedIIDs(), expected);
+    m_frame->selectAllBooks();
+    QCOMPARE(m_frame->getselectedIIDs().size(), std::size_t(4));
+    QStringList captions;
+    for (const QAction *action : m_frame->popupMenu()->actions())
+      captions << action->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("批量修改选定书籍所属"),
+                                    QStringLiteral("批量修改选定书籍所在书架"),
+                                    QStringLiteral("全选(所有书籍)"), QStringLiteral("反选")}));
   }
 
   void idListModeShowsExactlyTheListedBooks() {
