@@ -237,8 +237,8 @@ void TframeBooks::updatedb(bool updatefolderdb) {
     Tfolderframe *tree = m_folders->tree();
     if (tagFolderFocused())
       table->setTagID(tree->focusiid(), 0);
-    else
-      table->setFolderID(tree->focusiid(), 1);
+    else // the root (or no folder) lists every book, filed or not
+      table->setFolderID(tree->focusiid() > 1 ? tree->focusiid() : -1, 1);
     if (m_state->currentIndex() == 1) table->setbookstatus(1);
     if (m_state->currentIndex() == 2) table->setbookstatus(2);
   } else {

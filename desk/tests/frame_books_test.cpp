@@ -300,7 +300,9 @@ private Q_SLOTS:
                qPrintable(m_messages.join(u'|')));
     if (kind == QLatin1String("lent"))
       QVERIFY(m_messages.last().contains(QStringLiteral("太阳 - L-太阳")));
-    QCOMPARE(m_frame->rowCount(), m_frame->model()->rowCount());
+    // The root lists every book that is left.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCOMPARE(m_frame->rowCount(), std::int64_t(booksAfter));
   }
 
   void popupMenuSelectsAllAndInverts() {
