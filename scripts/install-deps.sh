@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config git
   libsqlcipher-dev sqlcipher libssl-dev
   libicu-dev librapidxml-dev libzip-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
   # the backup benchmark's reference tools and the backup manager's screenshot

@@ -5,24 +5,33 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "color_value.h"
+#include "desk_icons.h"
+#include "desk_list_view.h"
+#include "dialog_runner.h"
 #include "exe_application.h"
 #include "file_version.h"
+#include "frame_books.h"
 #include "library_access.h"
 #include "logo_form.h"
 #include "options_form.h"
+#include "record_views.h"
+#include "search_frame.h"
 #include "text_format.h"
+#include "text_helpers.h"
+#include "users_form.h"
 #include "window_placement.h"
 
 #include <kel_common/log.h>
+#include <kel_datetime/datetime.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,7 +49,7 @@ constexpr std::uint32_t kStatusRed = 0x0000FF;
 constexpr std::uint32_t kStatusYellow = 0x00FFFF;
 constexpr int kBlinkTicks = 11;
 
-// A page whose list is not part of the program yet: an empty, borderless frame.
+// The members page's list is not part of this version: an empty, borderless frame.
 QFrame *emptyFrame(QWidget *parent) {
   auto *frame = new QFrame(parent);
   frame->setFrameShape(QFrame::NoFrame);
@@ -51,7 +60,8 @@ QFrame *emptyFrame(QWidget *parent) {
 
 Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogoF *splash,
                          QWidget *parent)
-    : QMainWindow(parent), m_settings(settings), m_database(database) {
+    : QMainWindow(parent), m_settings(settings), m_database(database), m_context(settings) {
+  m_context.progress = &m_progress;
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   KEL_Log_Info("formcreate");
@@ -78,6 +88,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
           &Tfrmmainorx::onDatabaseChanged);
   if (!m_listener->listen()) m_listener.reset();
 
+  initViews();
   update_statics();
   setStatusWindow(this);
   delete splash;
@@ -116,11 +127,13 @@ void Tfrmmainorx::createActions() {
           [this] { showPage(viewpage_consume); });
   connect(addAction("actLog", QStringLiteral("操作日志")), &QAction::triggered, this,
           [this] { showPage(viewpage_log); });
-  addAction("actDelete", QStringLiteral("删除"));
-  connect(addAction("actRefresh", QStringLiteral("刷新")), &QAction::triggered, this, [this] {
-    updatedb();
-    update_statics();
-  });
+  QAction *remove = addAction("actDelete", QStringLiteral("删除"));
+  remove->setShortcut(QKeySequence::Delete);
+  remove->setShortcutContext(Qt::WindowShortcut);
+  connect(remove, &QAction::triggered, this, &Tfrmmainorx::deleteOnPage);
+  QAction *refresh = addAction("actRefresh", QStringLiteral("刷新"));
+  refresh->setShortcut(QKeySequence::Refresh);
+  connect(refresh, &QAction::triggered, this, &Tfrmmainorx::reloadPage);
   addAction("actAddBook", QStringLiteral("添加书籍"))->setEnabled(false);
   connect(addAction("actExit", QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 
@@ -129,15 +142,18 @@ void Tfrmmainorx::createActions() {
   connect(addAction("actExport", QStringLiteral("导出")), &QAction::triggered, this,
           &Tfrmmainorx::exportData);
   addAction("actCsvImport", QStringLiteral("从CSV导入书本"))->setEnabled(false);
-  addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]"))
-      ->setEnabled(false);
+  connect(addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]")),
+          &QAction::triggered, this, &Tfrmmainorx::exportCsv);
   addAction("actDeposits", QStringLiteral("会员活动管理"))->setEnabled(false);
   addAction("actCardTypes", QStringLiteral("会员卡类型管理"))->setEnabled(false);
   addAction("actProductTypes", QStringLiteral("活动产品管理"))->setEnabled(false);
   addAction("actProductSettings", QStringLiteral("会员卡关联活动配置管理"))->setEnabled(false);
   QAction *operators = addAction("actOperators", QStringLiteral("操作员管理"));
   operators->setVisible(false);
-  operators->setEnabled(false);
+  connect(operators, &QAction::triggered, this, [this] {
+    m_users->show();
+    m_users->raise();
+  });
   connect(addAction("actOptions", QStringLiteral("选项...")), &QAction::triggered, this,
           &Tfrmmainorx::showOptions);
   addAction("actUpdate", QStringLiteral("软件更新"));
@@ -171,6 +187,15 @@ void Tfrmmainorx::createToolBar() {
   tools->setObjectName(QStringLiteral("toolBar"));
   tools->setMovable(false);
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tools->setIconSize(QSize(24, 24));
+  const std::pair<const char *, const char *> icons[] = {
+      {"actOperation", "go-home"},    {"actBooks", "accessories-dictionary"},
+      {"actMembers", "system-users"}, {"actBorrowHis", "document-open-recent"},
+      {"actConsume", "wallet-open"},  {"actLog", "text-x-generic"},
+      {"actDelete", "edit-delete"},   {"actRefresh", "view-refresh"},
+      {"actAddBook", "list-add"},     {"actExit", "application-exit"}};
+  for (const auto &[actionName, iconName] : icons)
+    action(actionName)->setIcon(deskIcon(iconName));
   for (const char *name :
        {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume", "actLog"})
     tools->addAction(action(name));
@@ -186,12 +211,16 @@ QWidget *Tfrmmainorx::buildOperationPage() {
     const char *objectName;
     const char *caption;
     int row, column;
+    const char *icon;
   };
   const GridButton buttons[] = {
-      {"btnBorrow", "借书", 0, 0},      {"btnReturn", "还书", 0, 1},
-      {"btnAddBook", "添加书籍", 0, 2}, {"btnNewMember", "新会员", 1, 0},
-      {"btnCharge", "会员充值", 1, 1},  {"btnExpiredMembers", "到期会员", 1, 2},
-      {"btnConsume", "消费登记", 2, 0},
+      {"btnBorrow", "借书", 0, 0, "go-next"},
+      {"btnReturn", "还书", 0, 1, "go-previous"},
+      {"btnAddBook", "添加书籍", 0, 2, "list-add"},
+      {"btnNewMember", "新会员", 1, 0, "contact-new"},
+      {"btnCharge", "会员充值", 1, 1, "emblem-money"},
+      {"btnExpiredMembers", "到期会员", 1, 2, "appointment-soon"},
+      {"btnConsume", "消费登记", 2, 0, "wallet-open"},
   };
   QFont big = font();
   big.setPixelSize(22);
@@ -200,6 +229,8 @@ QWidget *Tfrmmainorx::buildOperationPage() {
     button->setObjectName(QString::fromLatin1(entry.objectName));
     button->setFont(big);
     button->setMinimumSize(180, 110);
+    button->setIcon(deskIcon(entry.icon));
+    button->setIconSize(QSize(48, 48));
     // The dialogue chains behind these buttons are not part of this version.
     button->setEnabled(false);
     grid->addWidget(button, entry.row, entry.column);
@@ -209,38 +240,66 @@ QWidget *Tfrmmainorx::buildOperationPage() {
   return page;
 }
 
-QWidget *Tfrmmainorx::buildSearchPage(const QStringList &states) {
+QWidget *Tfrmmainorx::buildSearchPage(TsearchFrame *search, QComboBox *state, QWidget *frame) {
   auto *page = new QWidget(this);
-  auto *search = new QLineEdit(page);
-  search->setPlaceholderText(QStringLiteral("搜索"));
-  search->setEnabled(false);
-  auto *state = new QComboBox(page);
-  state->addItems(states);
-  state->setEnabled(false);
   auto *top = new QHBoxLayout;
   top->addWidget(search, 1);
   top->addWidget(state);
   auto *layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
-  layout->addWidget(emptyFrame(page), 1);
+  layout->addWidget(frame, 1);
   return page;
 }
 
 void Tfrmmainorx::createPages() {
   // A stacked widget: the pages have no tabs and change only through actions.
   m_pages = new QStackedWidget(this);
+  m_books = new TframeBooks(m_context, this);
+  m_borrowHis = new TborrowHisFrame(m_context, this);
+  m_consume = new TconsumeViewFrame(m_context, this);
+  m_log = new TlogViewFrame(m_context, this);
+  m_users = new Tfrmusers(m_context, this);
+  auto *hisSearch = new TsearchFrame(m_context.searchIntervalMs, this);
+  auto *hisState = new QComboBox(this);
+  hisState->setObjectName(QStringLiteral("borrowHisState"));
+  hisState->addItems(
+      {QStringLiteral("不关心"), QStringLiteral("未归还"), QStringLiteral("已归还")});
+  auto *consumeSearch = new TsearchFrame(m_context.searchIntervalMs, this);
+  auto *consumeState = new QComboBox(this);
+  consumeState->setObjectName(QStringLiteral("consumeState"));
+  consumeState->addItems(
+      {QStringLiteral("不关心"), QStringLiteral("未过期"), QStringLiteral("过期")});
   m_pages->insertWidget(viewpage_operation, buildOperationPage());
-  m_pages->insertWidget(viewpage_books, emptyFrame(this));
+  m_pages->insertWidget(viewpage_books, m_books);
   m_pages->insertWidget(viewpage_members, emptyFrame(this));
-  m_pages->insertWidget(viewpage_borrowhis,
-                        buildSearchPage({QStringLiteral("不关心"), QStringLiteral("未归还"),
-                                         QStringLiteral("已归还")}));
-  m_pages->insertWidget(viewpage_consume,
-                        buildSearchPage({QStringLiteral("不关心"), QStringLiteral("未过期"),
-                                         QStringLiteral("过期")}));
-  m_pages->insertWidget(viewpage_log, emptyFrame(this));
+  m_pages->insertWidget(viewpage_borrowhis, buildSearchPage(hisSearch, hisState, m_borrowHis));
+  m_pages->insertWidget(viewpage_consume, buildSearchPage(consumeSearch, consumeState, m_consume));
+  m_pages->insertWidget(viewpage_log, m_log);
   setCentralWidget(m_pages);
+
+  connect(hisSearch, &TsearchFrame::OnSearchTextChanged, m_borrowHis,
+          &TborrowHisFrame::setfiltertext);
+  connect(hisState, &QComboBox::currentIndexChanged, this, [this](int index) {
+    m_borrowHis->setfilterInstorage(index - 1);
+    m_borrowHis->updatedb();
+  });
+  connect(consumeSearch, &TsearchFrame::OnSearchTextChanged, m_consume,
+          &TconsumeViewFrame::setfiltertext);
+  connect(consumeState, &QComboBox::currentIndexChanged, this,
+          [this](int index) { m_consume->setfilterexpired(index - 1); });
+  connect(m_books, &TframeBooks::OnDBUpdateed, this, &Tfrmmainorx::update_statics);
+  connect(m_books, &TframeBooks::bookFocusChanged, this, &Tfrmmainorx::update_statics);
+  connect(m_books, &TframeBooks::folderFocusChanged, this, &Tfrmmainorx::updateDeleteCaption);
+  connect(m_consume->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
+}
+
+void Tfrmmainorx::initViews() {
+  if (!library::databaseOpen()) return;
+  m_log->doinit();
+  m_books->doinit(true);
+  m_borrowHis->doinit();
+  m_consume->doinit();
 }
 
 void Tfrmmainorx::createStatusBar() {
@@ -265,15 +324,21 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   m_page = page;
   QAction *remove = action("actDelete");
   remove->setEnabled(false);
+  // A page without deleting shows the plain caption, not the last page's.
+  remove->setText(QStringLiteral("删除"));
   m_pages->setCurrentIndex(page);
-  // Deleting is offered on these three pages; the deletion chains come with
-  // their lists, so the action keeps its caption and stays disabled here.
-  if (page == viewpage_books)
+  // Deleting is offered on these three pages; the members' list (and so its
+  // deletion) is not part of this version, so its action stays disabled.
+  if (page == viewpage_books) {
     remove->setText(QStringLiteral("删除书本"));
-  else if (page == viewpage_members)
+    remove->setEnabled(true);
+    updateDeleteCaption();
+  } else if (page == viewpage_members) {
     remove->setText(QStringLiteral("删除会员"));
-  else if (page == viewpage_consume)
+  } else if (page == viewpage_consume) {
     remove->setText(QStringLiteral("删除记录"));
+    remove->setEnabled(true);
+  }
 
   action("actMembers")->setChecked(page == viewpage_members);
   action("actBooks")->setChecked(false);
@@ -295,16 +360,23 @@ void Tfrmmainorx::update_statics() {
     KEL_Log_Info("update_statics,m_closing,ignore.");
     return;
   }
-  // Until the lists exist, the line counts the rows of the four tables.
-  const auto counts = library::tableRowCounts();
-  m_statusPanels[0]->setText(
-      counts ? staticsText((*counts)[0], (*counts)[1], (*counts)[2], (*counts)[3])
-             : library::unavailableText());
+  // The rows the views show; members, whose list is not part of this
+  // version, are counted in their table.
+  const auto members = library::membersRowCount();
+  m_statusPanels[0]->setText(members ? staticsText(m_books->rowCount(), *members,
+                                                   m_consume->rowCount(), m_borrowHis->rowCount())
+                                     : library::unavailableText());
 }
 
 void Tfrmmainorx::updatedb() {
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
+  if (library::databaseOpen()) {
+    m_books->updatedb(true);
+    m_log->updatedb();
+    m_consume->updatedb();
+    m_borrowHis->updatedb();
+  }
   Q_EMIT viewsReloaded();
   KEL_Log_EndTickCount("updatedb", true);
   KEL_Log_FormatPop(1);
@@ -355,8 +427,8 @@ void Tfrmmainorx::closeProgress() {
 }
 
 void Tfrmmainorx::importData() {
-  const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                    QStringLiteral("数据备份文件 (*.dat)"));
+  const QString path =
+      askOpenFileName(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat)"));
   if (path.isEmpty()) return;
   exeapplication(QStringLiteral("savrix"),
                  {QStringLiteral("import"), path, QStringLiteral("winid"),
@@ -366,6 +438,57 @@ void Tfrmmainorx::importData() {
 
 void Tfrmmainorx::exportData() {
   exeapplication(QStringLiteral("savrix"), {QStringLiteral("export")});
+}
+
+void Tfrmmainorx::updateDeleteCaption() {
+  if (m_page != viewpage_books) return;
+  action("actDelete")
+      ->setText(m_books->tagFolderFocused() ? QStringLiteral("移除标签")
+                                            : QStringLiteral("删除书本"));
+}
+
+void Tfrmmainorx::deleteOnPage() {
+  if (!action("actDelete")->isEnabled() || !library::databaseOpen()) return;
+  if (m_page == viewpage_books)
+    m_books->deleteSelected();
+  else if (m_page == viewpage_consume)
+    m_consume->deleteSelected();
+  update_statics();
+}
+
+void Tfrmmainorx::reloadPage() {
+  if (library::databaseOpen()) {
+    switch (m_page) {
+    case viewpage_books:
+      m_books->updatedb(true);
+      break;
+    case viewpage_borrowhis:
+      m_borrowHis->updatedb();
+      break;
+    case viewpage_consume:
+      m_consume->updatedb();
+      break;
+    case viewpage_log:
+      m_log->updatedb();
+      break;
+    default:
+      break;
+    }
+  }
+  update_statics();
+}
+
+void Tfrmmainorx::exportCsv() {
+  const TDateTime today = TDateTime().loadcurrentlocal();
+  const QString proposed =
+      csvExportFileName(int(today.year()), int(today.month()), int(today.day()));
+  const QString chosen = askSaveFileName(this, QStringLiteral("导出为CSV文件"), proposed,
+                                         QStringLiteral("excel逗号分隔符文件 (*.csv)"));
+  if (!chosen.isEmpty()) exportBooksCsv(chosen);
+}
+
+bool Tfrmmainorx::exportBooksCsv(const QString &fileName) {
+  return m_books->exportCSV(withCsvExtension(fileName));
 }
 
 void Tfrmmainorx::showOptions() {

@@ -4,11 +4,13 @@
 // panel, the progress window, and the listener for the backup manager's
 // change notification.
 //
-// The lists of the pages and the operation chains are separate frames and
-// dialogs; until they are part of the program, their pages show an empty
-// frame and their buttons and menu items stay disabled.
+// Each page's list is its own frame (frame_books.h, record_views.h); the
+// window only switches between them and routes the tool bar's "删除",
+// "刷新" and the menus to the current page. Operation chains that are not
+// part of this version keep their buttons and menu items disabled.
 #pragma once
 
+#include "desk_context.h"
 #include "progress_form.h"
 #include "status_log.h"
 
@@ -32,6 +34,12 @@ class ChangeListener;
 class DatabaseSwitch;
 class TAppSettings;
 class TLogoF;
+class TborrowHisFrame;
+class TconsumeViewFrame;
+class TframeBooks;
+class Tfrmusers;
+class TlogViewFrame;
+class TsearchFrame;
 
 enum tviewpagetype : int {
   viewpage_operation = 0,
@@ -81,6 +89,16 @@ public:
   std::uint32_t statusbarColor() const { return m_statusbar_color; }
   bool blinking() const;
 
+  DeskContext &context() { return m_context; }
+  TframeBooks *booksFrame() const { return m_books; }
+  TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
+  TconsumeViewFrame *consumeFrame() const { return m_consume; }
+  TlogViewFrame *logFrame() const { return m_log; }
+  Tfrmusers *operatorsWindow() const { return m_users; }
+  // The CSV export of the catalogue view to fileName (".CSV" appended when
+  // missing); false when nothing was written.
+  bool exportBooksCsv(const QString &fileName);
+
 Q_SIGNALS:
   // Emitted by updatedb after every view was asked to reload.
   void viewsReloaded();
@@ -95,7 +113,12 @@ private:
   void createPages();
   void createStatusBar();
   QWidget *buildOperationPage();
-  QWidget *buildSearchPage(const QStringList &states);
+  QWidget *buildSearchPage(TsearchFrame *search, QComboBox *state, QWidget *frame);
+  void initViews();
+  void deleteOnPage();
+  void reloadPage();
+  void exportCsv();
+  void updateDeleteCaption();
   void blinkTick();
   void onDatabaseChanged();
   void importData();
@@ -106,6 +129,7 @@ private:
 
   TAppSettings &m_settings;
   DatabaseSwitch &m_database;
+  DeskContext m_context;
   tviewpagetype m_page = viewpage_operation;
   bool m_creating = true;
   bool m_closing = false;
@@ -118,6 +142,11 @@ private:
   QTimer *m_blinkTimer = nullptr;
   ProgressWindow m_progress;
   std::unique_ptr<ChangeListener> m_listener;
+  TframeBooks *m_books = nullptr;
+  TborrowHisFrame *m_borrowHis = nullptr;
+  TconsumeViewFrame *m_consume = nullptr;
+  TlogViewFrame *m_log = nullptr;
+  Tfrmusers *m_users = nullptr;
 };
 
 } // namespace desk

@@ -173,6 +173,11 @@ std::optional<std::array<std::int64_t, 4>> tableRowCounts() {
   return std::array<std::int64_t, 4>{*books, *members, *consumes, *borrows};
 }
 
+std::optional<std::int64_t> membersRowCount() {
+  if (!openConnection()) return std::nullopt;
+  return countRows(::create_com_memberstable_obj());
+}
+
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
   if (!record) return std::nullopt;
@@ -183,6 +188,17 @@ std::optional<QString> cardtypes_record_name(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
   if (!record) return std::nullopt;
   return QString::fromStdString(record->typeName);
+}
+
+std::optional<QString> product_getname(int productType) {
+  const char *name = openConnection() ? ::product_getname(productType) : nullptr;
+  if (!name || !*name) return std::nullopt;
+  return QString::fromUtf8(name);
+}
+
+void refreshBookFolders() {
+  DeskTables &desk = tables();
+  if (desk.bookFolders && openConnection()) desk.bookFolders->retriveAllFolders();
 }
 
 std::optional<QString> findFolderByID_Quick(std::int64_t folderIID) {

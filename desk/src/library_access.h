@@ -57,9 +57,16 @@ void releaseProgramObjects();
 // in this order; nothing when the database is not open.
 std::optional<std::array<std::int64_t, 4>> tableRowCounts();
 
+// Number of rows of the members table; nothing when the database is not open.
+std::optional<std::int64_t> membersRowCount();
+
 // What the card type cache knows of a card type; nothing when there is none.
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType);
 std::optional<QString> cardtypes_record_name(std::int64_t cardType);
+// The name of a product type of the product type cache, or nothing.
+std::optional<QString> product_getname(int productType);
+// Reloads the shared book-folder table's tree after folders changed.
+void refreshBookFolders();
 // The name of a folder of the shared book-folder table, or nothing.
 std::optional<QString> findFolderByID_Quick(std::int64_t folderIID);
 // The name of the member (or, with the contacts component, the contact) with

@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "dialog_runner.h"
 #include "file_version.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,7 @@ QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &reques
   for (auto named = request.buttonTexts.begin(); named != request.buttonTexts.end(); ++named)
     if (QAbstractButton *button = box.button(named.key())) button->setText(named.value());
   if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
-  const int answer = box.exec();
+  const int answer = runDialog(box);
   return static_cast<QMessageBox::StandardButton>(answer);
 }
 

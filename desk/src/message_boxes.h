@@ -1,6 +1,7 @@
 // The desk's message boxes. Every box goes through these functions so that
 // tests can answer them without a person in front of the screen: a test
-// installs a responder, which sees each box's text and gives the answer.
+// installs a responder, which sees each box's text and gives the answer
+// (without one, the box runs through the dialog runner, dialog_runner.h).
 #pragma once
 
 #include <QMap>

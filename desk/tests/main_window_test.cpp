@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "change_listener.h"
 #include "database_move.h"
+#include "desk_icons.h"
 #include "exe_application.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
@@ -86,27 +87,30 @@ private Q_SLOTS:
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("deleteCaption");
     QTest::addColumn<QString>("checkedAction");
+    QTest::addColumn<bool>("deleteEnabled");
     QTest::newRow("operation") << int(viewpage_operation) << QStringLiteral("删除")
-                               << QStringLiteral("actOperation");
-    QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString();
+                               << QStringLiteral("actOperation") << false;
+    QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString()
+                           << true;
     QTest::newRow("members") << int(viewpage_members) << QStringLiteral("删除会员")
-                             << QStringLiteral("actMembers");
-    QTest::newRow("borrow history")
-        << int(viewpage_borrowhis) << QStringLiteral("删除") << QStringLiteral("actBorrowHis");
+                             << QStringLiteral("actMembers") << false;
+    QTest::newRow("borrow history") << int(viewpage_borrowhis) << QStringLiteral("删除")
+                                    << QStringLiteral("actBorrowHis") << false;
     QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")
-                                 << QStringLiteral("actConsume");
-    QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString();
+                                 << QStringLiteral("actConsume") << true;
+    QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString() << false;
   }
   void showPage() {
     QFETCH(int, page);
     QFETCH(QString, deleteCaption);
     QFETCH(QString, checkedAction);
+    QFETCH(bool, deleteEnabled);
     m_window->showPage(tviewpagetype(page));
     QCOMPARE(int(m_window->currentPage()), page);
     QCOMPARE(m_window->action("actDelete")->text(), deleteCaption);
     // Deleting is never offered on the operation, borrow history and log
     // pages; on the others it comes with their lists.
-    QVERIFY(!m_window->action("actDelete")->isEnabled());
+    QCOMPARE(m_window->action("actDelete")->isEnabled(), deleteEnabled);
     // "书籍" never shows as pressed.
     QVERIFY(!m_window->action("actBooks")->isChecked());
     for (const char *name : {"actOperation", "actMembers", "actBorrowHis", "actConsume"})
@@ -117,6 +121,18 @@ private Q_SLOTS:
     m_window->action("actBooks")->trigger();
     QCOMPARE(m_window->currentPage(), viewpage_books);
     QVERIFY(!m_window->action("actBooks")->isChecked());
+  }
+
+  void toolBarAndGridShowIcons() {
+    for (const char *name : {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
+                             "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
+      QVERIFY2(!m_window->action(name)->icon().pixmap(24, 24).isNull(), name);
+    for (const QPushButton *button : m_window->findChildren<QPushButton *>())
+      if (button->objectName().startsWith(QStringLiteral("btn")))
+        QVERIFY2(!button->icon().pixmap(48, 48).isNull(), qPrintable(button->text()));
+    // The bundled set draws without any icon theme.
+    QIcon::setThemeName(QString());
+    QVERIFY(!desk::deskIcon("edit-delete").pixmap(24, 24).isNull());
   }
 
   void staticsTextFillsTheFourCounts() {

@@ -1,0 +1,30 @@
+// DeskContext: what the desk's windows share instead of globals: the
+// settings, the clock, and the timer intervals. The program makes one for its
+// main window; tests make their own with a fixed clock and short intervals.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class QString;
+
+namespace desk {
+
+class ProgressWindow;
+class TAppSettings;
+
+struct DeskContext {
+  explicit DeskContext(TAppSettings &deskSettings);
+
+  TAppSettings &settings;
+  // The current local time as a packed date-time value.
+  std::function<std::uint64_t()> now;
+  // Quiet time after the last key stroke before a search box reports its text.
+  int searchIntervalMs = 800;
+  // The main window's progress window (null: long work shows none).
+  ProgressWindow *progress = nullptr;
+  // Shows a written file in the desktop's file manager.
+  std::function<void(const QString &)> showInFileManager;
+};
+
+} // namespace desk

@@ -1,0 +1,149 @@
+// A small real library for the desk's window tests: a fresh enciphered
+// database file in a temporary folder with categories, tags, books (one with
+// a cover picture), a member, and helpers to lend books and to count rows.
+#pragma once
+
+#include "app_settings.h"
+#include "desk_context.h"
+#include "library_access.h"
+
+#include <kel_datetime/datetime.h>
+#include <kel_db/connection.h>
+#include <kel_db/folder_table.h>
+#include <orlix_db/books_exports.h>
+#include <orlix_db/circulation.h>
+#include <orlix_db/members.h>
+#include <orlix_db/shared_connection.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace desk_test {
+
+constexpr std::uint64_t at(int year, int month, int day, int hour = 0, int minute = 0,
+                           int second = 0) {
+  return TDateTime(year, month, day, hour, minute, second).asUInt64();
+}
+
+// "Now" of the window tests: 2026-03-10 10:00:00.
+constexpr std::uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
+
+inline GUID guidOf(unsigned char seed) {
+  GUID guid{};
+  std::memset(&guid, seed, sizeof guid);
+  return guid;
+}
+
+class LibraryFixture {
+public:
+  LibraryFixture() {
+    desk::library::orlix_close_db();
+    desk::library::orlix_open_db();
+    const QString path = m_folder.filePath(QStringLiteral("library.dat"));
+    m_ready = desk::library::bookDB_check_and_create_db(path, QStringLiteral("fixture"), 0) >= 1 &&
+              desk::library::init_db();
+    m_settings.ReadFromRegistry();
+    m_context.now = [] { return kNow; };
+    m_context.searchIntervalMs = 800;
+    m_context.showInFileManager = [this](const QString &path) { m_shownFiles << path; };
+  }
+  ~LibraryFixture() {
+    desk::library::deinit_db();
+    desk::library::releaseProgramObjects();
+    desk::library::orlix_close_db();
+  }
+  LibraryFixture(const LibraryFixture &) = delete;
+  LibraryFixture &operator=(const LibraryFixture &) = delete;
+
+  bool ready() const { return m_ready; }
+  desk::DeskContext &context() { return m_context; }
+  QString filePath(const QString &name) const { return m_folder.filePath(name); }
+  const QStringList &shownFiles() const { return m_shownFiles; }
+
+  static std::int64_t scalar(const char *sql) {
+    std::int64_t value = -1;
+    orlix_current_db()->execScalar64(sql, &value);
+    return value;
+  }
+
+  // A folder under parentIID (1: the root) of the book-folder table.
+  static std::int64_t addFolder(const char *name, std::int64_t parentIID, std::int64_t data = 0) {
+    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
+    folders->AddRef();
+    tfoldertable_record record;
+    record.fname = name;
+    record.data = data;
+    static unsigned char seed = 1;
+    record.guid = guidOf(seed++);
+    std::int64_t iid = -1;
+    folders->appendByIID(&record, parentIID, &iid);
+    folders->Release();
+    desk::library::refreshBookFolders();
+    return iid;
+  }
+  // The top folder holding the tags.
+  static std::int64_t tagRoot() {
+    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
+    folders->AddRef();
+    const tfoldertable_record *root = folders->readRecordByGUID(&tag_folderGUID);
+    const std::int64_t iid = root ? root->IID : -1;
+    folders->Release();
+    return iid;
+  }
+
+  // A book on the shelf in the folder, with a cover picture when asked.
+  static std::int64_t addBook(const std::string &title, std::int64_t folderIID,
+                              bool withCover = false, const std::string &description = {}) {
+    tbook_record book;
+    book.bookname = title;
+    book.ISBN = "978-7-" + std::to_string(title.size());
+    book.libiid = "L-" + title;
+    book.bookstatus = BOOK_STATUS_IN_LIBRARY;
+    book.booksize = 16;
+    book.description = description;
+    // Every copy has a GUID of its own (the column is unique).
+    static std::uint64_t counter = 0;
+    book.bookguid = guidOf(0xB0);
+    ++counter;
+    std::memcpy(&book.bookguid, &counter, sizeof counter);
+    tattachs_record cover;
+    cover.fdatatype = ATTACH_OWNER_BOOK;
+    cover.attachname = "cover.png";
+    cover.data = {1, 2, 3, 4};
+    return books_add_record(folderIID, &book, 1, withCover ? &cover : nullptr, withCover ? 1 : 0);
+  }
+
+  // A member with a yearly card valid until 2027.
+  static tmember_record addMember(unsigned char seed, const char *name) {
+    tmember_record member;
+    member.personid = guidOf(seed);
+    member.membername = name;
+    member.cardid = "C" + std::to_string(seed);
+    member.cardtype = 1;
+    member.cardendtime = at(2027, 1, 1);
+    member.regdatetime = at(2025, 1, 1);
+    tmemberstable_interface *members = create_com_memberstable_obj();
+    members->AddRef();
+    member.IID = members->append(&member, 1);
+    members->Release();
+    return member;
+  }
+
+  static int lend(std::int64_t bookIID, const tmember_record &member, std::uint64_t due) {
+    return book_borrow(&bookIID, 1, due, &member.personid, member.cardid.c_str(), "fixture",
+                       at(2026, 3, 1, 9, 0, 0));
+  }
+
+private:
+  QTemporaryDir m_folder;
+  desk::TAppSettings m_settings;
+  desk::DeskContext m_context{m_settings};
+  QStringList m_shownFiles;
+  bool m_ready = false;
+};
+
+} // namespace desk_test
