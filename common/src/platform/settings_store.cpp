@@ -83,6 +83,7 @@ std::optional<SettingsKey> SettingsStore::openKey(std::string_view path) const {
 
 std::optional<SettingsKey> SettingsStore::createKey(std::string_view path) const {
   std::vector<std::string> names = splitKeyPath(path);
+  if (names.size() > detail::kMaxKeyDepth) return std::nullopt;
   const bool stored = SettingsFile(folder_).update([&](SettingsNode &root) {
     if (root.find(names)) return SettingsChange::None;
     root.findOrCreate(names);

@@ -114,7 +114,9 @@ std::optional<std::string> applyRecord(std::string_view line, SettingsNode &root
     const std::optional<std::string> path = unescape(fields[1]);
     if (!path) return "bad escape in key path";
     if (!isWrittenKeyPath(*path)) return "empty name or \\ in key path";
-    current = &root.findOrCreate(splitKeyPath(*path));
+    const std::vector<std::string> names = splitKeyPath(*path);
+    if (names.size() > kMaxKeyDepth) return "key path nested too deeply";
+    current = &root.findOrCreate(names);
     return std::nullopt;
   }
   const bool isString = fields[0] == "sz";

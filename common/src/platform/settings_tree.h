@@ -19,6 +19,12 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right);
 // The names of a key path: split at "\" and "/", empty names dropped.
 std::vector<std::string> splitKeyPath(std::string_view path);
 
+// Keys nest at most this deep (the Windows registry's own limit). Reading,
+// writing and freeing the tree recurse once per level, and every key line of
+// the file repeats its whole path, so deeper keys would overflow the stack
+// and make the file grow with the square of the depth.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+
 struct SettingsValue {
   std::string name;
   SettingsValueType type = SettingsValueType::String;
