@@ -427,8 +427,9 @@ void Tfrmmainorx::closeProgress() {
 }
 
 void Tfrmmainorx::importData() {
+  // The backup manager saves its packages as ".mdt": offer them beside ".dat".
   const QString path =
-      askOpenFileName(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat)"));
+      askOpenFileName(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"));
   if (path.isEmpty()) return;
   exeapplication(QStringLiteral("savrix"),
                  {QStringLiteral("import"), path, QStringLiteral("winid"),
