@@ -131,10 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string path = databasePath();
   CppSQLite3DB *db = orlix_open_db();
   FUZZ_CHECK(db != nullptr);
-  const bool opened = keyed ? bookDB_check_and_create_db(path.c_str(), "", 0) == 1
-                            : db->open(path.c_str(), "") == 1;
-  FUZZ_CHECK(opened == db->isOpen());
-  if (opened) readEveryTable(db);
+  if (keyed) {
+    // A refused upgrade is rolled back but may leave the connection open on
+    // the file (its caller closes it); the tables must read it safely then too.
+    if (bookDB_check_and_create_db(path.c_str(), "", 0) == 1) FUZZ_CHECK(db->isOpen());
+  } else {
+    FUZZ_CHECK((db->open(path.c_str(), "") == 1) == db->isOpen());
+  }
+  if (db->isOpen()) readEveryTable(db);
   orlix_close_db();
   removeDatabase();
   return 0;

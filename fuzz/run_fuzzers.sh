@@ -4,7 +4,8 @@
 # Working corpora grow in build-fuzz/fuzz-corpus/<target> (the seeds in
 # fuzz/corpus/<target> are only read); inputs that break a target land in
 # build-fuzz/fuzz-findings/. Ends with one line per target: executions,
-# executions per second, coverage, and whether it found anything.
+# executions per second, coverage, and whether it found anything. Extra
+# libFuzzer flags for every target may be given in FUZZ_FLAGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   status=clean
   "$build/bin/$target" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=25 \
-    -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
+    -rss_limit_mb=3072 -print_final_stats=1 ${FUZZ_FLAGS:-} -artifact_prefix="$build/fuzz-findings/$target-" \
     >"$log" 2>&1 || status="FOUND (see $log)"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")

@@ -12,6 +12,7 @@ int64_t tfoldertable::retriveAllFolders() {
   struct loader {
     tfoldertable *table;
     bool placed = true;
+    int64_t count = 0;
     static int onRow(void *arg, int, sqlite3_stmt *row) {
       auto *self = static_cast<loader *>(arg);
       trecordobject *read = nullptr;
@@ -22,6 +23,7 @@ int64_t tfoldertable::retriveAllFolders() {
       }
       std::unique_ptr<tfoldertable_record> record(static_cast<tfoldertable_record *>(read));
       self->placed = self->table->tree_->attach(*record);
+      if (self->placed) ++self->count;
       return self->placed ? 0 : -1;
     }
   } load{this};
@@ -34,7 +36,17 @@ int64_t tfoldertable::retriveAllFolders() {
   }
   mtree_node *root = tree_->root();
   if (!root) return -2;
-  return (root->rightv - root->leftv - 1) / 2 + 1;
+  // Every folder was placed inside its parent; the set is whole only when the
+  // ranges leave no gaps, i.e. the root's range holds exactly the folders
+  // loaded. Moves and deletions compute with those ranges.
+  if ((root->rightv - root->leftv - 1) / 2 + 1 != load.count) {
+    KEL_Log_Error("tfoldertable::retriveAllFolders(),%s: %lld folders in a range for %lld",
+                  tableName_.c_str(), static_cast<long long>(load.count),
+                  static_cast<long long>((root->rightv - root->leftv - 1) / 2 + 1));
+    tree_->reset(appIDCacheMode_);
+    return -1;
+  }
+  return load.count;
 }
 
 void tfoldertable::refreshLoadedTree() {

@@ -75,6 +75,17 @@ TEST_F(MtreeTest, LoadBuildsTheTreeInChildOrder) {
 }
 
 TEST_F(MtreeTest, LoadOfABrokenNestedSetFails) {
+  // Ranges with room for folders that are not there: at the end of the root,
+  // and inside a folder without children.
+  ASSERT_EQ(1, db->execUpdate("UPDATE ffolder SET rightv=rightv+2 WHERE leftv=1"));
+  EXPECT_EQ(-1, folders->retriveAllFolders());
+  EXPECT_EQ(nullptr, folders->getRootFolderNode());
+  ASSERT_EQ(1, db->execUpdate("UPDATE ffolder SET rightv=rightv-2 WHERE leftv=1"));
+  ASSERT_EQ(6, folders->retriveAllFolders());
+  ASSERT_EQ(2, db->execUpdate("UPDATE ffolder SET rightv=rightv+2 WHERE fname IN ('Root','B')"));
+  EXPECT_EQ(-1, folders->retriveAllFolders());
+  ASSERT_EQ(2, db->execUpdate("UPDATE ffolder SET rightv=rightv-2 WHERE fname IN ('Root','B')"));
+
   ASSERT_EQ(1, db->execUpdate("UPDATE ffolder SET leftv=40,rightv=41 WHERE fname='A1'"));
   EXPECT_EQ(-1, folders->retriveAllFolders());
   EXPECT_EQ(nullptr, folders->getRootFolderNode());
