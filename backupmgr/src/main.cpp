@@ -2,6 +2,7 @@
 // backup package, or imports a package, as the command line says.
 #include "command_line.h"
 #include "savrix_main_form.h"
+#include "ui_language.h"
 
 #include "kel_common/log.h"
 #include "kel_common/platform/special_folders.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("savrix"));
   QApplication::setApplicationDisplayName(QStringLiteral("KEL备份恢复程序"));
+  desk::setUpChineseInterface(application);
   const savrix::CommandLine commandLine =
       savrix::parseCommandLine(QApplication::arguments().mid(1));
 

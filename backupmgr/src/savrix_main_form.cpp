@@ -329,6 +329,13 @@ void TfrmSavrixMain::startExport() {
     showRedMessage(QStringLiteral("导出文件名无效，请输入！"));
     return;
   }
+  // The default package lies in the documents folder, which a new user may
+  // not have yet.
+  const QString folder = QFileInfo(fileName).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    showRedMessage(QStringLiteral("无法建立文件夹：") + folder);
+    return;
+  }
   if (QFileInfo::exists(fileName) &&
       askQuestion(QStringLiteral("文件已经存在，是否覆盖?"),
                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)

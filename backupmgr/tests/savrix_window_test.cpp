@@ -189,6 +189,19 @@ private Q_SLOTS:
     QVERIFY(!window.startExportButton()->isVisibleTo(&window));
   }
 
+  // The default package lies in the documents folder, which a new user may not have yet.
+  void exportMakesTheFolderOfThePackage() {
+    const QString package = sandboxFile(QStringLiteral("新文件夹/备份/导出.mdt"));
+    TfrmSavrixMain window{CommandLine{}};
+    window.exportFileEdit()->setText(package);
+    Dialogs dialogs;
+    window.startExportButton()->click();
+    QVERIFY(QFileInfo(package).isFile());
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY2(dialogs.asked[0].text.startsWith(QStringLiteral("导出文件成功！")),
+             qPrintable(dialogs.asked[0].text));
+  }
+
   void existingPackageIsReplacedOnlyWhenConfirmed() {
     const QString package = sandboxFile(QStringLiteral("existing.mdt"));
     QFile old(package);
