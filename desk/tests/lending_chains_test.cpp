@@ -19,6 +19,8 @@
 #include "select_member_form.h"
 #include "table_list_model.h"
 
+#include <orlix_db/cardtypes.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,6 +302,57 @@ private Q_SLOTS:
         ("SELECT borrowbooks FROM members WHERE IID = " + std::to_string(member.IID)).c_str());
     QCOMPARE(holds, std::int64_t(expectLent.size()));
     QCOMPARE(m_views != 0, !expectLent.empty());
+  }
+
+  void scanBoxTrimsAtOnceAndIgnoreGivesAnEmptyText() {
+    TfrmScanInput *input = m_desk->scanInput();
+    QVERIFY(!input->edit()->testAttribute(Qt::WA_InputMethodEnabled));
+    for (QPushButton *button : input->findChildren<QPushButton *>())
+      QVERIFY(!button->autoDefault() && !button->isDefault());
+    input->clearInput();
+    QTest::keyClicks(input->edit(), QStringLiteral("  97875"));
+    QCOMPARE(input->edit()->text(), QStringLiteral("97875"));
+    QTest::keyClick(input->edit(), Qt::Key_Space);
+    QCOMPARE(input->edit()->text(), QStringLiteral("97875"));
+    // A scanner's burst: every character arrives, then Enter accepts.
+    QTest::keyClicks(input->edit(), QStringLiteral("12345678"));
+    input->setResult(QDialog::Rejected);
+    QTest::keyClick(input->edit(), Qt::Key_Return);
+    QCOMPARE(input->result(), int(QDialog::Accepted));
+    QCOMPARE(input->inputText(), QStringLiteral("9787512345678"));
+    input->setResult(QDialog::Rejected);
+    input->ignoreButton()->click();
+    QCOMPARE(input->result(), int(QDialog::Accepted));
+    QCOMPARE(input->inputText(), QString());
+  }
+
+  // A card that allows one book: after one listed book "添加" is disabled
+  // and the remaining line shows 0; lending past the limit is refused.
+  void memberAtTheBookLimit() {
+    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    tcardtype_record single;
+    single.typeName = "单本卡";
+    single.maxbookskeep = 1;
+    const std::int64_t type = types->append(&single, 1);
+    QVERIFY(type > 0);
+    tmember_record member = LibraryFixture::addMember(13, "单本");
+    member.cardtype = type;
+    TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+    QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
+    m_answers = {scan(QStringLiteral("C13")), scan(QStringLiteral("L-小熊")),
+                 inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                   auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                   QVERIFY(!confirm.addButton()->isEnabled());
+                   QCOMPARE(confirm.statics()->booksRemainLine()->text(),
+                            QStringLiteral("还可借阅书籍：0 本 "));
+                   click(dialog, "ok");
+                 })};
+    m_desk->borrowBooks();
+    QCOMPARE(bookState(bear).status & 1, 0);
+    QCOMPARE(LibraryFixture::lend(cat, member, at(2026, 4, 1)) < 1, true);
+    QCOMPARE(bookState(cat).status & 1, 1);
   }
 
   void returnWithNothingTickedThenOne() {
