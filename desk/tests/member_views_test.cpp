@@ -95,6 +95,8 @@ private Q_SLOTS:
     QCOMPARE(stored == settings.m_memberexpiredBackColor, expired);
     frame.list()->focusRow(0);
     QCOMPARE(frame.statics()->nameLine()->text(), QStringLiteral("小兰"));
+    // A member without a picture of its own shows the desk's default picture.
+    QVERIFY(!frame.statics()->picture()->pixmap().isNull());
     QCOMPARE(frame.statics()->expiredLabel()->isVisibleTo(frame.statics()), expired);
   }
 
