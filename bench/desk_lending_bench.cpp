@@ -20,6 +20,7 @@
 #include "lending_desk.h"
 #include "library_access.h"
 #include "mainorx_form.h"
+#include "message_boxes.h"
 #include "scan_input_form.h"
 
 #include <kel_common/log.h>
@@ -119,6 +120,10 @@ int main(int argc, char **argv) {
   window.context().scannerEnterGuardMs = 0;
   std::printf("main window opened in %.0f ms\n", msBetween(opened, Clock::now()));
 
+  desk::setMessageBoxResponder([](const desk::MessageBoxRequest &request) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+    return QMessageBox::Ok;
+  });
   int run = 0;
   int scans = 0;
   Clock::time_point bookEnter, confirmShown, confirmed, ready;
@@ -173,8 +178,8 @@ int main(int argc, char **argv) {
     TDateTime due;
     due.loadcurrentlocal();
     due.incDay(30);
-    if (book_borrow(&bookIID, 1, due.asUInt64(), &member.personid, member.cardid.c_str(), "",
-                    0) < 1)
+    if (book_borrow(&bookIID, 1, due.asUInt64(), &member.personid, member.cardid.c_str(), "", 0) <
+        1)
       std::fprintf(stderr, "bare lending failed\n");
     bare.push_back(msBetween(began, Clock::now()));
   }

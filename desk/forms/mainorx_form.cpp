@@ -349,6 +349,7 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actOperation")->setChecked(page == viewpage_operation);
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
+  reloadStaleViews();
   update_statics();
 }
 
@@ -372,6 +373,7 @@ void Tfrmmainorx::update_statics() {
 }
 
 void Tfrmmainorx::updatedb() {
+  m_staleViews = 0;
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   if (library::databaseOpen()) {
@@ -445,13 +447,30 @@ void Tfrmmainorx::connectLending() {
   }
 }
 
-// Each changed view reloads once, however many rows the chain touched.
+// Each changed view reloads once, however many rows the chain touched, and
+// only when it is seen: the current page's view at once, the others when
+// their page is shown. The desk is ready for the next scan without waiting
+// for lists nobody looks at (the borrow history and the log are large).
 void Tfrmmainorx::reloadChangedViews(unsigned views) {
-  if (!library::databaseOpen()) return;
-  if (views & changedHistory) m_borrowHis->updatedb();
-  if (views & changedBooks) m_books->updatedb((views & changedBookFolders) != 0);
-  if (views & changedMembers) m_members->updatedb();
-  if (views & changedLog) m_log->updatedb();
+  m_staleViews |= views;
+  reloadStaleViews();
+}
+
+void Tfrmmainorx::reloadStaleViews() {
+  if (!library::databaseOpen() || m_staleViews == 0) return;
+  const std::pair<tviewpagetype, unsigned> pages[] = {{viewpage_borrowhis, changedHistory},
+                                                      {viewpage_books, changedBooks},
+                                                      {viewpage_members, changedMembers},
+                                                      {viewpage_log, changedLog}};
+  for (const auto &[page, view] : pages) {
+    if (page != m_page || !(m_staleViews & view)) continue;
+    m_staleViews &= ~view;
+    if (view == changedHistory) m_borrowHis->updatedb();
+    if (view == changedBooks) m_books->updatedb((m_staleViews & changedBookFolders) != 0);
+    if (view == changedMembers) m_members->updatedb();
+    if (view == changedLog) m_log->updatedb();
+  }
+  if (!(m_staleViews & changedBooks)) m_staleViews &= ~changedBookFolders;
   update_statics();
 }
 

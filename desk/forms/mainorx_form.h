@@ -127,6 +127,7 @@ private:
   void onDatabaseChanged();
   void connectLending();
   void reloadChangedViews(unsigned views);
+  void reloadStaleViews();
   void editMember(std::int64_t memberIID);
   void importData();
   void exportData();
@@ -154,6 +155,8 @@ private:
   LendingDesk *m_lending = nullptr;
   // A change notification that came while a lending chain ran.
   bool m_changePending = false;
+  // Views a chain changed while their page was hidden: reloaded when shown.
+  unsigned m_staleViews = 0;
   TborrowHisFrame *m_borrowHis = nullptr;
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;

@@ -120,7 +120,9 @@ private Q_SLOTS:
     // A member made now is expired at once (end = registration - 24 h); the
     // desk extends the card by charging it. Here the card is extended by hand.
     button("btnNewMember")->click();
+    m_window->showPage(viewpage_members);
     QCOMPARE(m_window->memberList()->rowCount(), 1);
+    m_window->showPage(viewpage_operation);
     {
       TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
       tmember_record made = *members->readRecordByCardID("8001");
@@ -153,11 +155,13 @@ private Q_SLOTS:
     QCOMPARE(reloadsDuringChain, 0);
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM books WHERE (bookstatus & 1) = 0"), 2);
     QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = '8001'"), 2);
+    // Hidden pages reload when shown: the member list only for the change
+    // notification that waited (when the listener runs), then once when shown.
+    QCOMPARE(memberReloads, listener ? 1 : 0);
+    m_window->showPage(viewpage_borrowhis);
     QCOMPARE(m_window->borrowHisFrame()->rowCount(), 2);
-    // One reload of the member list for the lending (plus one for the
-    // change notification that waited, when the listener runs).
-    QCOMPARE(memberReloads, listener ? 2 : 1);
     m_window->showPage(viewpage_members);
+    QCOMPARE(memberReloads, 1);
     m_window->memberList()->list()->focusRow(0);
     QCOMPARE(m_window->memberList()->borrowFrame()->rowCount(), 2);
     QVERIFY(m_window->statusPanel(2)->text().contains(QStringLiteral("借2本书操作成功")));
@@ -173,6 +177,7 @@ private Q_SLOTS:
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM books WHERE (bookstatus & 1) = 0"), 1);
     QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = '8001'"), 1);
+    m_window->showPage(viewpage_borrowhis);
     QCOMPARE(m_window->borrowHisFrame()->rowCount(), 3);
 
     // 删除 on the members page: refused while 星星 is out.
