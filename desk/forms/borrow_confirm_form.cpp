@@ -65,6 +65,8 @@ TfrmBookBorrowConfrimEdit::TfrmBookBorrowConfrimEdit(DeskContext &context, QWidg
   setWindowTitle(QStringLiteral("借阅确认"));
   setObjectName(QStringLiteral("frmBookBorrowConfrimEdit"));
   compactCatalogue(m_books);
+  // An explicit (still empty) list: creating the window reads no books.
+  m_books->setBookIDs({});
   m_books->doinit(true);
   m_readBefore->setStyleSheet(QStringLiteral("color: #C00000"));
   m_readBefore->setWordWrap(true);
@@ -139,7 +141,8 @@ void TfrmBookBorrowConfrimEdit::updatectrls() {
   m_message->clear();
   m_statics->updatectrls();
   m_books->activedb();
-  m_books->updatedb(true);
+  // The folder panel is hidden: its tree needs no reload.
+  m_books->updatedb(false);
   findReadBefore();
   updateButtons();
 }
