@@ -165,9 +165,11 @@ void TframeBooks::buildLayout() {
   });
   connect(m_list, &DeskListView::focusedRowChanged, this, &TframeBooks::onBookFocused);
   m_popup = new QMenu(this);
-  // The owner change needs the member selection window, which is not part of
-  // this version of the desk.
-  m_popup->addAction(QStringLiteral("批量修改选定书籍所属"))->setEnabled(false);
+  // The owner change needs the member selection window: the main window,
+  // which owns it, enables and connects this item.
+  QAction *owner = m_popup->addAction(QStringLiteral("批量修改选定书籍所属"));
+  owner->setObjectName(QStringLiteral("actChangeOwner"));
+  owner->setEnabled(false);
   connect(m_popup->addAction(QStringLiteral("批量修改选定书籍所在书架")), &QAction::triggered, this,
           [this] { showMessage(this, QStringLiteral("等等，还没做呢")); });
   connect(m_popup->addAction(QStringLiteral("全选(所有书籍)")), &QAction::triggered, this,

@@ -11,8 +11,11 @@
 #include "exe_application.h"
 #include "file_version.h"
 #include "frame_books.h"
+#include "lending_desk.h"
 #include "library_access.h"
 #include "logo_form.h"
+#include "member_editor.h"
+#include "member_list_frame.h"
 #include "options_form.h"
 #include "record_views.h"
 #include "search_frame.h"
@@ -49,13 +52,6 @@ constexpr std::uint32_t kStatusRed = 0x0000FF;
 constexpr std::uint32_t kStatusYellow = 0x00FFFF;
 constexpr int kBlinkTicks = 11;
 
-// The members page's list is not part of this version: an empty, borderless frame.
-QFrame *emptyFrame(QWidget *parent) {
-  auto *frame = new QFrame(parent);
-  frame->setFrameShape(QFrame::NoFrame);
-  return frame;
-}
-
 } // namespace
 
 Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogoF *splash,
@@ -89,6 +85,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   if (!m_listener->listen()) m_listener.reset();
 
   initViews();
+  connectLending();
   update_statics();
   setStatusWindow(this);
   delete splash;
@@ -256,6 +253,7 @@ void Tfrmmainorx::createPages() {
   // A stacked widget: the pages have no tabs and change only through actions.
   m_pages = new QStackedWidget(this);
   m_books = new TframeBooks(m_context, this);
+  m_members = new TFrameMemberList(m_context, this);
   m_borrowHis = new TborrowHisFrame(m_context, this);
   m_consume = new TconsumeViewFrame(m_context, this);
   m_log = new TlogViewFrame(m_context, this);
@@ -272,7 +270,7 @@ void Tfrmmainorx::createPages() {
       {QStringLiteral("不关心"), QStringLiteral("未过期"), QStringLiteral("过期")});
   m_pages->insertWidget(viewpage_operation, buildOperationPage());
   m_pages->insertWidget(viewpage_books, m_books);
-  m_pages->insertWidget(viewpage_members, emptyFrame(this));
+  m_pages->insertWidget(viewpage_members, m_members);
   m_pages->insertWidget(viewpage_borrowhis, buildSearchPage(hisSearch, hisState, m_borrowHis));
   m_pages->insertWidget(viewpage_consume, buildSearchPage(consumeSearch, consumeState, m_consume));
   m_pages->insertWidget(viewpage_log, m_log);
@@ -292,11 +290,17 @@ void Tfrmmainorx::createPages() {
   connect(m_books, &TframeBooks::bookFocusChanged, this, &Tfrmmainorx::update_statics);
   connect(m_books, &TframeBooks::folderFocusChanged, this, &Tfrmmainorx::updateDeleteCaption);
   connect(m_consume->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
+  connect(m_members->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
+  connect(m_members, &TFrameMemberList::membersDeleted, this, [this] {
+    m_borrowHis->updatedb();
+    m_consume->updatedb();
+  });
 }
 
 void Tfrmmainorx::initViews() {
   if (!library::databaseOpen()) return;
   m_log->doinit();
+  m_members->doinit();
   m_books->doinit(true);
   m_borrowHis->doinit();
   m_consume->doinit();
@@ -327,14 +331,14 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   // A page without deleting shows the plain caption, not the last page's.
   remove->setText(QStringLiteral("删除"));
   m_pages->setCurrentIndex(page);
-  // Deleting is offered on these three pages; the members' list (and so its
-  // deletion) is not part of this version, so its action stays disabled.
+  // Deleting is offered on these three pages.
   if (page == viewpage_books) {
     remove->setText(QStringLiteral("删除书本"));
     remove->setEnabled(true);
     updateDeleteCaption();
   } else if (page == viewpage_members) {
     remove->setText(QStringLiteral("删除会员"));
+    remove->setEnabled(true);
   } else if (page == viewpage_consume) {
     remove->setText(QStringLiteral("删除记录"));
     remove->setEnabled(true);
@@ -345,6 +349,7 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actOperation")->setChecked(page == viewpage_operation);
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
+  reloadStaleViews();
   update_statics();
 }
 
@@ -360,19 +365,20 @@ void Tfrmmainorx::update_statics() {
     KEL_Log_Info("update_statics,m_closing,ignore.");
     return;
   }
-  // The rows the views show; members, whose list is not part of this
-  // version, are counted in their table.
-  const auto members = library::membersRowCount();
-  m_statusPanels[0]->setText(members ? staticsText(m_books->rowCount(), *members,
-                                                   m_consume->rowCount(), m_borrowHis->rowCount())
-                                     : library::unavailableText());
+  // The rows the views show.
+  m_statusPanels[0]->setText(library::databaseOpen()
+                                 ? staticsText(m_books->rowCount(), m_members->rowCount(),
+                                               m_consume->rowCount(), m_borrowHis->rowCount())
+                                 : library::unavailableText());
 }
 
 void Tfrmmainorx::updatedb() {
+  m_staleViews = 0;
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   if (library::databaseOpen()) {
     m_books->updatedb(true);
+    m_members->updatedb();
     m_log->updatedb();
     m_consume->updatedb();
     m_borrowHis->updatedb();
@@ -406,9 +412,70 @@ void Tfrmmainorx::blinkTick() {
 }
 
 void Tfrmmainorx::onDatabaseChanged() {
+  // A chain window is open: the chain ends first, on its own copies.
+  if (m_lending && m_lending->busy()) {
+    m_changePending = true;
+    return;
+  }
+  m_changePending = false;
   updatedb();
   update_statics();
   KEL_Log_Info("Tfrmmainmv,got notify_db_changed_Message.");
+}
+
+void Tfrmmainorx::connectLending() {
+  m_lending = new LendingDesk(m_context, this);
+  connect(m_lending, &LendingDesk::viewsChanged, this, &Tfrmmainorx::reloadChangedViews);
+  connect(m_lending, &LendingDesk::chainEnded, this, [this] {
+    if (m_changePending) onDatabaseChanged();
+  });
+  connect(m_members, &TFrameMemberList::editRequested, this, &Tfrmmainorx::editMember);
+  const bool open = library::databaseOpen();
+  const std::pair<const char *, void (LendingDesk::*)()> chains[] = {
+      {"btnBorrow", &LendingDesk::borrowBooks},
+      {"btnReturn", &LendingDesk::returnBooks},
+      {"btnNewMember", &LendingDesk::newMember}};
+  for (const auto &[name, chain] : chains) {
+    auto *button = findChild<QPushButton *>(QString::fromLatin1(name));
+    button->setEnabled(open);
+    connect(button, &QPushButton::clicked, m_lending, chain);
+  }
+  if (auto *owner = m_books->popupMenu()->findChild<QAction *>(QStringLiteral("actChangeOwner"))) {
+    owner->setEnabled(open);
+    connect(owner, &QAction::triggered, this,
+            [this] { m_lending->changeOwner(m_books->getselectedIIDs()); });
+  }
+}
+
+// Each changed view reloads once, however many rows the chain touched, and
+// only when it is seen: the current page's view at once, the others when
+// their page is shown. The desk is ready for the next scan without waiting
+// for lists nobody looks at (the borrow history and the log are large).
+void Tfrmmainorx::reloadChangedViews(unsigned views) {
+  m_staleViews |= views;
+  reloadStaleViews();
+}
+
+void Tfrmmainorx::reloadStaleViews() {
+  if (!library::databaseOpen() || m_staleViews == 0) return;
+  const std::pair<tviewpagetype, unsigned> pages[] = {{viewpage_borrowhis, changedHistory},
+                                                      {viewpage_books, changedBooks},
+                                                      {viewpage_members, changedMembers},
+                                                      {viewpage_log, changedLog}};
+  for (const auto &[page, view] : pages) {
+    if (page != m_page || !(m_staleViews & view)) continue;
+    m_staleViews &= ~view;
+    if (view == changedHistory) m_borrowHis->updatedb();
+    if (view == changedBooks) m_books->updatedb((m_staleViews & changedBookFolders) != 0);
+    if (view == changedMembers) m_members->updatedb();
+    if (view == changedLog) m_log->updatedb();
+  }
+  if (!(m_staleViews & changedBooks)) m_staleViews &= ~changedBookFolders;
+  update_statics();
+}
+
+void Tfrmmainorx::editMember(std::int64_t memberIID) {
+  if (m_lending->showeditrecord(memberIID)) m_members->updatedb();
 }
 
 void Tfrmmainorx::showProgress(const QString *caption, const QString *title,
@@ -452,6 +519,8 @@ void Tfrmmainorx::deleteOnPage() {
   if (!action("actDelete")->isEnabled() || !library::databaseOpen()) return;
   if (m_page == viewpage_books)
     m_books->deleteSelected();
+  else if (m_page == viewpage_members)
+    m_members->deleteSelected();
   else if (m_page == viewpage_consume)
     m_consume->deleteSelected();
   update_statics();
@@ -462,6 +531,9 @@ void Tfrmmainorx::reloadPage() {
     switch (m_page) {
     case viewpage_books:
       m_books->updatedb(true);
+      break;
+    case viewpage_members:
+      m_members->updatedb();
       break;
     case viewpage_borrowhis:
       m_borrowHis->updatedb();

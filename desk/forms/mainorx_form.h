@@ -31,11 +31,13 @@ class QTimer;
 namespace desk {
 
 class ChangeListener;
+class LendingDesk;
 class DatabaseSwitch;
 class TAppSettings;
 class TLogoF;
 class TborrowHisFrame;
 class TconsumeViewFrame;
+class TFrameMemberList;
 class TframeBooks;
 class Tfrmusers;
 class TlogViewFrame;
@@ -91,6 +93,8 @@ public:
 
   DeskContext &context() { return m_context; }
   TframeBooks *booksFrame() const { return m_books; }
+  TFrameMemberList *memberList() const { return m_members; }
+  LendingDesk *lending() const { return m_lending; }
   TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
@@ -121,6 +125,10 @@ private:
   void updateDeleteCaption();
   void blinkTick();
   void onDatabaseChanged();
+  void connectLending();
+  void reloadChangedViews(unsigned views);
+  void reloadStaleViews();
+  void editMember(std::int64_t memberIID);
   void importData();
   void exportData();
   void showOptions();
@@ -143,6 +151,12 @@ private:
   ProgressWindow m_progress;
   std::unique_ptr<ChangeListener> m_listener;
   TframeBooks *m_books = nullptr;
+  TFrameMemberList *m_members = nullptr;
+  LendingDesk *m_lending = nullptr;
+  // A change notification that came while a lending chain ran.
+  bool m_changePending = false;
+  // Views a chain changed while their page was hidden: reloaded when shown.
+  unsigned m_staleViews = 0;
   TborrowHisFrame *m_borrowHis = nullptr;
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;

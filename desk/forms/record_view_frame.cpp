@@ -45,11 +45,14 @@ void RecordViewFrame::setSortState(int column, int orderValue, int sortType) {
 
 void RecordViewFrame::doinit() {
   resetFilters();
-  if (!m_table) {
-    m_table.take(createTable());
-    m_model->setTable(m_table.get());
-  }
+  prepare();
   updatedb();
+}
+
+void RecordViewFrame::prepare() {
+  if (m_table) return;
+  m_table.take(createTable());
+  m_model->setTable(m_table.get());
 }
 
 std::int64_t RecordViewFrame::rowCount() const {

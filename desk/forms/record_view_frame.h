@@ -29,6 +29,9 @@ public:
 
   // Creates the table when needed and reloads.
   void doinit();
+  // Creates the table without loading (a frame that lists nothing until its
+  // filters are set, e.g. one member's lendings).
+  void prepare();
   void updatedb();
 
   DeskListView *list() const { return m_list; }

@@ -21,6 +21,9 @@ struct DeskContext {
   std::function<std::uint64_t()> now;
   // Quiet time after the last key stroke before a search box reports its text.
   int searchIntervalMs = 800;
+  // Time after a lending window shows during which Return is ignored: a
+  // scanner ends each number with Enter, which must not confirm the window.
+  int scannerEnterGuardMs = 300;
   // The main window's progress window (null: long work shows none).
   ProgressWindow *progress = nullptr;
   // Shows a written file in the desktop's file manager.

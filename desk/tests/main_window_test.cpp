@@ -93,7 +93,7 @@ private Q_SLOTS:
     QTest::newRow("books") << int(viewpage_books) << QStringLiteral("删除书本") << QString()
                            << true;
     QTest::newRow("members") << int(viewpage_members) << QStringLiteral("删除会员")
-                             << QStringLiteral("actMembers") << false;
+                             << QStringLiteral("actMembers") << true;
     QTest::newRow("borrow history") << int(viewpage_borrowhis) << QStringLiteral("删除")
                                     << QStringLiteral("actBorrowHis") << false;
     QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")

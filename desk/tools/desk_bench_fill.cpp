@@ -6,6 +6,7 @@
 // The file is created with the default pass phrase (as a first start does);
 // the rows go in through the library database's own table objects, in one
 // transaction.
+#include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
 #include <orlix_db/books_exports.h>
@@ -68,6 +69,11 @@ int main(int argc, char **argv) {
     member.telnumber = "1380000" + std::to_string(1000 + index);
     member.cardid = std::to_string(20000 + index);
     member.cardtype = 1;
+    // Registered in 2025; every seventh card has run out, the others run to 2027.
+    member.regdatetime =
+        TDateTime(2025, 1 + int(index % 12), 1 + int(index % 28), 10, 0, 0).asUInt64();
+    member.cardendtime =
+        TDateTime(index % 7 == 3 ? 2025 : 2027, 1 + int(index % 12), 1, 0, 0, 0).asUInt64();
     failures += memberTable->append(&member, 0) < 1;
   }
   endTransaction_db(db);

@@ -1,0 +1,23 @@
+// Deleting members (the data side of "删除" on the members page). Members who
+// still hold books are never deleted: returning starts from a member, so their
+// books would stay "借出" for good. Then nothing at all is deleted.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace desk {
+
+struct MemberDeletion {
+  int result = 0;      // deleteByIIDs' result; 0 when refused
+  QStringList lines;   // "name - card" of each member, for the reports
+  QStringList holders; // "name - card" of members who hold books (refused)
+  QString errorText;
+};
+
+MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids);
+
+} // namespace desk

@@ -1,0 +1,442 @@
+// The lending desk's chains (借书, 还书, 新会员, owner change) over a real
+// library, every window and message box answered by a script; the books,
+// members and his tables are checked afterwards.
+#include "desk_test_main.h"
+
+#include "borrow_confirm_form.h"
+#include "desk_list_view.h"
+#include "dialog_runner.h"
+#include "frame_books.h"
+#include "lending_desk.h"
+#include "library_fixture.h"
+#include "member_editor.h"
+#include "member_list_frame.h"
+#include "member_statics_frame.h"
+#include "message_boxes.h"
+#include "return_confirm_form.h"
+#include "scan_input_form.h"
+#include "select_book_form.h"
+#include "select_member_form.h"
+#include "table_list_model.h"
+
+#include <orlix_db/cardtypes.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <deque>
+#include <functional>
+
+using namespace desk;
+using namespace desk_test;
+
+namespace {
+
+using Step = std::function<void(QDialog &)>;
+
+// One scripted answer: the window it expects and what the user does there.
+struct Answer {
+  QString window;
+  Step act;
+};
+
+void click(QDialog &dialog, const char *button) {
+  auto *found = dialog.findChild<QPushButton *>(QString::fromLatin1(button));
+  QVERIFY2(found, button);
+  QVERIFY2(found->isEnabled(), button);
+  found->click();
+}
+
+// The scan window: the number typed key by key, then the scanner's Enter.
+Answer scan(const QString &text) {
+  return {QStringLiteral("frmScanInput"), [text](QDialog &dialog) {
+            auto &input = static_cast<TfrmScanInput &>(dialog);
+            // Key events carry Latin-1 only; Chinese numbers arrive as committed text.
+            bool latin = true;
+            for (QChar character : text)
+              latin = latin && character.unicode() < 128;
+            if (latin)
+              QTest::keyClicks(input.edit(), text);
+            else
+              input.edit()->insert(text);
+            QTest::keyClick(input.edit(), Qt::Key_Return);
+          }};
+}
+Answer ignoreInput() {
+  return {QStringLiteral("frmScanInput"), [](QDialog &dialog) { click(dialog, "ignore"); }};
+}
+Answer pickMember(const QString &card) {
+  return {QStringLiteral("frmSelectMember"), [card](QDialog &dialog) {
+            auto &chooser = static_cast<TfrmSelectMember &>(dialog);
+            TableListModel *model = chooser.memberList()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+              if (model->data(model->index(row, 3), Qt::DisplayRole).toString() == card)
+                chooser.memberList()->list()->focusRow(row);
+            click(dialog, "ok");
+          }};
+}
+Answer pickBook(std::int64_t iid) {
+  return {QStringLiteral("frmSelectBook"), [iid](QDialog &dialog) {
+            auto &chooser = static_cast<TfrmSelectBook &>(dialog);
+            const int row = chooser.books()->model()->rowOfIID(iid);
+            QVERIFY(row >= 0);
+            QCOMPARE(chooser.books()->rowCount(), 2); // both copies listed
+            chooser.books()->list()->focusRow(row);
+            click(dialog, "ok");
+          }};
+}
+Answer inWindow(const char *window, Step act) {
+  return {QString::fromLatin1(window), std::move(act)};
+}
+Answer confirmBorrow() {
+  return inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) { click(dialog, "ok"); });
+}
+
+struct BookState {
+  int status;
+  GUID borrower;
+};
+
+BookState bookState(std::int64_t iid) {
+  TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+  const auto *book = static_cast<const tbook_record *>(books->readRecord(iid));
+  return book ? BookState{book->bookstatus, book->borrower} : BookState{-1, {}};
+}
+
+} // namespace
+
+class LendingChainsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init() {
+    m_library = std::make_unique<LibraryFixture>();
+    QVERIFY(m_library->ready());
+    m_library->context().scannerEnterGuardMs = 0;
+    m_window = std::make_unique<QWidget>();
+    m_desk = std::make_unique<LendingDesk>(m_library->context(), m_window.get());
+    m_member = LibraryFixture::addMember(9, "小红");
+    m_messages.clear();
+    m_answers.clear();
+    m_boxAnswers.clear();
+    m_views = 0;
+    connect(m_desk.get(), &LendingDesk::viewsChanged, this,
+            [this](unsigned views) { m_views |= views; });
+    setMessageBoxResponder([this](const MessageBoxRequest &request) {
+      m_messages << request.text;
+      if (m_boxAnswers.empty()) return QMessageBox::Ok;
+      const QMessageBox::StandardButton answer = m_boxAnswers.front();
+      m_boxAnswers.pop_front();
+      return answer;
+    });
+    setDialogResponder([this](QDialog &dialog) {
+      if (m_answers.empty()) {
+        m_unexpected << dialog.objectName();
+        return int(QDialog::Rejected);
+      }
+      Answer answer = std::move(m_answers.front());
+      m_answers.pop_front();
+      if (answer.window != dialog.objectName()) {
+        m_unexpected << dialog.objectName();
+        return int(QDialog::Rejected);
+      }
+      dialog.show();
+      answer.act(dialog);
+      dialog.hide();
+      return dialog.result();
+    });
+  }
+  void cleanup() {
+    setDialogResponder({});
+    setMessageBoxResponder({});
+    m_desk.reset();
+    m_window.reset();
+    m_library.reset();
+    const QStringList unexpected = std::exchange(m_unexpected, {});
+    const bool allShown = m_answers.empty();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
+    QVERIFY2(allShown, "a scripted window never showed");
+  }
+
+  // Each case: the books to make, the script, the books lent afterwards and
+  // the message boxes seen.
+  void borrowChains_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::newRow("unknown card, then a good one") << 0;
+    QTest::newRow("ignore input, then a pick from the member list") << 1;
+    QTest::newRow("two copies with one number: the selection window") << 2;
+    QTest::newRow("a listed book vanished: count mismatch, nothing lent") << 3;
+    QTest::newRow("read before: the note and the question (cancelled)") << 4;
+    QTest::newRow("removing a listed book lends the rest") << 5;
+    QTest::newRow("an expired card: refused, nothing lent") << 6;
+    QTest::newRow("scanner Enter right after the window shows: nothing lent") << 7;
+  }
+  void borrowChains() {
+    QFETCH(int, scenario);
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
+    std::vector<std::int64_t> expectLent;
+    QStringList expectBoxes;
+    tmember_record member = m_member;
+    switch (scenario) {
+    case 0:
+      m_answers = {scan(QStringLiteral(" C404 ")), scan(QStringLiteral("C9")),
+                   scan(QStringLiteral("L-小熊")), confirmBorrow()};
+      expectBoxes << QStringLiteral("输入的卡号不存在！");
+      expectLent = {bear};
+      break;
+    case 1:
+      m_answers = {ignoreInput(), pickMember(QStringLiteral("C9")), scan(QStringLiteral("L-小猫")),
+                   confirmBorrow()};
+      expectLent = {cat};
+      break;
+    case 2:
+      // Both fixture books carry the same ISBN: the selection window lists both.
+      m_library->context().settings.m_scan_isbn = true;
+      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("978-7-6")), pickBook(cat),
+                   confirmBorrow()};
+      expectLent = {cat};
+      break;
+    case 3:
+      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                   inWindow("frmBookBorrowConfrimEdit", [this, cat](QDialog &dialog) {
+                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                     // 添加 scans a second book, which is then deleted elsewhere.
+                     m_answers.push_front(scan(QStringLiteral("L-小猫")));
+                     click(dialog, "add");
+                     QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
+                     QCOMPARE(books_delete_fullrecord(cat), 1);
+                     confirm.books()->updatedb(false);
+                     click(dialog, "ok");
+                   })};
+      expectBoxes << QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！");
+      break;
+    case 4: {
+      tbook_record older;
+      older.bookname = "小熊";
+      older.libiid = "L-旧";
+      older.bookstatus = BOOK_STATUS_IN_LIBRARY;
+      older.bookguid = guidOf(0x77);
+      const std::int64_t earlier = books_add_record(0, &older, 1, nullptr, 0);
+      QCOMPARE(LibraryFixture::lend(earlier, m_member, at(2026, 3, 5)), 1);
+      QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), 1);
+      m_boxAnswers = {QMessageBox::Cancel};
+      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                   inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                     QVERIFY(confirm.hasReadedBook());
+                     QVERIFY(confirm.readBeforeLabel()->text().startsWith(QStringLiteral("(注：")));
+                     QVERIFY(confirm.readBeforeLabel()->text().endsWith(QStringLiteral("小熊")));
+                     click(dialog, "ok"); // the question is answered Cancel
+                     QVERIFY(dialog.isVisible());
+                     click(dialog, "cancel");
+                   })};
+      expectBoxes << QStringLiteral("有些书以前已经借过了，确认还要借阅吗？");
+      break;
+    }
+    case 5:
+      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                   inWindow("frmBookBorrowConfrimEdit", [this, bear](QDialog &dialog) {
+                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                     m_answers.push_front(scan(QStringLiteral("L-小猫")));
+                     click(dialog, "add");
+                     confirm.books()->list()->focusRow(confirm.books()->model()->rowOfIID(bear));
+                     click(dialog, "remove");
+                     QCOMPARE(confirm.books()->rowCount(), 1);
+                     // The last book cannot be removed.
+                     confirm.books()->list()->focusRow(0);
+                     click(dialog, "remove");
+                     QCOMPARE(confirm.books()->rowCount(), 1);
+                     click(dialog, "ok");
+                   })};
+      expectLent = {cat};
+      break;
+    case 6: {
+      member = LibraryFixture::addMember(12, "过期");
+      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+      member.cardendtime = at(2026, 3, 1);
+      QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
+      m_answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
+      expectBoxes << QStringLiteral("*错误:*");
+      break;
+    }
+    case 7:
+      m_library->context().scannerEnterGuardMs = 300;
+      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                   inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                     QVERIFY(confirm.enterGuarded());
+                     QVERIFY(!confirm.okButton()->autoDefault());
+                     QTest::keyClick(confirm.returnDateEdit(), Qt::Key_Return);
+                     QTest::keyClick(&dialog, Qt::Key_Enter);
+                     QVERIFY(dialog.isVisible());
+                     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                     click(dialog, "cancel");
+                   })};
+      break;
+    }
+    m_desk->borrowBooks();
+
+    QVERIFY2(m_messages.size() == expectBoxes.size(),
+             qPrintable(m_messages.join(QLatin1Char('|'))));
+    for (int index = 0; index < expectBoxes.size(); ++index) {
+      const QString &expected = expectBoxes.at(index);
+      if (expected.startsWith(QLatin1Char('*')))
+        QVERIFY2(m_messages.at(index).contains(expected.mid(1, expected.size() - 2)),
+                 qPrintable(m_messages.at(index)));
+      else
+        QCOMPARE(m_messages.at(index), expected);
+    }
+    const std::int64_t open =
+        LibraryFixture::scalar("SELECT COUNT(*) FROM his WHERE action = 0 AND (status & 1) = 0");
+    QCOMPARE(open, std::int64_t(expectLent.size()));
+    for (std::int64_t iid : expectLent) {
+      const BookState state = bookState(iid);
+      QCOMPARE(state.status & 1, 0);
+      QCOMPARE(std::memcmp(&state.borrower, &member.personid, sizeof(GUID)), 0);
+    }
+    if (scenario != 3)
+      QCOMPARE(bookState(bear).status & 1, expectLent == std::vector{bear} ? 0 : 1);
+    const std::int64_t holds = LibraryFixture::scalar(
+        ("SELECT borrowbooks FROM members WHERE IID = " + std::to_string(member.IID)).c_str());
+    QCOMPARE(holds, std::int64_t(expectLent.size()));
+    QCOMPARE(m_views != 0, !expectLent.empty());
+  }
+
+  void scanBoxTrimsAtOnceAndIgnoreGivesAnEmptyText() {
+    TfrmScanInput *input = m_desk->scanInput();
+    QVERIFY(!input->edit()->testAttribute(Qt::WA_InputMethodEnabled));
+    for (QPushButton *button : input->findChildren<QPushButton *>())
+      QVERIFY(!button->autoDefault() && !button->isDefault());
+    input->clearInput();
+    QTest::keyClicks(input->edit(), QStringLiteral("  97875"));
+    QCOMPARE(input->edit()->text(), QStringLiteral("97875"));
+    QTest::keyClick(input->edit(), Qt::Key_Space);
+    QCOMPARE(input->edit()->text(), QStringLiteral("97875"));
+    // A scanner's burst: every character arrives, then Enter accepts.
+    QTest::keyClicks(input->edit(), QStringLiteral("12345678"));
+    input->setResult(QDialog::Rejected);
+    QTest::keyClick(input->edit(), Qt::Key_Return);
+    QCOMPARE(input->result(), int(QDialog::Accepted));
+    QCOMPARE(input->inputText(), QStringLiteral("9787512345678"));
+    input->setResult(QDialog::Rejected);
+    input->ignoreButton()->click();
+    QCOMPARE(input->result(), int(QDialog::Accepted));
+    QCOMPARE(input->inputText(), QString());
+  }
+
+  // A card that allows one book: after one listed book "添加" is disabled
+  // and the remaining line shows 0; lending past the limit is refused.
+  void memberAtTheBookLimit() {
+    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    tcardtype_record single;
+    single.typeName = "单本卡";
+    single.maxbookskeep = 1;
+    const std::int64_t type = types->append(&single, 1);
+    QVERIFY(type > 0);
+    tmember_record member = LibraryFixture::addMember(13, "单本");
+    member.cardtype = type;
+    TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+    QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
+    m_answers = {scan(QStringLiteral("C13")), scan(QStringLiteral("L-小熊")),
+                 inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                   auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                   QVERIFY(!confirm.addButton()->isEnabled());
+                   QCOMPARE(confirm.statics()->booksRemainLine()->text(),
+                            QStringLiteral("还可借阅书籍：0 本 "));
+                   click(dialog, "ok");
+                 })};
+    m_desk->borrowBooks();
+    QCOMPARE(bookState(bear).status & 1, 0);
+    QCOMPARE(LibraryFixture::lend(cat, member, at(2026, 4, 1)) < 1, true);
+    QCOMPARE(bookState(cat).status & 1, 1);
+  }
+
+  void returnWithNothingTickedThenOne() {
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
+    QCOMPARE(LibraryFixture::lend(bear, m_member, at(2026, 4, 1)), 1);
+    QCOMPARE(LibraryFixture::lend(cat, m_member, at(2026, 4, 1)), 1);
+    m_answers = {scan(QStringLiteral("C9")),
+                 inWindow("frmBookReturnConfrim", [cat](QDialog &dialog) {
+                   auto &confirm = static_cast<TfrmBookReturnConfrim &>(dialog);
+                   QCOMPARE(confirm.books()->rowCount(), 2);
+                   QVERIFY(!confirm.okButton()->isEnabled());
+                   confirm.okButton()->setEnabled(true); // as if the check were missed
+                   confirm.okButton()->click();
+                   QVERIFY(confirm.messageLabel()->isVisibleTo(&dialog));
+                   QCOMPARE(confirm.messageLabel()->text(),
+                            QStringLiteral("尚未选定书本！请选定要归还的书！"));
+                   confirm.books()->model()->setChecked(cat, true);
+                   click(dialog, "ok");
+                 })};
+    m_desk->returnBooks();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(bookState(cat).status & 1, 1);
+    QCOMPARE(bookState(bear).status & 1, 0);
+    QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM his WHERE action = 1"), 1);
+    QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = 'C9'"), 1);
+    QVERIFY(m_views & changedHistory);
+  }
+
+  void returnListsOnlyMembersHoldingBooks() {
+    const tmember_record other = LibraryFixture::addMember(10, "小明");
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    QCOMPARE(LibraryFixture::lend(bear, other, at(2026, 4, 1)), 1);
+    m_answers = {ignoreInput(), inWindow("frmSelectMember", [](QDialog &dialog) {
+                   auto &chooser = static_cast<TfrmSelectMember &>(dialog);
+                   QCOMPARE(chooser.memberList()->rowCount(), 1);
+                   click(dialog, "cancel");
+                 })};
+    m_desk->returnBooks();
+    QCOMPARE(bookState(bear).status & 1, 0);
+  }
+
+  void newMemberIsAddedAndListed() {
+    m_answers = {inWindow("frmeditmember", [](QDialog &dialog) {
+      auto &editor = static_cast<Tfrmeditmember &>(dialog);
+      QVERIFY(!editor.okButton()->isEnabled());
+      editor.nameEdit()->setText(QStringLiteral("新朋友"));
+      editor.idedit()->setText(QStringLiteral("7001"));
+      editor.depositedit()->setText(QStringLiteral("20.5"));
+      click(dialog, "ok");
+    })};
+    m_desk->newMember();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(LibraryFixture::scalar("SELECT deposit FROM members WHERE cardid = '7001'"), 205);
+    QCOMPARE(LibraryFixture::scalar("SELECT cardtype FROM members WHERE cardid = '7001'"), 1);
+    QVERIFY(m_views & changedMembers);
+  }
+
+  void batchOwnerChangePicksFromTheMemberList() {
+    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
+    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
+    m_desk->changeOwner({});
+    QCOMPARE(m_messages, QStringList{QStringLiteral("没选定记录")});
+    m_answers = {pickMember(QStringLiteral("C9"))};
+    m_desk->changeOwner({bear, cat});
+    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    for (std::int64_t iid : {bear, cat}) {
+      const auto *book = static_cast<const tbook_record *>(books->readRecord(iid));
+      QVERIFY(book);
+      QCOMPARE(std::memcmp(&book->owner, &m_member.personid, sizeof(GUID)), 0);
+    }
+  }
+
+private:
+  std::unique_ptr<LibraryFixture> m_library;
+  std::unique_ptr<QWidget> m_window;
+  std::unique_ptr<LendingDesk> m_desk;
+  tmember_record m_member;
+  QStringList m_messages;
+  QStringList m_unexpected;
+  std::deque<Answer> m_answers;
+  std::deque<QMessageBox::StandardButton> m_boxAnswers;
+  unsigned m_views = 0;
+};
+
+DESK_TEST_MAIN(LendingChainsTest)
+#include "lending_chains_test.moc"
