@@ -89,6 +89,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   if (!m_listener->listen()) m_listener.reset();
 
   initViews();
+  connectBookChains();
   update_statics();
   setStatusWindow(this);
   delete splash;

@@ -123,6 +123,10 @@ private:
   void onDatabaseChanged();
   void importData();
   void exportData();
+  // "添加书籍" and "从CSV导入书本" (mainorx_book_chains.cpp).
+  void connectBookChains();
+  void addBook();
+  void importBooksCsvFile();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -147,6 +151,7 @@ private:
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   Tfrmusers *m_users = nullptr;
+  class TfrmIsbnInput *m_isbnInput = nullptr;
 };
 
 } // namespace desk

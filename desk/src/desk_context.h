@@ -21,6 +21,8 @@ struct DeskContext {
   std::function<std::uint64_t()> now;
   // Quiet time after the last key stroke before a search box reports its text.
   int searchIntervalMs = 800;
+  // Longest transfer of one page of the book editor's ISBN look-up.
+  int lookupTransferTimeoutMs = 20000;
   // The main window's progress window (null: long work shows none).
   ProgressWindow *progress = nullptr;
   // Shows a written file in the desktop's file manager.
