@@ -2,7 +2,6 @@
 
 #include "app_settings.h"
 #include "desk_context.h"
-#include "library_access.h"
 #include "message_boxes.h"
 #include "record_texts.h"
 #include "text_helpers.h"
@@ -17,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace desk {
 
@@ -327,8 +328,10 @@ void TfrmEditBook::tryAccept() {
     showMessage(this, QStringLiteral("请根据提示修改后再重试!"));
     return;
   }
+  // The check sets no error of its own (a stale one could show), and a
+  // missing title is the only thing it refuses.
   if (!checkbookRecordValid(&frecord)) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    showMessage(this, QStringLiteral("数据输入错误 : 书名不能为空"));
     return;
   }
   accept();

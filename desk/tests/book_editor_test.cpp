@@ -255,8 +255,7 @@ private Q_SLOTS:
     TfrmEditBook editor(m_library->context());
     editor.setrecord(tbook_record{});
     editor.okButton()->click();
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages[0].startsWith(QStringLiteral("数据输入错误 : ")));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("数据输入错误 : 书名不能为空")});
     QVERIFY(editor.result() != int(QDialog::Accepted));
   }
 
