@@ -43,8 +43,11 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QTemporaryDir sandbox;
-  for (const char *name : {"config", "data", "runtime"})
+  for (const char *name : {"config", "data", "runtime"}) {
     QDir(sandbox.path()).mkpath(QString::fromLatin1(name));
+    QFile::setPermissions(sandbox.filePath(QString::fromLatin1(name)),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
   qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
   qputenv("XDG_DATA_HOME", sandbox.filePath(QStringLiteral("data")).toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", sandbox.filePath(QStringLiteral("runtime")).toLocal8Bit());
