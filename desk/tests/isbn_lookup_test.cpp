@@ -60,6 +60,39 @@ private Q_SLOTS:
     QCOMPARE(query.queryItems().size(), 3);
   }
 
+  void pagesDecodeByTheirCharset_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("bytesIn");
+    QTest::addColumn<bool>("readsBack");
+    QTest::newRow("header UTF-8") << QByteArray("text/html; charset=utf-8") << QByteArray()
+                                  << QByteArray("UTF-8") << true;
+    QTest::newRow("header GBK") << QByteArray("text/html; charset=GBK") << QByteArray()
+                                << QByteArray("GB18030") << true;
+    QTest::newRow("header GB2312") << QByteArray("text/html;charset=\"gb2312\"") << QByteArray()
+                                   << QByteArray("GB18030") << true;
+    QTest::newRow("meta GBK") << QByteArray("text/html") << QByteArray("<meta charset=\"gbk\">")
+                              << QByteArray("GB18030") << true;
+    // The declared charset wins over a guess: UTF-8 bytes read as GBK differ.
+    QTest::newRow("meta GBK over UTF-8 bytes")
+        << QByteArray("text/html") << QByteArray("<meta charset=\"gbk\">") << QByteArray("UTF-8")
+        << false;
+    QTest::newRow("undeclared UTF-8")
+        << QByteArray("text/html") << QByteArray() << QByteArray("UTF-8") << true;
+    QTest::newRow("undeclared GB18030")
+        << QByteArray("text/html") << QByteArray() << QByteArray("GB18030") << true;
+  }
+  void pagesDecodeByTheirCharset() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, bytesIn);
+    QFETCH(bool, readsBack);
+    const QString text = QStringLiteral("小熊和月亮");
+    QStringEncoder encoder(bytesIn.constData());
+    const QByteArray body = head + encoder.encode(text);
+    QCOMPARE(decodePage(body, contentType) == QString::fromLatin1(head) + text, readsBack);
+  }
+
   void lookUpFillsTheEditor_data() {
     QTest::addColumn<QString>("titleLine");
     QTest::addColumn<QByteArray>("charset");
@@ -74,18 +107,28 @@ private Q_SLOTS:
                           "class=\"head_title_name\">好书</span>")
         << QByteArray("utf-8") << QStringLiteral("小熊");
     QTest::newRow("GBK page") << kPlainTitle << QByteArray("GBK") << QStringLiteral("小熊");
+    QTest::newRow("GBK named by meta")
+        << kPlainTitle << QByteArray("meta") << QStringLiteral("小熊");
   }
   void lookUpFillsTheEditor() {
     QFETCH(QString, titleLine);
     QFETCH(QByteArray, charset);
     QFETCH(QString, title);
-    QStringEncoder encoder(charset == "GBK" ? "GB18030" : "UTF-8");
-    const QByteArray body = encoder.encode(productPage(titleLine));
+    // "meta": no charset in the header, the page names GBK itself.
+    const bool chinese = charset != "utf-8";
+    QString page = productPage(titleLine);
+    if (charset == "meta")
+      page.prepend(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                  "charset=gbk\">\n"));
+    QStringEncoder encoder(chinese ? "GB18030" : "UTF-8");
+    const QByteArray body = encoder.encode(page);
     QVERIFY(!encoder.hasError());
-    if (charset == "GBK") QVERIFY(body != productPage(titleLine).toUtf8());
+    if (chinese) QVERIFY(body != page.toUtf8());
+    const QByteArray contentType =
+        charset == "meta" ? QByteArray("text/html") : "text/html; charset=" + charset;
     m_store->pages[QStringLiteral("/")] = {"text/html; charset=utf-8",
                                            searchPage(m_store->host() + "/25000001.html")};
-    m_store->pages[QStringLiteral("/25000001.html")] = {"text/html; charset=" + charset, body};
+    m_store->pages[QStringLiteral("/25000001.html")] = {contentType, body};
 
     TfrmEditBook editor(m_library->context());
     tbook_record book;
