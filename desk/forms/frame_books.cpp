@@ -6,6 +6,8 @@
 #include "books_csv_export.h"
 #include "desk_context.h"
 #include "desk_list_view.h"
+#include "dialog_runner.h"
+#include "edit_book_form.h"
 #include "folder_frame.h"
 #include "library_access.h"
 #include "message_boxes.h"
@@ -115,9 +117,8 @@ void TframeBooks::buildLayout() {
   m_isbn = new QLabel(this);
   m_detail = new QPlainTextEdit(this);
   m_detail->setReadOnly(true);
-  // Opens the book editor, which is not part of this version of the desk.
   m_editButton = new QPushButton(QStringLiteral("编辑"), this);
-  m_editButton->setEnabled(false);
+  connect(m_editButton, &QPushButton::clicked, this, &TframeBooks::editFocusedBook);
   auto *detail = new QWidget(this);
   detail->setMinimumWidth(220);
   auto *detailLayout = new QVBoxLayout(detail);
@@ -164,6 +165,7 @@ void TframeBooks::buildLayout() {
     KEL_Log_FormatPop(1);
   });
   connect(m_list, &DeskListView::focusedRowChanged, this, &TframeBooks::onBookFocused);
+  connect(m_list, &QAbstractItemView::doubleClicked, this, &TframeBooks::editFocusedBook);
   m_popup = new QMenu(this);
   // The owner change needs the member selection window: the main window,
   // which owns it, enables and connects this item.
@@ -310,6 +312,30 @@ std::vector<std::int64_t> TframeBooks::getcheckedIIDs() const {
 
 const tbook_record *TframeBooks::getselectedBookRecord() const {
   return m_model->recordAs<tbook_record>(m_list->focusedRow());
+}
+
+TfrmEditBook *TframeBooks::bookEditor() {
+  if (!m_bookEditor) m_bookEditor = new TfrmEditBook(m_context, window());
+  return m_bookEditor;
+}
+
+void TframeBooks::editFocusedBook() {
+  const tbook_record *book = getselectedBookRecord();
+  if (!book) return;
+  const std::int64_t iid = book->IID;
+  TfrmEditBook *editor = bookEditor();
+  editor->setrecord(*book);
+  if (runDialog(*editor) != QDialog::Accepted) return;
+  const tbook_record &edited = editor->resultrecord();
+  const QString name = QString::fromStdString(edited.bookname);
+  if (m_table->updateRecord(iid, &edited) < 0) {
+    app_status_log(formatText("修改书籍 %s 记录失败", DESK_UTF8(name)) + QStringLiteral(" : ") +
+                       library::lastErrorText(),
+                   true, 2);
+    return;
+  }
+  app_status_log(formatText("修改书籍 %s 记录成功!", DESK_UTF8(name)), true, 0);
+  updatedb(false);
 }
 
 void TframeBooks::refreshDetail() {

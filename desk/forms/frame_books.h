@@ -33,6 +33,7 @@ namespace desk {
 
 class DeskListView;
 class TableListModel;
+class TfrmEditBook;
 class TfolderCtrlFrame;
 class TsearchFrame;
 struct DeskContext;
@@ -74,6 +75,12 @@ public:
   // Books dropped on a folder (tests call these as a drop does).
   bool booksDropAllowed(const std::vector<std::int64_t> &iids, QTreeWidgetItem *target) const;
   void dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetItem *target);
+
+  // "编辑" (and a double click): the focused book in the book editor, saved
+  // with updateRecord after OK.
+  void editFocusedBook();
+  // The one book editor of the desk (made on first use, reused).
+  TfrmEditBook *bookEditor();
 
   // The list's pop-up menu: "全选(所有书籍)" and "反选".
   void selectAllBooks();
@@ -137,6 +144,7 @@ private:
   QPlainTextEdit *m_detail = nullptr;
   QPushButton *m_editButton = nullptr;
   QMenu *m_popup = nullptr;
+  TfrmEditBook *m_bookEditor = nullptr;
 };
 
 } // namespace desk

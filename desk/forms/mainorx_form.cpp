@@ -86,6 +86,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
 
   initViews();
   connectLending();
+  connectBookChains();
   update_statics();
   setStatusWindow(this);
   delete splash;

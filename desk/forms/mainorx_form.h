@@ -131,6 +131,10 @@ private:
   void editMember(std::int64_t memberIID);
   void importData();
   void exportData();
+  // "添加书籍" and "从CSV导入书本" (mainorx_book_chains.cpp).
+  void connectBookChains();
+  void addBook();
+  void importBooksCsvFile();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -161,6 +165,7 @@ private:
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   Tfrmusers *m_users = nullptr;
+  class TfrmIsbnInput *m_isbnInput = nullptr;
 };
 
 } // namespace desk

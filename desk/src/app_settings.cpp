@@ -51,6 +51,10 @@ void TAppSettings::ReadFromRegistry() {
   m_memberlist_filter_cardendtime_Index =
       m_registry.ReadIntegerDef("m_memberlist_filter_cardendtime_Index", 0);
   DBFileName = m_registry.ReadStringDef("DBFileName", QString());
+  isbnSearchHost =
+      m_registry.ReadStringDef("isbnSearchHost", QStringLiteral("http://search.dangdang.com"));
+  isbnProductHost =
+      m_registry.ReadStringDef("isbnProductHost", QStringLiteral("http://product.dangdang.com"));
   storedDatabaseFile = !DBFileName.isEmpty();
   if (!storedDatabaseFile) DBFileName = defaultDatabaseFile();
   m_registry.CloseKey();
@@ -82,6 +86,8 @@ bool TAppSettings::WriteToRegistry() {
                                     m_memberlist_filter_cardendtime_Index);
   stored &= m_registry.WriteInteger("m_member_statics_panel_width", m_member_statics_panel_width);
   stored &= m_registry.WriteString("DBFileName", DBFileName);
+  stored &= m_registry.WriteString("isbnSearchHost", isbnSearchHost);
+  stored &= m_registry.WriteString("isbnProductHost", isbnProductHost);
   stored &= m_registry.WriteString(
       "apppath", QString::fromStdString(kel::platform::programFolder()) + QLatin1Char('/'));
   if (runonce) stored &= m_registry.WriteBool("runonce", false);

@@ -59,6 +59,10 @@ public:
   std::int32_t m_restorePanelW = 200;
   std::int32_t m_memberlist_filter_cardendtime_Index = 0;
   QString DBFileName;
+  // The online bookstore of the book editor's "网络查询": scheme and host of
+  // its search pages and of its product pages.
+  QString isbnSearchHost = QStringLiteral("http://search.dangdang.com");
+  QString isbnProductHost = QStringLiteral("http://product.dangdang.com");
   // Whether DBFileName came from the store (not kept there): without it the
   // default database file may be created, as on a first start.
   bool storedDatabaseFile = false;
