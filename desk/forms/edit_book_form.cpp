@@ -161,9 +161,7 @@ void TfrmEditBook::buildLayout() {
   m_owner->setReadOnly(true);
   m_ownerSelect = new QPushButton(QStringLiteral("..."), ownerRow);
   m_ownerSelect->setObjectName(QStringLiteral("btnOwner"));
-  // Choosing an owner needs the member selection window.
-  m_ownerSelect->setEnabled(false);
-  m_ownerSelect->setToolTip(QStringLiteral("选择拥有者需要会员选择窗口"));
+  m_ownerSelect->setEnabled(false); // until the desk gives an owner chooser
   m_ownerClear = new QPushButton(QStringLiteral("X"), ownerRow);
   m_ownerClear->setObjectName(QStringLiteral("btnOwnerClear"));
   ownerLayout->addWidget(m_owner, 1);
@@ -197,6 +195,13 @@ void TfrmEditBook::buildLayout() {
   connect(m_ok, &QPushButton::clicked, this, &TfrmEditBook::tryAccept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_lookupButton, &QPushButton::clicked, this, &TfrmEditBook::lookUpIsbn);
+  connect(m_ownerSelect, &QPushButton::clicked, this, [this] {
+    if (!m_ownerChooser) return;
+    if (const std::optional<GUID> owner = m_ownerChooser()) {
+      frecord.owner = *owner;
+      showOwner();
+    }
+  });
   connect(m_ownerClear, &QPushButton::clicked, this, [this] {
     frecord.owner = GUID{};
     showOwner();
@@ -247,6 +252,11 @@ void TfrmEditBook::checkPrice() {
   if (m_updatectrl_tag) return;
   const bool valid = readPriceHundredths(edit("edtPrice")->text()).has_value();
   setError(kPriceError, !valid, QStringLiteral("无效价格(参考:23.24)"));
+}
+
+void TfrmEditBook::setOwnerChooser(OwnerChooser chooser) {
+  m_ownerChooser = std::move(chooser);
+  m_ownerSelect->setEnabled(static_cast<bool>(m_ownerChooser));
 }
 
 void TfrmEditBook::showOwner() {

@@ -3,9 +3,12 @@
 // fields from the online bookstore through IsbnLookup without blocking the
 // desk; closing the editor or giving it another record stops a look-up.
 //
-// The owner is shown read-only: choosing another owner needs the member
-// selection window, so that button stays disabled; "X" sets no owner.
+// The owner is shown read-only; "..." asks the owner chooser the desk gives
+// (the member selection) and "X" sets no owner.
 #pragma once
+
+#include <functional>
+#include <optional>
 
 #include "book_editor_values.h"
 #include "isbn_lookup.h"
@@ -48,6 +51,11 @@ public:
   QPushButton *lookupButton() const { return m_lookupButton; }
   QPushButton *okButton() const { return m_ok; }
   QPushButton *ownerClearButton() const { return m_ownerClear; }
+  QPushButton *ownerSelectButton() const { return m_ownerSelect; }
+  // The member chosen as owner (its person GUID), or nothing when the user
+  // chose none. Without a chooser the owner button is disabled.
+  using OwnerChooser = std::function<std::optional<GUID>()>;
+  void setOwnerChooser(OwnerChooser chooser);
   QPlainTextEdit *descriptionEdit() const { return m_description; }
 
 private:
@@ -78,6 +86,7 @@ private:
   QLineEdit *m_owner = nullptr;
   QPushButton *m_ownerSelect = nullptr;
   QPushButton *m_ownerClear = nullptr;
+  OwnerChooser m_ownerChooser;
   QPlainTextEdit *m_description = nullptr;
   QLabel *m_error = nullptr;
   QPushButton *m_lookupButton = nullptr;

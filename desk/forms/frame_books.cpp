@@ -315,8 +315,16 @@ const tbook_record *TframeBooks::getselectedBookRecord() const {
 }
 
 TfrmEditBook *TframeBooks::bookEditor() {
-  if (!m_bookEditor) m_bookEditor = new TfrmEditBook(m_context, window());
+  if (!m_bookEditor) {
+    m_bookEditor = new TfrmEditBook(m_context, window());
+    m_bookEditor->setOwnerChooser(m_ownerChooser);
+  }
   return m_bookEditor;
+}
+
+void TframeBooks::setOwnerChooser(std::function<std::optional<GUID>()> chooser) {
+  m_ownerChooser = std::move(chooser);
+  if (m_bookEditor) m_bookEditor->setOwnerChooser(m_ownerChooser);
 }
 
 void TframeBooks::editFocusedBook() {

@@ -8,6 +8,10 @@
 // the list reads rows on demand through TableListModel.
 #pragma once
 
+#include <optional>
+
+#include <functional>
+
 #include "table_ref.h"
 
 #include <kel_common/strings_types.h>
@@ -81,6 +85,9 @@ public:
   void editFocusedBook();
   // The one book editor of the desk (made on first use, reused).
   TfrmEditBook *bookEditor();
+  // Given to the book editor when it is made: the member chosen as a book's
+  // owner (person GUID), or nothing.
+  void setOwnerChooser(std::function<std::optional<GUID>()> chooser);
 
   // The list's pop-up menu: "全选(所有书籍)" and "反选".
   void selectAllBooks();
@@ -145,6 +152,7 @@ private:
   QPushButton *m_editButton = nullptr;
   QMenu *m_popup = nullptr;
   TfrmEditBook *m_bookEditor = nullptr;
+  std::function<std::optional<GUID>()> m_ownerChooser;
 };
 
 } // namespace desk

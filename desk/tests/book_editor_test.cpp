@@ -184,11 +184,21 @@ private Q_SLOTS:
     QCOMPARE(editor.edit("edtPublished")->text(), QStringLiteral("20130901"));
     QCOMPARE(editor.edit("edtPrinted")->text(), QString());
     QVERIFY(editor.errorText().isEmpty());
-    QVERIFY(!editor.findChild<QPushButton *>(QStringLiteral("btnOwner"))->isEnabled());
+    QVERIFY(!editor.ownerSelectButton()->isEnabled()); // no chooser given yet
     QVERIFY(editor.edit("edtOwner")->isReadOnly());
     QVERIFY(editor.edit("edtOwner")->text() != QStringLiteral("默认"));
     editor.ownerClearButton()->click();
     QCOMPARE(editor.edit("edtOwner")->text(), QStringLiteral("默认"));
+    // A chooser that gives nothing (the user cancelled) leaves the owner as it is.
+    editor.setOwnerChooser([] { return std::optional<GUID>(); });
+    QVERIFY(editor.ownerSelectButton()->isEnabled());
+    editor.ownerSelectButton()->click();
+    QCOMPARE(editor.edit("edtOwner")->text(), QStringLiteral("默认"));
+    // A chosen member becomes the owner.
+    editor.setOwnerChooser([] { return std::optional<GUID>(guidOf(0x42)); });
+    editor.ownerSelectButton()->click();
+    QVERIFY(editor.edit("edtOwner")->text() != QStringLiteral("默认"));
+    editor.ownerClearButton()->click();
 
     editor.edit("edtName")->setText(QStringLiteral("小熊和朋友"));
     editor.edit("edtPrice")->setText(QStringLiteral("0.125"));

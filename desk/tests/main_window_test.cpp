@@ -6,7 +6,9 @@
 #include "change_listener.h"
 #include "database_move.h"
 #include "desk_icons.h"
+#include "edit_book_form.h"
 #include "exe_application.h"
+#include "frame_books.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
 #include "ui_language.h"
@@ -262,6 +264,11 @@ private Q_SLOTS:
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+  }
+
+  // Last: making the editor adds its buttons to the window's children.
+  void bookEditorChoosesOwnersThroughTheMemberSelection() {
+    QVERIFY(m_window->booksFrame()->bookEditor()->ownerSelectButton()->isEnabled());
   }
 
 private:
