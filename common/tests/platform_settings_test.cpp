@@ -358,23 +358,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRecord{"ValueWrittenTwice", "sz\tdbfilename\t/elsewhere.dat"}),
     [](const ::testing::TestParamInfo<DamagedRecord> &info) { return info.param.label; });
 
-TEST_F(SettingsStoreTest, AnUnreadableKeyRecordTakesOnlyItsOwnValuesAlong) {
-  ASSERT_TRUE(makePrivateFolders(store_.folder()));
-  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "kel-settings 1\n"
-                                                     "key\tSoftware//broken\n"
-                                                     "dword\tlost\t1\n"
-                                                     "key\tSoftware/talvane/orlix\n"
-                                                     "sz\tDBFileName\t/srv/library/orlix.dat\n"
-                                                     "sz\tdbpsw\tsecret\n"
-                                                     "dword\tm_interc1\t1193046\n"
-                                                     "end\n"));
-  expectLibrarySettings(store_);
-  EXPECT_FALSE(store_.keyExists("Software\\broken"));
-  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
-  ASSERT_EQ(repairs.size(), 1u);
-  EXPECT_EQ(repairs[0].skippedRecords, 2);
-}
-
 // A key path of n names; each name is "k".
 std::string nestedPath(std::size_t depth, char separator) {
   std::string path = "k";
@@ -383,33 +366,38 @@ std::string nestedPath(std::size_t depth, char separator) {
   return path;
 }
 
+TEST_F(SettingsStoreTest, AnUnreadableKeyRecordTakesOnlyItsOwnValuesAlong) {
+  // An empty name, and a key 300,000 levels deep (which would overflow the
+  // stack when the tree is written or freed).
+  const struct {
+    std::string path;
+    std::string missingKey;
+  } cases[] = {{"Software//broken", "Software\\broken"}, {nestedPath(300000, '/'), "k"}};
+  ASSERT_TRUE(makePrivateFolders(store_.folder()));
+  for (const auto &c : cases) {
+    ASSERT_TRUE(
+        kel_test::writeFile(store_.dataFile(), "kel-settings 1\nkey\t" + c.path +
+                                                   "\n"
+                                                   "dword\tlost\t1\n"
+                                                   "key\tSoftware/talvane/orlix\n"
+                                                   "sz\tDBFileName\t/srv/library/orlix.dat\n"
+                                                   "sz\tdbpsw\tsecret\n"
+                                                   "dword\tm_interc1\t1193046\n"
+                                                   "end\n"));
+    expectLibrarySettings(store_);
+    EXPECT_FALSE(store_.keyExists(c.missingKey)) << c.missingKey;
+    const std::vector<SettingsRepair> repairs = store_.takeRepairs();
+    ASSERT_EQ(repairs.size(), 1u) << c.missingKey;
+    EXPECT_EQ(repairs[0].skippedRecords, 2);
+  }
+}
+
 TEST_F(SettingsStoreTest, KeysNestAtMost512Deep) {
   EXPECT_TRUE(store_.createKey(nestedPath(512, '\\')).has_value());
   EXPECT_FALSE(store_.createKey(nestedPath(513, '\\')).has_value());
   const std::optional<SettingsKey> deepest = store_.openKey(nestedPath(512, '\\'));
   ASSERT_TRUE(deepest.has_value());
   EXPECT_FALSE(deepest->createSubKey("one-more").has_value());
-}
-
-TEST_F(SettingsStoreTest, AFileWithAKeyNestedTooDeeplyLosesOnlyThatKey) {
-  // 300,000 levels would overflow the stack when the tree is written or
-  // freed; the record is left out like any other unreadable one.
-  ASSERT_TRUE(makePrivateFolders(store_.folder()));
-  ASSERT_TRUE(kel_test::writeFile(store_.dataFile(), "kel-settings 1\n"
-                                                     "key\t" +
-                                                         nestedPath(300000, '/') +
-                                                         "\n"
-                                                         "dword\tlost\t1\n"
-                                                         "key\tSoftware/talvane/orlix\n"
-                                                         "sz\tDBFileName\t/srv/library/orlix.dat\n"
-                                                         "sz\tdbpsw\tsecret\n"
-                                                         "dword\tm_interc1\t1193046\n"
-                                                         "end\n"));
-  expectLibrarySettings(store_);
-  EXPECT_FALSE(store_.keyExists("k"));
-  const std::vector<SettingsRepair> repairs = store_.takeRepairs();
-  ASSERT_EQ(repairs.size(), 1u);
-  EXPECT_EQ(repairs[0].skippedRecords, 2);
 }
 
 TEST_F(SettingsStoreTest, TwoDamagesInARowKeepBothCopies) {
