@@ -69,31 +69,33 @@ void AccountDesk::chargeAccount() {
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;
   const tmember_record member = *current;
-  TfrmAccountCharge *charge = accountCharge();
-  charge->setmemberrecord(&member);
-  const int answer = charge->runChain();
-  const bool countedByUses = charge->countedByUses();
-  charge->setmemberrecord(nullptr);
+  TfrmAccountCharge *window = accountCharge();
+  window->setmemberrecord(&member);
+  const int answer = window->runChain();
+  // What the window accepted, before it lets go of the member's record.
+  const bool countedByUses = window->countedByUses();
+  const int payment = window->m_paymentvalue;
+  const int units = window->m_consumeNumber;
+  const std::uint64_t endTime = window->m_enddatetime;
+  const int discount = window->m_discount;
+  const QByteArray remark = window->m_description.toUtf8();
+  window->setmemberrecord(nullptr);
   if (answer != QDialog::Accepted) return;
-  const QByteArray remark = charge->m_description.toUtf8();
-  const int result = account_charge(&member.personid, member.cardid.c_str(), charge->m_paymentvalue,
-                                    charge->m_consumeNumber, charge->m_enddatetime,
-                                    charge->m_discount, remark.constData());
+  const int result = account_charge(&member.personid, member.cardid.c_str(), payment, units,
+                                    endTime, discount, remark.constData());
   if (result < 1) {
     app_status_log(formatText("添加充值记录失败：%s", DESK_UTF8(library::lastErrorText())), true,
                    2);
     Q_EMIT viewsChanged(changedLog);
     return;
   }
-  const TDateTime end(charge->m_enddatetime);
+  const TDateTime end(endTime);
   const QString endText =
       QString::asprintf("%04u年%02u月%02u日", end.year(), end.month(), end.day());
-  const QString added =
-      countedByUses ? formatText(" 新增%d次", charge->m_consumeNumber) : QString();
+  const QString added = countedByUses ? formatText(" 新增%d次", units) : QString();
   app_status_log(formatText("%s(%s) 充值成功：充值金额为%s，有效期至：%s %s",
                             member.membername.c_str(), member.cardid.c_str(),
-                            DESK_UTF8(moneyText(charge->m_paymentvalue)), DESK_UTF8(endText),
-                            DESK_UTF8(added)),
+                            DESK_UTF8(moneyText(payment)), DESK_UTF8(endText), DESK_UTF8(added)),
                  false, 0);
   Q_EMIT viewsChanged(changedConsumes | changedMembers | changedLog);
 }
