@@ -119,8 +119,10 @@ TfrmAccountCharge::TfrmAccountCharge(DeskContext &context, QWidget *parent)
   layout->addLayout(charge);
   layout->addWidget(chainBar(QStringLiteral("充值结果："), this));
   layout->addLayout(result);
+  layout->addStretch(1);
   layout->addLayout(buttons);
-  resize(520, 640);
+  m_statics->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  resize(520, 600);
 
   connect(m_units, &QSpinBox::valueChanged, this, &TfrmAccountCharge::unitsChanged);
   connect(m_discountEdit, &QLineEdit::textChanged, this, &TfrmAccountCharge::discountChanged);

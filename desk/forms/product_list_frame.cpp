@@ -23,6 +23,9 @@ Tproductlistviewframe::Tproductlistviewframe(DeskContext &context, QWidget *pare
   m_list->setListModel(m_model);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->horizontalHeader()->hide();
+  // The name takes what the status column leaves.
+  m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
   m_list->verticalHeader()->setDefaultSectionSize(kRowHeight);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -53,17 +56,6 @@ std::optional<tproduct_consumeitem> Tproductlistviewframe::focusedItem() const {
   const auto *row = m_model->recordAs<ProductItemRecord>(m_list->focusedRow());
   if (!row) return std::nullopt;
   return row->item;
-}
-
-void Tproductlistviewframe::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  fitNameColumn();
-}
-
-// The name takes what the status column leaves, less a small margin.
-void Tproductlistviewframe::fitNameColumn() {
-  const int width = m_list->viewport()->width() - m_list->columnWidth(1) - 5;
-  if (width > 0) m_list->setColumnWidth(0, width);
 }
 
 } // namespace desk

@@ -35,12 +35,7 @@ public:
   DeskListView *list() const { return m_list; }
   TableListModel *model() const { return m_model; }
 
-protected:
-  void resizeEvent(QResizeEvent *event) override;
-
 private:
-  void fitNameColumn();
-
   const tmember_record *m_memberrecord = nullptr;
   TableListModel *m_model;
   DeskListView *m_list;
