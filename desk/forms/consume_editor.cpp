@@ -140,10 +140,13 @@ void Tfrmeditconsume::confirm() {
     return;
   }
   tconsume_record edited = frecord;
-  // Every box passed its check while typing: each reads.
-  edited.consumetime = timeFromDigits14(m_consumeTime->text()).value_or(0);
-  edited.producstarttime = timeFromDigits14(m_startTime->text()).value_or(0);
-  edited.productendtime = timeFromDigits14(m_endTime->text()).value_or(0);
+  // Every box passed its check while typing: each reads. An emptied time box
+  // leaves the record's time as it was.
+  for (auto [edit, field] : {std::pair{m_consumeTime, &tconsume_record::consumetime},
+                             std::pair{m_startTime, &tconsume_record::producstarttime},
+                             std::pair{m_endTime, &tconsume_record::productendtime}})
+    if (!edit->text().trimmed().isEmpty())
+      edited.*field = timeFromDigits14(edit->text()).value_or(0);
   edited.productquantity = wholeNumberFromText(m_quantity->text()).value_or(0);
   edited.cardRemainTimes = wholeNumberFromText(m_remain->text()).value_or(0);
   edited.account = moneyOf(m_payment->text()).value_or(0);

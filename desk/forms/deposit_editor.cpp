@@ -91,7 +91,9 @@ void tfrmEditDeposit::confirm() {
     return;
   }
   tdeposit_record edited = frecord;
-  edited.expiredtime = dayEndFromDigits8(m_expired->text()).value_or(0);
+  // An emptied date leaves the record's expiry as it was.
+  if (!m_expired->text().trimmed().isEmpty())
+    edited.expiredtime = dayEndFromDigits8(m_expired->text()).value_or(0);
   edited.totalquantity = wholeNumberFromText(m_total->text()).value_or(0);
   edited.instorage = wholeNumberFromText(m_instorage->text()).value_or(0);
   if (checkdepositRecordValid(&edited) <= 0) {

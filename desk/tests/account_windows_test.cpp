@@ -216,6 +216,25 @@ private Q_SLOTS:
     QCOMPARE(m_messages.size(), 1);
   }
 
+  // A scanner's Enter right after the card number must not confirm the charge.
+  void scannerEnterDoesNotConfirmTheCharge() {
+    QVERIFY(LibraryFixture::setCard(m_member, m_monthCard, kCardEnd));
+    m_library->context().scannerEnterGuardMs = 300;
+    TfrmAccountCharge charge(m_library->context());
+    for (QPushButton *button : charge.findChildren<QPushButton *>())
+      QVERIFY(!button->autoDefault() && !button->isDefault());
+    charge.setmemberrecord(&m_member);
+    charge.setResult(QDialog::Rejected);
+    charge.show();
+    QVERIFY(charge.enterGuarded());
+    charge.okButton()->setFocus();
+    QTest::keyClick(charge.okButton(), Qt::Key_Return);
+    QTest::keyClick(charge.discountEdit(), Qt::Key_Enter);
+    QVERIFY(charge.isVisible());
+    QCOMPARE(charge.result(), int(QDialog::Rejected));
+    charge.hide();
+  }
+
   // Each case: "box=text" entries typed in order, the message box expected
   // on OK (empty: saved), and the stored column with its value afterwards.
   void consumeEditor_data() {
@@ -248,10 +267,9 @@ private Q_SLOTS:
     QTest::newRow("a consume time that is no date")
         << QStringList{QStringLiteral("consumeTime=20261340100000")} << refusedBox
         << QStringLiteral("consumetime") << qint64(at(2026, 3, 1, 10, 0, 0));
-    QTest::newRow("an empty consume time fails the record check")
-        << QStringList{QStringLiteral("consumeTime=")}
-        << QStringLiteral("数据输入错误 : consumetime id is null") << QStringLiteral("consumetime")
-        << qint64(at(2026, 3, 1, 10, 0, 0));
+    QTest::newRow("an emptied consume time keeps the stored one")
+        << QStringList{QStringLiteral("consumeTime="), QStringLiteral("remain=3")} << QString()
+        << QStringLiteral("consumetime") << qint64(at(2026, 3, 1, 10, 0, 0));
     QTest::newRow("an end time is set")
         << QStringList{QStringLiteral("endTime= 20260301235959 ")} << QString()
         << QStringLiteral("productendtime") << qint64(at(2026, 3, 1, 23, 59, 59));
