@@ -168,10 +168,11 @@ void TfrmAccountCharge::setmemberrecord(const tmember_record *record) {
   const std::optional<CardTypeUnit> unit =
       record ? library::cardtypes_record_unit(record->cardtype) : std::nullopt;
   m_countedByUses = unit && unit->consumeType == 1;
-  if (!recommend(false)) {
+  // Without a record the window lets go of the member and shows nothing.
+  if (record && !recommend(false)) {
     // Nothing to propose: a card type the library does not know cannot be charged.
     setError(errorCardType, QStringLiteral("会员卡类型不存在，无法充值"));
-  } else {
+  } else if (record) {
     // The price of the most units must still fit the amounts of the charge.
     const int unitPrice = m_consumeNumber > 0 ? m_price / m_consumeNumber : 0;
     QSignalBlocker quiet(m_units);
