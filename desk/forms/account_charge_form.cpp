@@ -165,9 +165,7 @@ void TfrmAccountCharge::setmemberrecord(const tmember_record *record) {
   m_description.clear();
   m_price = m_paymentvalue = m_consumeNumber = m_cardremaintimes = 0;
   m_enddatetime = 0;
-  const std::optional<CardTypeUnit> unit =
-      record ? library::cardtypes_record_unit(record->cardtype) : std::nullopt;
-  m_countedByUses = unit && unit->consumeType == 1;
+  m_countedByUses = library::cardCountedByUses(record ? record->cardtype : 0);
   // Without a record the window lets go of the member and shows nothing.
   if (record && !recommend(false)) {
     // Nothing to propose: a card type the library does not know cannot be charged.

@@ -95,7 +95,8 @@ void TframeMemberStatics::updatectrls() {
   updateBooksRemain(m_bookborrowremain);
 
   QString summary;
-  if (member.cardtype == 3) summary = formatText("次卡剩余次数：%d ", member.cardRemainTimes);
+  if (library::cardCountedByUses(member.cardtype))
+    summary = formatText("次卡剩余次数：%d ", member.cardRemainTimes);
   for (int index = 0; index < filled; ++index) {
     if (index > 0) summary += QLatin1Char('|');
     const tproduct_consumeitem &item = items[std::size_t(index)];

@@ -119,8 +119,9 @@ protected:
     case 7:
       return dateTimeText(row.consumetime);
     case 8:
-      return validityText(row.consumetype, row.consumetime, row.productendtime, row.cardtype,
-                          row.cardRemainTimes, m_context.now());
+      return validityText(row.consumetype, row.consumetime, row.productendtime,
+                          library::cardCountedByUses(row.cardtype), row.cardRemainTimes,
+                          m_context.now());
     case 9:
       return utf8(row.description);
     default:

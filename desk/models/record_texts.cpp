@@ -80,13 +80,13 @@ QString quantityText(int consumetype, int quantity, const QString &unitText) {
 }
 
 QString validityText(int consumetype, std::uint64_t consumetime, std::uint64_t productendtime,
-                     std::int64_t cardtype, int cardRemainTimes, std::uint64_t now) {
+                     bool cardCountedByUses, int cardRemainTimes, std::uint64_t now) {
   if (consumetime == 0) return {};
   const std::int64_t left = secondsDelta(productendtime, toMinute(now));
   if (consumetype & kConsumeProduct) {
     QString text =
         left > 0 ? QStringLiteral("剩余:") + durationText(left) : QStringLiteral("已过期");
-    if (cardtype == 3) text += formatText(" (消费时卡剩余次数:%d)", cardRemainTimes);
+    if (cardCountedByUses) text += formatText(" (消费时卡剩余次数:%d)", cardRemainTimes);
     return text;
   }
   QString text = QStringLiteral("有效期至:") + dateTimeText(productendtime);

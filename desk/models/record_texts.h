@@ -31,9 +31,10 @@ inline constexpr int kConsumeRefund = 0x40000;
 QString consumeTypeText(int consumetype, const QString &productName);
 // The quantity with its unit; unitText is the card type's unit for charges.
 QString quantityText(int consumetype, int quantity, const QString &unitText);
-// The "有效期记录" text of a row at now.
+// The "有效期记录" text of a row at now; a consumption on a card counted by
+// uses also says how many uses the card had left.
 QString validityText(int consumetype, std::uint64_t consumetime, std::uint64_t productendtime,
-                     std::int64_t cardtype, int cardRemainTimes, std::uint64_t now);
+                     bool cardCountedByUses, int cardRemainTimes, std::uint64_t now);
 
 // Seconds from b to a with both taken to the minute.
 std::int64_t secondsToMinute(std::uint64_t a, std::uint64_t b);

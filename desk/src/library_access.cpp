@@ -184,6 +184,11 @@ std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType) {
   return CardTypeUnit{record->consumeType, record->cycleUnitType, record->defaultNumber};
 }
 
+bool cardCountedByUses(std::int64_t cardType) {
+  const std::optional<CardTypeUnit> unit = cardtypes_record_unit(cardType);
+  return unit && unit->consumeType == 1;
+}
+
 std::optional<QString> cardtypes_record_name(std::int64_t cardType) {
   const tcardtype_record *record = openConnection() ? ::cardtypes_record(cardType) : nullptr;
   if (!record) return std::nullopt;

@@ -63,6 +63,8 @@ std::optional<std::int64_t> membersRowCount();
 // What the card type cache knows of a card type; nothing when there is none.
 std::optional<CardTypeUnit> cardtypes_record_unit(std::int64_t cardType);
 std::optional<QString> cardtypes_record_name(std::int64_t cardType);
+// Whether cards of this type are counted by uses (false for an unknown type).
+bool cardCountedByUses(std::int64_t cardType);
 // The name of a product type of the product type cache, or nothing.
 std::optional<QString> product_getname(int productType);
 // Reloads the shared book-folder table's tree after folders changed.

@@ -10,7 +10,9 @@
 #include "deposit_view_form.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
+#include "library_access.h"
 #include "library_fixture.h"
+#include "member_statics_frame.h"
 #include "message_boxes.h"
 #include "product_list_frame.h"
 #include "record_texts.h"
@@ -214,6 +216,23 @@ private Q_SLOTS:
     charge.okButton()->click();
     QCOMPARE(charge.result(), int(QDialog::Rejected));
     QCOMPARE(m_messages.size(), 1);
+  }
+
+  // Uses left are shown for any card type counted by uses, whatever its IID
+  // (the card counted by uses here is type 2, the monthly card type 3).
+  void usesLeftFollowTheCardTypesKind() {
+    for (const bool byUses : {true, false}) {
+      QVERIFY(LibraryFixture::setCard(m_member, byUses ? m_usesCard : m_monthCard, kCardEnd, 4));
+      TframeMemberStatics summary(m_library->context());
+      summary.setmemberrecord(&m_member);
+      summary.updatectrls();
+      QCOMPARE(summary.summaryLine()->text().startsWith(QStringLiteral("次卡剩余次数：4 ")),
+               byUses);
+      QCOMPARE(validityText(0x20000 | int(m_story), 1, 2,
+                            library::cardCountedByUses(m_member.cardtype), 4, 1)
+                   .endsWith(QStringLiteral("(消费时卡剩余次数:4)")),
+               byUses);
+    }
   }
 
   // A scanner's Enter right after the card number must not confirm the charge.

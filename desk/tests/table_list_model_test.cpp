@@ -201,17 +201,17 @@ private Q_SLOTS:
     QTest::newRow("consumed uses") << quantityText(0x20001, 2, QString()) << "2次";
     QTest::newRow("no quantity") << quantityText(0x20001, 0, QString()) << "";
     QTest::newRow("consumption ended yesterday")
-        << validityText(0x20001, now, at(2026, 3, 9, 10, 0, 0), 1, 0, now) << "已过期";
+        << validityText(0x20001, now, at(2026, 3, 9, 10, 0, 0), false, 0, now) << "已过期";
     QTest::newRow("uses card consumption")
-        << validityText(0x20001, now, at(2026, 3, 12, 10, 0, 0), 3, 7, now)
+        << validityText(0x20001, now, at(2026, 3, 12, 10, 0, 0), true, 7, now)
         << "剩余:2天 (消费时卡剩余次数:7)";
     QTest::newRow("charge valid 45 days")
-        << validityText(0x10000, now, at(2026, 4, 24, 10, 0, 0), 1, 0, now)
+        << validityText(0x10000, now, at(2026, 4, 24, 10, 0, 0), false, 0, now)
         << "有效期至:2026/04/24 10:00:00 (剩余:1个月(45天))";
     QTest::newRow("charge expired")
-        << validityText(0x10000, now, at(2026, 3, 1, 0, 0, 0), 1, 0, now)
+        << validityText(0x10000, now, at(2026, 3, 1, 0, 0, 0), false, 0, now)
         << "有效期至:2026/03/01 00:00:00 (已过期)";
-    QTest::newRow("never consumed") << validityText(0x10000, 0, 0, 1, 0, now) << "";
+    QTest::newRow("never consumed") << validityText(0x10000, 0, 0, false, 0, now) << "";
   }
   void cellTexts() {
     QFETCH(QString, text);
