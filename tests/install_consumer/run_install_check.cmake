@@ -20,6 +20,11 @@ set(consumer_build ${WORK_DIR}/consumer-build)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 run_step("install into ${prefix}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(program orlix savrix)
+  if(NOT EXISTS ${prefix}/bin/${program})
+    message(FATAL_ERROR "the program ${program} was not installed into ${prefix}/bin")
+  endif()
+endforeach()
 
 # Only the install prefix is searched, never the build tree's package files.
 run_step("configure the consumer"
