@@ -34,18 +34,82 @@ find_package(PkgConfig REQUIRED)
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
-# kel_add_shared_library(<target> [LINK <libs...>])
-# A shared library built from <dir>/src/*.cpp with public headers in <dir>/include.
+include(CMakePackageConfigHelpers)
+
+# kel_add_shared_library(<target> [LINK <libs...>] [PRIVATE_LINK <libs...>]
+#                        [INTERNAL <sources...>])
+# A shared library built from <dir>/src/*.cpp with public headers in
+# <dir>/include/<target>/, versioned (SONAME lib<target>.so.<major>) and
+# installed with its headers and a CMake package, so that another program
+# finds it with find_package(<target>) and links <target>::<target>.
+#
+# INTERNAL sources hold hidden parts that the tests and fuzz targets call
+# directly. They are compiled once, into the object library <target>_internal,
+# which the shared library and those programs link alike.
 function(kel_add_shared_library target)
-  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE_LINK;INTERNAL" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
-  add_library(${target} SHARED ${sources})
-  target_include_directories(${target}
-    PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
-  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orlix)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  list(TRANSFORM ARG_INTERNAL PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${target} SHARED)
+  set(parts ${target})
+  if(ARG_INTERNAL)
+    list(REMOVE_ITEM sources ${ARG_INTERNAL})
+    add_library(${target}_internal OBJECT ${ARG_INTERNAL})
+    target_link_libraries(${target} PRIVATE ${target}_internal)
+    list(APPEND parts ${target}_internal)
+  endif()
+  target_sources(${target} PRIVATE ${sources}
+    PUBLIC FILE_SET HEADERS BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include FILES ${headers})
+  foreach(part IN LISTS parts)
+    target_include_directories(${part}
+      PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${part} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  endforeach()
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR})
+  kel_install_package(${target} ${ARG_LINK})
+endfunction()
+
+# kel_install_package(<target> <public links...>)
+# Installs the library and its headers, and writes <target>Config.cmake, which
+# finds what the library's interface needs: the other kel libraries it links
+# and the pkg-config modules behind PkgConfig::<NAME> targets.
+function(kel_install_package target)
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${target})
+  install(TARGETS ${target} EXPORT ${target}Targets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orlix
+          FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT ${target}Targets NAMESPACE ${target}:: DESTINATION ${package_dir})
+
+  set(KEL_PACKAGE_DEPENDENCIES "")
+  foreach(dependency IN LISTS ARGN)
+    if(dependency MATCHES "^PkgConfig::(.+)$")
+      string(TOLOWER ${CMAKE_MATCH_1} module)
+      string(APPEND KEL_PACKAGE_DEPENDENCIES
+             "find_dependency(PkgConfig)
+"
+             "if(NOT TARGET ${dependency})
+"
+             "  pkg_check_modules(${CMAKE_MATCH_1} REQUIRED QUIET IMPORTED_TARGET ${module})
+"
+             "endif()
+")
+    elseif(TARGET ${dependency} AND NOT dependency MATCHES "::")
+      string(APPEND KEL_PACKAGE_DEPENDENCIES "find_dependency(${dependency})
+")
+    endif()
+  endforeach()
+  set(KEL_PACKAGE_NAME ${target})
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KelPackageConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake INSTALL_DESTINATION ${package_dir})
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake
+                ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
+          DESTINATION ${package_dir})
 endfunction()
 
 # kel_add_gtest(<target> LINK <libs...>)

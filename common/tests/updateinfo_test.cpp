@@ -223,8 +223,27 @@ TEST_F(UpdateInfoTest, ParseErrorIsLoggedWithPositionAndMessage) {
       << log;
 }
 
-TEST(UpdateInfoFree, NullResultIsIgnored) {
+TEST(UpdateInfoFree, NullResultIsIgnoredWithoutTrace) {
+  kel_test::TempDir dir;
+  const std::string path = dir.file("free.log");
+  KEL_Log_QuickInit("upd", path.c_str(), 0, 1, 0);
+  setLastError(7, "kept");
+  KEL_Log_Info("before free");
   ParseAppUpdateInfo_free(nullptr);
+  KEL_Log_Info("after free");
+  KEL_Log_Close_all();
+  EXPECT_EQ(getLastErrorCode(), 7);
+  EXPECT_STREQ(getLastErrorText(), "kept");
+  clearLastError();
+  // Nothing was logged between the two marks.
+  const std::string log = kel_test::readFile(path);
+  const std::size_t before = log.find("before free");
+  ASSERT_NE(before, std::string::npos) << log;
+  const std::size_t nextLine = log.find('\n', before);
+  ASSERT_NE(nextLine, std::string::npos) << log;
+  const std::size_t after = log.find("after free", nextLine);
+  ASSERT_NE(after, std::string::npos) << log;
+  EXPECT_EQ(log.find('\n', nextLine + 1), log.find('\n', after)) << log;
 }
 
 } // namespace

@@ -322,7 +322,6 @@ void Tfrmmainorx::createStatusBar() {
                                    colorFromStored(m_statusbar_color).name());
 
   m_blinkTimer = new QTimer(this);
-  m_blinkTimer->setInterval(500);
   connect(m_blinkTimer, &QTimer::timeout, this, &Tfrmmainorx::blinkTick);
 }
 
@@ -393,7 +392,7 @@ void Tfrmmainorx::updatedb() {
 void Tfrmmainorx::showStatusReport(const QString &text) {
   m_statusPanels[2]->setText(text);
   m_statusbar_count = 0;
-  m_blinkTimer->start();
+  m_blinkTimer->start(m_context.statusBlinkIntervalMs);
 }
 
 bool Tfrmmainorx::blinking() const {

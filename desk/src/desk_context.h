@@ -24,6 +24,8 @@ struct DeskContext {
   // Time after a lending window shows during which Return is ignored: a
   // scanner ends each number with Enter, which must not confirm the window.
   int scannerEnterGuardMs = 300;
+  // Time between two colour changes of the status report's blink.
+  int statusBlinkIntervalMs = 500;
   // Longest transfer of one page of the book editor's ISBN look-up.
   int lookupTransferTimeoutMs = 20000;
   // The main window's progress window (null: long work shows none).

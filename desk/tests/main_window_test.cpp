@@ -143,10 +143,12 @@ private Q_SLOTS:
   }
 
   void statusReportBlinksAndReturnsToRed() {
+    // Each pass of the event loop is one blink step.
+    m_window->context().statusBlinkIntervalMs = 0;
     m_window->showStatusReport(QStringLiteral("会员 小明(0001) 添加成功！"));
     QCOMPARE(m_window->statusPanel(2)->text(), QStringLiteral("会员 小明(0001) 添加成功！"));
     QVERIFY(m_window->blinking());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->blinking(), 20000);
+    QTRY_VERIFY(!m_window->blinking());
     QCOMPARE(m_window->statusbarColor(), 0x0000FFu);
   }
 

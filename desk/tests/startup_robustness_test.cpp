@@ -1,6 +1,6 @@
 // Start-up when something is wrong: a damaged or unreadable settings file, a
 // configured database that is missing, is no database, has another pass
-// phrase or lies in a read-only folder, and a second start of the desk. Each
+// phrase or lies in a read-only folder. Each
 // case uses real files in the test's private folders; the message boxes and
 // file choosers are answered by the test.
 #include "desk_test_main.h"
@@ -10,20 +10,15 @@
 #include "db_file_check.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
-#include "instance_activation.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "options_form.h"
 
-#include <kel_common/platform/instance_lock.h>
 #include <kel_common/platform/settings_store.h>
-#include <kel_common/platform/special_folders.h>
 
 #include <QFile>
 #include <QLineEdit>
 #include <QObject>
-#include <QProcess>
-#include <QSignalSpy>
 
 #include <cerrno>
 #include <sys/mount.h>
@@ -67,11 +62,6 @@ QString storedDbFileName() {
 
 QString storeFolder() {
   return QString::fromStdString(kel::platform::SettingsStore().folder());
-}
-
-QString logFile() {
-  return QString::fromStdString(kel::platform::dataFolder()) +
-         QStringLiteral("/talvane/orlix/orlix.log");
 }
 
 bool neverUseProgramFolderFile(const QString &, const QString &) {
@@ -415,31 +405,6 @@ private Q_SLOTS:
     QFETCH(int, error);
     QFETCH(QString, reason);
     QCOMPARE(systemFailureReason(error), reason);
-  }
-
-  void secondStartBringsTheRunningDeskToTheFront() {
-    kel::platform::InstanceLock first("orlix_mutex");
-    QVERIFY(first.acquired());
-    InstanceActivation activation;
-    QVERIFY(activation.listen());
-    QSignalSpy shown(&activation, &InstanceActivation::showRequested);
-    QFile::remove(logFile());
-
-    QProcess second;
-    second.start(QStringLiteral(DESK_ORLIX_PROGRAM), {});
-    QVERIFY(shown.wait(60000));
-    QVERIFY(second.waitForFinished(60000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
-    const QByteArray log = readBytes(logFile());
-    QVERIFY(log.contains("the running orlix was asked to show its main window."));
-    QVERIFY(log.contains("orlix is already running one instance,so exit."));
-    QVERIFY(first.acquired());
-    // Only the user can reach the socket.
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(QFileInfo(activationSocketPath()).path()).constData(), &info),
-             0);
-    QCOMPARE(info.st_mode & 0777, 0700u);
   }
 
 private:

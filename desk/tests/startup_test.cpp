@@ -1,10 +1,12 @@
 // Start-up and shutdown of the desk: the single-instance guard, the choice of
-// the database file, and a whole first start of the program.
+// the database file, and a whole first start of the program. Start-up when
+// something is wrong lives in startup_robustness_test.cpp.
 #include "desk_test_main.h"
 
 #include "app_settings.h"
 #include "confirmselectdbfile_form.h"
 #include "db_file_check.h"
+#include "instance_activation.h"
 #include "library_access.h"
 #include "message_boxes.h"
 
@@ -16,6 +18,9 @@
 #include <QObject>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
 
 using namespace desk;
 
@@ -47,22 +52,45 @@ private Q_SLOTS:
   }
   void cleanup() { setMessageBoxResponder({}); }
 
-  void secondInstanceEndsAtOnceAndLeavesFirstAlone() {
+  // A second start, with the running desk listening for the request to show
+  // itself or not, ends at once and leaves the first desk and its settings
+  // alone.
+  void secondStartEndsAtOnceAndLeavesFirstAlone_data() {
+    QTest::addColumn<bool>("firstListens");
+    QTest::newRow("running desk listens") << true;
+    QTest::newRow("running desk does not listen") << false;
+  }
+  void secondStartEndsAtOnceAndLeavesFirstAlone() {
+    QFETCH(bool, firstListens);
     kel::platform::InstanceLock first("orlix_mutex");
     QVERIFY(first.acquired());
+    InstanceActivation activation;
+    QSignalSpy shown(&activation, &InstanceActivation::showRequested);
+    if (firstListens) QVERIFY(activation.listen());
+
     QProcess second;
     second.start(QStringLiteral(DESK_ORLIX_PROGRAM), {});
+    if (firstListens) QVERIFY(shown.wait(60000));
     QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     const QByteArray log = readAll(logFile());
     QVERIFY(log.contains("checkAndCreateMutex(),orlix is already running one instance,so exit."));
-    QVERIFY(log.contains("orlix is already running one instance,so exit."));
+    QCOMPARE(log.contains("the running orlix was asked to show its main window."), firstListens);
     QVERIFY(!log.contains("formcreate"));
+    QCOMPARE(shown.count(), firstListens ? 1 : 0);
     // Nothing else was written: no settings, and the first still holds the lock.
     QVERIFY(!storedText("DBFileName"));
     QVERIFY(first.acquired());
     QVERIFY(!kel::platform::InstanceLock("orlix_mutex").acquired());
+    if (firstListens) {
+      // Only the user can reach the socket.
+      struct stat info {};
+      QCOMPARE(
+          ::stat(QFile::encodeName(QFileInfo(activationSocketPath()).path()).constData(), &info),
+          0);
+      QCOMPARE(info.st_mode & 0777, 0700u);
+    }
   }
 
   void confirmDialogKeepsConfiguredFileUnlessNewIsChosen() {
@@ -74,95 +102,65 @@ private Q_SLOTS:
     QVERIFY(form.useNewFile());
   }
 
-  void configuredProgramFolderFileAsksNothing() {
+  // A database file in the program folder: the user is asked only when it is
+  // not the configured file, and it is used and saved only when the user
+  // wants it and it opens.
+  void programFolderFile_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("is the configured file") << "empty" << true << true << false << true << 0;
+    QTest::newRow("is missing") << "none" << false << true << false << false << 0;
+    QTest::newRow("does not open") << "text" << false << true << true << false << 1;
+    QTest::newRow("is chosen") << "database" << false << true << true << true << 0;
+    QTest::newRow("is declined") << "database" << false << false << true << false << 0;
+  }
+  void programFolderFile() {
+    QFETCH(QString, content);
+    QFETCH(bool, configured);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, used);
+    QFETCH(int, messages);
     QTemporaryDir folder;
     const QString programFile = folder.filePath(QStringLiteral("orlix.dat"));
-    QVERIFY(QFile(programFile).open(QIODevice::WriteOnly));
-    TAppSettings settings;
-    settings.ReadFromRegistry();
-    settings.DBFileName = programFile;
-    int questions = 0;
-    handle_dbfile_check(settings, programFile, [&](const QString &, const QString &) {
-      ++questions;
-      return true;
-    });
-    QCOMPARE(questions, 0);
-  }
-
-  void missingProgramFolderFileAsksNothing() {
-    QTemporaryDir folder;
-    TAppSettings settings;
-    settings.ReadFromRegistry();
-    int questions = 0;
-    handle_dbfile_check(settings, folder.filePath(QStringLiteral("orlix.dat")),
-                        [&](const QString &, const QString &) {
-                          ++questions;
-                          return false;
-                        });
-    QCOMPARE(questions, 0);
-  }
-
-  void programFolderFileThatDoesNotOpenIsNotSaved() {
-    QTemporaryDir folder;
-    const QString programFile = folder.filePath(QStringLiteral("orlix.dat"));
-    {
+    if (content == QLatin1String("empty")) {
+      QVERIFY(QFile(programFile).open(QIODevice::WriteOnly));
+    } else if (content == QLatin1String("text")) {
       QFile broken(programFile);
       QVERIFY(broken.open(QIODevice::WriteOnly));
       broken.write("this is no database, only text that is long enough to be a file\n");
+    } else if (content == QLatin1String("database")) {
+      library::orlix_open_db();
+      QVERIFY(library::bookDB_check_and_create_db(programFile, QString(), 0) >= 1);
+      library::orlix_close_db();
     }
     TAppSettings settings;
     settings.ReadFromRegistry();
-    const QString configured = settings.DBFileName;
-    QStringList messages;
+    if (configured) settings.DBFileName = programFile;
+    const QString before = settings.DBFileName;
+    QStringList shown;
     setMessageBoxResponder([&](const MessageBoxRequest &request) {
-      messages.append(request.text);
+      shown.append(request.text);
       return QMessageBox::Ok;
     });
-    QString askedFile, askedConfigured;
-    handle_dbfile_check(settings, programFile, [&](const QString &file, const QString &current) {
-      askedFile = file;
-      askedConfigured = current;
-      return true;
-    });
-    QCOMPARE(askedFile, programFile);
-    QCOMPARE(askedConfigured, configured);
-    QCOMPARE(settings.DBFileName, configured);
-    QVERIFY(storedText("DBFileName") != std::optional<std::string>(programFile.toStdString()));
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.constFirst().contains(programFile));
-    library::orlix_close_db();
-  }
-
-  void chosenProgramFolderDatabaseIsSavedOnceOpened() {
-    QTemporaryDir folder;
-    const QString programFile = folder.filePath(QStringLiteral("orlix.dat"));
-    library::orlix_open_db();
-    QVERIFY(library::bookDB_check_and_create_db(programFile, QString(), 0) >= 1);
-    library::orlix_close_db();
-
-    TAppSettings settings;
-    settings.ReadFromRegistry();
+    QStringList questions;
     QVERIFY(handle_dbfile_check(settings, programFile,
-                                [](const QString &, const QString &) { return true; }));
-    QCOMPARE(settings.DBFileName, programFile);
-    QCOMPARE(storedText("DBFileName"), std::optional<std::string>(programFile.toStdString()));
-    library::orlix_close_db();
-  }
-
-  void declinedProgramFolderDatabaseKeepsConfiguredFile() {
-    QTemporaryDir folder;
-    const QString programFile = folder.filePath(QStringLiteral("orlix.dat"));
-    library::orlix_open_db();
-    QVERIFY(library::bookDB_check_and_create_db(programFile, QString(), 0) >= 1);
-    library::orlix_close_db();
-
-    TAppSettings settings;
-    settings.ReadFromRegistry();
-    const QString configured = settings.DBFileName;
-    QVERIFY(handle_dbfile_check(settings, programFile,
-                                [](const QString &, const QString &) { return false; }));
-    QCOMPARE(settings.DBFileName, configured);
-    QVERIFY(QFile::exists(configured));
+                                [&](const QString &file, const QString &current) {
+                                  questions << file << current;
+                                  return answer;
+                                }));
+    const QStringList expectedQuestions = asked ? QStringList{programFile, before} : QStringList();
+    QCOMPARE(questions, expectedQuestions);
+    QCOMPARE(settings.DBFileName, used ? programFile : before);
+    QCOMPARE(storedText("DBFileName") == std::optional<std::string>(programFile.toStdString()),
+             used && !configured);
+    QCOMPARE(shown.size(), messages);
+    if (messages > 0) QVERIFY(shown.constFirst().contains(programFile));
+    QVERIFY(library::databaseOpen());
     library::orlix_close_db();
   }
 
@@ -191,7 +189,11 @@ private Q_SLOTS:
     const auto component =
         kel::platform::SettingsKey::open("SOFTWARE\\talvane\\componets\\quorbel_br\\orlix");
     QVERIFY(component.has_value());
-    QVERIFY(component->readStringUtf8("dllpath")->ends_with("liborlix_db.so"));
+    // The library the desk loaded, by whichever of its names it was found.
+    const auto dllpath = component->readStringUtf8("dllpath");
+    QVERIFY(dllpath.has_value());
+    QCOMPARE(QFileInfo(QString::fromStdString(*dllpath)).canonicalFilePath(),
+             QFileInfo(QStringLiteral(DESK_ORLIX_DB_LIBRARY)).canonicalFilePath());
   }
 };
 

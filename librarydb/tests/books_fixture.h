@@ -1,35 +1,22 @@
-// Fixture of the books and attachments table tests: the shared connection
-// open on a new enciphered library file in a temporary folder (made by the
-// library's own set-up, so it holds the book folder tree with its tag root
-// folder and every table); helpers to file books, folders and tags.
+// Fixture of the books and attachments table tests: the library database
+// with helpers to file books, folders and tags.
 #pragma once
 
 #include "kel_common/log.h"
-#include "kel_db/connection.h"
 #include "kel_db/folder_table.h"
 #include "kel_db/table.h"
 #include "kel_db/tag_relation_table.h"
-#include "kel_test/temp_dir.h"
+#include "library_database_fixture.h"
 #include "library_test_support.h"
 #include "orlix_db/books_table.h"
-#include "orlix_db/database_setup.h"
-#include "orlix_db/shared_connection.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace books_test {
 
-// A GUID whose bytes are all the given value (0 gives the null GUID).
-inline GUID guidOf(unsigned char value) {
-  GUID guid;
-  std::memset(&guid, value, sizeof(guid));
-  return guid;
-}
+using orlix_test::guidOf;
 
 // A book on the shelf with a GUID of its own (the column is UNIQUE).
 inline tbook_record book(const std::string &title, const std::string &isbn = "", int64_t folder = 0,
@@ -46,25 +33,11 @@ inline tbook_record book(const std::string &title, const std::string &isbn = "",
   return record;
 }
 
-class BooksFixture : public testing::Test {
+class BooksFixture : public orlix_test::LibraryDatabaseFixture {
 protected:
-  void SetUp() override {
-    clearLastError();
-    orlix_close_db();
-    db_ = orlix_open_db();
-    ASSERT_EQ(1, bookDB_check_and_create_db(dir_.file("books.dat").c_str(), "secret", 0))
-        << (getLastErrorText() != nullptr ? getLastErrorText() : "");
-  }
-  void TearDown() override {
-    orlix_close_db();
-    orlix_open_db();
-  }
-
-  CppSQLite3DB *db() const { return db_; }
-
   // A folder below parentIID (0: the root); its IID.
   int64_t addFolder(const std::string &name, int64_t parentIID = 0) {
-    tfoldertable folders(db_);
+    tfoldertable folders(db());
     tfoldertable_record record;
     record.fname = name;
     record.guid = guidOf(static_cast<unsigned char>(++folderSerial_));
@@ -76,16 +49,16 @@ protected:
   int64_t addTag(const std::string &name, int64_t parentTagIID = 0) {
     return addFolder(name, parentTagIID != 0 ? parentTagIID : tagRootIID());
   }
-  int64_t tagRootIID() { return tfoldertable::getFolderID(db_, &tag_folderGUID); }
+  int64_t tagRootIID() { return tfoldertable::getFolderID(db(), &tag_folderGUID); }
 
   int64_t addBook(const tbook_record &record) {
-    tbooksTable books(db_);
+    tbooksTable books(db());
     const int64_t iid = books.append(&record, 1);
     EXPECT_GT(iid, 0) << record.bookname;
     return iid;
   }
   void tag(std::vector<int64_t> iids, int64_t tagIID) {
-    tbooksTable books(db_);
+    tbooksTable books(db());
     EXPECT_GT(books.assignToTag(iids.data(), static_cast<int>(iids.size()), tagIID), 0);
   }
 
@@ -100,14 +73,6 @@ protected:
     return result;
   }
 
-  int64_t scalar(const std::string &sql) {
-    int64_t value = -12345;
-    EXPECT_EQ(1, db_->execScalar64(sql.c_str(), &value)) << sql;
-    return value;
-  }
-
-  kel_test::TempDir dir_{"orlix-books"};
-  CppSQLite3DB *db_ = nullptr;
   int folderSerial_ = 0;
 };
 

@@ -1,6 +1,6 @@
-// The small library the lending and account tests run against: a fresh
-// enciphered database file per test with a few books, members, card types of
-// each kind and product settings, and a snapshot of the five tables a failed
+// The small library the lending and account tests run against: the library
+// database with card types of each kind and product settings, helpers to file
+// books, members and allowances, and a snapshot of the five tables a failed
 // operation must leave as they were.
 #pragma once
 
@@ -8,18 +8,15 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
-#include "kel_db/connection.h"
-#include "kel_test/temp_dir.h"
+#include "library_database_fixture.h"
 #include "orlix_db/books_exports.h"
 #include "orlix_db/card_caches.h"
 #include "orlix_db/cardtypes.h"
-#include "orlix_db/database_setup.h"
 #include "orlix_db/deposit.h"
 #include "orlix_db/members.h"
 #include "orlix_db/productsettings.h"
@@ -45,11 +42,7 @@ constexpr uint64_t at(int year, int month, int day, int hour = 0, int minute = 0
 constexpr uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
 constexpr char kPassPhrase[] = "circulation";
 
-inline GUID guidOf(unsigned char seed) {
-  GUID guid = {};
-  std::memset(&guid, seed, sizeof guid);
-  return guid;
-}
+using orlix_test::guidOf;
 
 // One table's rows as text, for comparing before and after a call.
 inline std::string dumpTable(CppSQLite3DB *db, const std::string &table) {
@@ -89,12 +82,13 @@ struct Snapshot {
   bool operator==(const Snapshot &) const = default;
 };
 
-class LibraryFixture : public testing::Test {
+class LibraryFixture : public orlix_test::LibraryDatabaseFixture {
 protected:
+  LibraryFixture() : LibraryDatabaseFixture(kPassPhrase) {}
+
   void SetUp() override {
-    orlix_close_db();
-    orlix_open_db();
-    ASSERT_EQ(bookDB_check_and_create_db(databasePath().c_str(), kPassPhrase, 0), 1);
+    LibraryDatabaseFixture::SetUp();
+    if (HasFatalFailure()) return;
     addCardType(kMonthCard, 0, 1, 1, 1, 300, 5);
     addCardType(kUsesCard, 1, 1, 10, 3, 300, 5);
     addCardType(kDayCard, 0, 2, 1, 1, 50, 2);
@@ -103,20 +97,6 @@ protected:
     addProductSetting(kStoryHour, kUsesCard, 48);
     addProductSetting(kCraftHour, kUsesCard, 2);
   }
-  void TearDown() override {
-    orlix_close_db();
-    orlix_open_db();
-  }
-
-  static CppSQLite3DB *db() { return orlix_current_db(); }
-  std::string databasePath() const { return folder_.file("library.db"); }
-
-  static int64_t scalar(const std::string &sql) {
-    int64_t value = -1;
-    EXPECT_EQ(db()->execScalar64(sql.c_str(), &value), 1) << sql;
-    return value;
-  }
-
   static Snapshot snapshot() {
     Snapshot shot;
     for (const char *table : {"books", "members", "his", "deposit", "consumes"})
@@ -238,9 +218,6 @@ protected:
     const char *text = getLastErrorText();
     return text != nullptr ? text : "";
   }
-
-private:
-  kel_test::TempDir folder_{"circulation"};
 };
 
 } // namespace circulation_test

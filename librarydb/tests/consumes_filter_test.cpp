@@ -295,7 +295,7 @@ TEST_F(ConsumesFilterTest, TheExpiryFilterWorksAfterTheConnectionWasOpenedAgain)
   // The object outlives a reopening of the file, which drops the function.
   tconsumesTable table(db());
   db()->close();
-  ASSERT_EQ(1, db()->open(dir_.file("ledger.dat").c_str(), "ledger-secret"));
+  ASSERT_EQ(1, db()->open(databasePath().c_str(), passPhrase().c_str()));
   table.setExpiredFilter(1);
   ASSERT_EQ(2, table.open());
   EXPECT_EQ(descriptions(table), (std::vector<std::string>{"story hour", "50%_off"}));

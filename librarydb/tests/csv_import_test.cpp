@@ -50,7 +50,7 @@ protected:
   // "title|libiid|ISBN|price|shelfno|authors|publisher|description" of every book, IID order.
   std::vector<std::string> books() {
     std::vector<std::string> rows;
-    tbooksTable table(db_);
+    tbooksTable table(db());
     if (table.open() < 1 || table.getRecordCount() == 0) return rows;
     do {
       const auto *b = static_cast<const tbook_record *>(table.getCurrentRecord());
@@ -70,7 +70,7 @@ TEST_F(CsvImportTest, ImportsALineIntoEveryColumn) {
   EXPECT_EQ(books(),
             std::vector<std::string>{
                 "小熊|L-1|9787|1250|3|作者|出版社|书架:A1\n分类1:绘本\n年龄段:3-6岁\n所属:本馆"});
-  tbooksTable table(db_);
+  tbooksTable table(db());
   ASSERT_EQ(table.open(), 1);
   const auto *b = static_cast<const tbook_record *>(table.getCurrentRecord());
   EXPECT_EQ(b->bookstatus, BOOK_STATUS_IN_LIBRARY);
@@ -167,8 +167,8 @@ TEST_F(CsvImportTest, UnreadableFilesAddNothing) {
 }
 
 TEST_F(CsvImportTest, FailingInsertStopsAndKeepsTheLinesBefore) {
-  ASSERT_EQ(db_->execUpdate("CREATE TEMP TRIGGER refuse BEFORE INSERT ON books "
-                            "WHEN NEW.bookname = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+  ASSERT_EQ(db()->execUpdate("CREATE TEMP TRIGGER refuse BEFORE INSERT ON books "
+                             "WHEN NEW.bookname = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
             1);
   EXPECT_EQ(import("h\n,,,,A\n,,,,bad\n,,,,C\n", 0), -2);
   EXPECT_EQ(books(), std::vector<std::string>{"A|||0|0|||"});

@@ -1,5 +1,5 @@
-// Fixture of the data file tests: the shared connection on a library file in
-// a temporary folder (a second file can be opened in its place), a library
+// Fixture of the data file tests: the library database (a second file can be
+// opened in its place), a library
 // with every kind of record, a text dump of every table that names members,
 // books and folders by GUID and name rather than by IID (so that two files
 // filled in different orders compare equal), and callback blocks that record
@@ -8,15 +8,13 @@
 
 #include "kel_common/files_confirm.h"
 #include "kel_common/log.h"
-#include "kel_db/connection.h"
 #include "kel_db/folder_table.h"
-#include "kel_test/temp_dir.h"
+#include "library_database_fixture.h"
 #include "orlix_db/attachs_table.h"
 #include "orlix_db/books_table.h"
 #include "orlix_db/cardtypes.h"
 #include "orlix_db/consumes.h"
 #include "orlix_db/data_file.h"
-#include "orlix_db/database_setup.h"
 #include "orlix_db/deposit.h"
 #include "orlix_db/history.h"
 #include "orlix_db/members.h"
@@ -26,7 +24,6 @@
 #include "orlix_db/shared_connection.h"
 
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <cstring>
 #include <map>
@@ -99,48 +96,9 @@ inline std::string utf8(const std::u16string &text) {
   return out;
 }
 
-class DataFileFixture : public testing::Test {
+class DataFileFixture : public orlix_test::LibraryDatabaseFixture {
 protected:
   void SetUp() override { openLibrary("source.dat"); }
-  void TearDown() override {
-    orlix_close_db();
-    orlix_open_db();
-  }
-
-  void openLibrary(const std::string &name) {
-    clearLastError();
-    orlix_close_db();
-    db_ = orlix_open_db();
-    ASSERT_EQ(1, bookDB_check_and_create_db(dir_.file(name).c_str(), "secret", 0))
-        << (getLastErrorText() != nullptr ? getLastErrorText() : "");
-  }
-
-  CppSQLite3DB *db() const { return db_; }
-  std::string file(const std::string &name) const { return dir_.file(name); }
-
-  void exec(const std::string &sql) { ASSERT_GE(db_->execUpdate(sql.c_str()), 0) << sql; }
-
-  int64_t scalar(const std::string &sql) {
-    int64_t value = -1;
-    EXPECT_EQ(1, db_->execScalar64(sql.c_str(), &value)) << sql;
-    return value;
-  }
-
-  // Every row of the query, the columns joined by "|".
-  std::vector<std::string> rows(const std::string &sql) {
-    std::vector<std::string> result;
-    auto onRow = [](void *arg, int, sqlite3_stmt *row) {
-      std::string line;
-      for (int i = 0; i < sqlite3_column_count(row); ++i) {
-        const unsigned char *text = sqlite3_column_text(row, i);
-        line += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char *>(text) : "");
-      }
-      static_cast<std::vector<std::string> *>(arg)->push_back(line);
-      return 0;
-    };
-    EXPECT_GE(db_->execRows(sql.c_str(), nullptr, 0, onRow, &result), 0) << sql;
-    return result;
-  }
 
   // The tables as text, without IIDs that depend on the order of filling.
   std::map<std::string, std::vector<std::string>> dump(bool withLogs = true) {
@@ -195,7 +153,7 @@ protected:
 
   int64_t addFolder(const char *table, const std::string &name, int64_t parent, int64_t data,
                     unsigned char guidByte) {
-    tfoldertable folders(db_, table);
+    tfoldertable folders(db(), table);
     tfoldertable_record record;
     record.fname = name;
     record.data = data;
@@ -212,7 +170,7 @@ protected:
   // with a tag, books with pictures, attachments, lendings and tags, and
   // log entries.
   void fillEveryKind() {
-    tcardtypesTable cardtypes(db_);
+    tcardtypesTable cardtypes(db());
     tcardtype_record cardtype;
     cardtype.IID = 7;
     cardtype.consumeType = 1;
@@ -226,7 +184,7 @@ protected:
     cardtype.description = "按次数\n第二行";
     ASSERT_EQ(7, cardtypes.append(&cardtype, 1));
 
-    tproducttypesTable producttypes(db_);
+    tproducttypesTable producttypes(db());
     tproducttype_record product;
     product.IID = 3;
     product.price = 205;
@@ -234,7 +192,7 @@ protected:
     product.description = "周末";
     ASSERT_EQ(3, producttypes.append(&product, 1));
 
-    tproductsettingsTable settings(db_);
+    tproductsettingsTable settings(db());
     tproductsetting_record setting;
     setting.cardtype = 7;
     setting.producttypeid = 3;
@@ -246,7 +204,7 @@ protected:
     const int64_t classOneA = addFolder("memberfoldertable", "一班-甲", classOne, 0, 0x32);
     addFolder("memberfoldertable", "空班", 0, 0, 0x33);
 
-    tmembersTable members(db_);
+    tmembersTable members(db());
     const auto member = [&](const char *name, const char *card, unsigned char guid,
                             int64_t folder) {
       tmember_record record;
@@ -273,7 +231,7 @@ protected:
     const int64_t inFolder = member("张子涵", "C003", 0x43, classOne);
     member("刘思远", "C004", 0x44, classOneA);
 
-    tconsumesTable consumes(db_);
+    tconsumesTable consumes(db());
     const auto consume = [&](int64_t memberIID, const char *card, int type, uint64_t time) {
       tconsume_record record;
       record.memberid = memberIID;
@@ -294,7 +252,7 @@ protected:
     consume(outside, "C001", CONSUME_TYPE_CHARGE, 0x7E0B00000003ull);
     consume(inFolder, "C003", 0, 0x7E0B00000004ull);
 
-    tdepositTable deposits(db_);
+    tdepositTable deposits(db());
     tdeposit_record deposit;
     deposit.memberid = outside;
     deposit.cardid = "C001";
@@ -304,7 +262,7 @@ protected:
     deposit.expiredtime = 0x7E1B00000000ull;
     ASSERT_GT(deposits.append(&deposit, 1), 0);
 
-    tattachs_table attachs(db_);
+    tattachs_table attachs(db());
     const auto attach = [&](int64_t owner, int kind, const char *name, const std::string &bytes) {
       tattachs_record record;
       record.assigniid = owner;
@@ -318,10 +276,10 @@ protected:
 
     const int64_t category = addFolder("ffolder", "科普", 0, 0, 0x51);
     const int64_t subCategory = addFolder("ffolder", "科普-动物", category, 0, 0x52);
-    const int64_t tagRoot = tfoldertable::getFolderID(db_, &tag_folderGUID);
+    const int64_t tagRoot = tfoldertable::getFolderID(db(), &tag_folderGUID);
     const int64_t tag = addFolder("ffolder", "获奖", tagRoot, 1, 0x53);
 
-    tbooksTable books(db_);
+    tbooksTable books(db());
     const auto book = [&](const char *name, unsigned char guid, int64_t folder,
                           const std::string &icon) {
       tbook_record record;
@@ -364,7 +322,7 @@ protected:
     ASSERT_EQ(2, books.assignToTag(tagged, 2, tag));
     attach(first, ATTACH_OWNER_BOOK, "导读.pdf", "%PDF");
 
-    thisTable history(db_);
+    thisTable history(db());
     const auto lending = [&](int64_t bookIID, int action, int status, int due, uint64_t time) {
       t_his_record record;
       record.bookid = bookIID;
@@ -383,7 +341,7 @@ protected:
     lending(first, 0, 0, 14, 0x7E0C00000002ull);
 
     exec("DELETE FROM logtb");
-    tlogTable logs(db_);
+    tlogTable logs(db());
     for (int i = 0; i < 3; ++i) {
       tlog_record record;
       record.logtype = i;
@@ -393,11 +351,6 @@ protected:
       ASSERT_GT(logs.append(&record, 0), 0);
     }
   }
-
-  kel_test::TempDir dir_{"data-file-test"};
-
-private:
-  CppSQLite3DB *db_ = nullptr;
 };
 
 } // namespace data_file_test

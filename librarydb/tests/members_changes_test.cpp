@@ -21,8 +21,8 @@ protected:
     ASSERT_EQ(1, db()->execUpdate(("INSERT INTO his(cardid) VALUES(" + quoted + ")").c_str()));
   }
   std::vector<std::string> cardNumbersOfOtherTables() {
-    return texts("SELECT cardid FROM consumes UNION ALL SELECT cardid FROM deposit "
-                 "UNION ALL SELECT cardid FROM his");
+    return rows("SELECT cardid FROM consumes UNION ALL SELECT cardid FROM deposit "
+                "UNION ALL SELECT cardid FROM his");
   }
   // Makes every change of the table fail from now on.
   void refuseUpdatesOf(const std::string &table) {

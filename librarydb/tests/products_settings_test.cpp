@@ -46,8 +46,8 @@ protected:
   }
 
   std::vector<std::string> settingRows() {
-    return texts("SELECT producttypeid||'/'||cardtype||'='||quantity FROM productsettings "
-                 "ORDER BY IID");
+    return rows("SELECT producttypeid||'/'||cardtype||'='||quantity FROM productsettings "
+                "ORDER BY IID");
   }
 };
 
