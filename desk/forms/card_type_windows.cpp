@@ -164,7 +164,7 @@ ttable_interface *TfrmCardTypesF::createTable() {
 void TfrmCardTypesF::applyQuery(ttable_interface *table) {
   auto *types = static_cast<tcardtypestable_interface *>(table);
   types->setOrderBy(orderValue());
-  types->setSortType(sortType());
+  types->setSortType(listSortType());
 }
 
 void TfrmCardTypesF::addRecord() {

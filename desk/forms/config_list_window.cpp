@@ -74,6 +74,11 @@ void ConfigListWindow::updatedb() {
   m_frame->doinit();
 }
 
+long ConfigListWindow::listSortType() const {
+  // A header click sets 1 (descending) or 2 (ascending, as any value but 1).
+  return m_frame->orderValue() > 0 ? long(sortType()) : long(KEL_SORT_ASC);
+}
+
 ttable_interface *ConfigListWindow::closedTable() {
   m_frame->model()->clearRows();
   if (ttable_interface *opened = table()) {

@@ -78,6 +78,8 @@ protected:
   virtual void editRecord(const trecordobject &record) = 0;
 
   ttable_interface *table() const { return m_frame->table(); }
+  // The table's sort type: ascending IID until a header is clicked.
+  long listSortType() const;
   // Buttons that a subclass puts before the add button.
   QHBoxLayout *rightButtons() const { return m_right; }
   // The table closed for a write (the list forgets its rows until reloaded).

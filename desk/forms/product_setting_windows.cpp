@@ -138,7 +138,7 @@ ttable_interface *TfrmproductsettingsF::createTable() {
 void TfrmproductsettingsF::applyQuery(ttable_interface *table) {
   auto *settings = static_cast<tproductsettingstable_interface *>(table);
   settings->setOrderBy(orderValue());
-  settings->setSortType(sortType());
+  settings->setSortType(listSortType());
   settings->setCardTypeID(m_filter_cardtypeid > 0 ? m_filter_cardtypeid : 0);
 }
 

@@ -98,7 +98,7 @@ ttable_interface *TfrmProductTypesF::createTable() {
 void TfrmProductTypesF::applyQuery(ttable_interface *table) {
   auto *types = static_cast<tproducttypestable_interface *>(table);
   types->setOrderBy(orderValue());
-  types->setSortType(sortType());
+  types->setSortType(listSortType());
 }
 
 void TfrmProductTypesF::addRecord() {

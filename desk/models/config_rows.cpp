@@ -16,9 +16,10 @@ QString utf8(const std::string &text) {
   return QString::fromStdString(text);
 }
 
-// Alternating row colours; cellText says how a record reads, and the row's
-// hint is its name (or, for a setting, its card type and product).
-template <typename Record, QString (*cellText)(const Record &, int), int hintColumn>
+// Alternating row colours; cellText says how a record reads and hintText
+// what its hint says.
+template <typename Record, QString (*cellText)(const Record &, int),
+          QString (*hintText)(const Record &)>
 class ConfigPresenter : public RowPresenter {
 public:
   explicit ConfigPresenter(const DeskContext &context) : m_context(context) {}
@@ -29,7 +30,7 @@ public:
     return cellText(static_cast<const Record &>(record), column);
   }
   QString hint(const trecordobject &record) const override {
-    return cellText(static_cast<const Record &>(record), hintColumn);
+    return hintText(static_cast<const Record &>(record));
   }
   RowColors colors(const trecordobject &, int row) const override {
     return {row % 2 == 0 ? m_context.settings.m_interc1 : m_context.settings.m_interc2, 0};
@@ -39,7 +40,11 @@ private:
   const DeskContext &m_context;
 };
 
-QString settingHint(const tproductsetting_record &setting, int) {
+template <typename Type> QString typeHint(const Type &type) {
+  return utf8(type.typeName);
+}
+
+QString settingHint(const tproductsetting_record &setting) {
   return productSettingCellText(setting, 1) + QLatin1Char('-') + productSettingCellText(setting, 2);
 }
 
@@ -99,7 +104,8 @@ QString cardTypeCellText(const tcardtype_record &type, int column) {
 }
 
 std::unique_ptr<RowPresenter> makeCardTypePresenter(const DeskContext &context) {
-  return std::make_unique<ConfigPresenter<tcardtype_record, cardTypeCellText, 1>>(context);
+  return std::make_unique<
+      ConfigPresenter<tcardtype_record, cardTypeCellText, typeHint<tcardtype_record>>>(context);
 }
 
 std::vector<ListColumn> productTypeColumns() {
@@ -126,7 +132,9 @@ QString productTypeCellText(const tproducttype_record &type, int column) {
 }
 
 std::unique_ptr<RowPresenter> makeProductTypePresenter(const DeskContext &context) {
-  return std::make_unique<ConfigPresenter<tproducttype_record, productTypeCellText, 1>>(context);
+  return std::make_unique<
+      ConfigPresenter<tproducttype_record, productTypeCellText, typeHint<tproducttype_record>>>(
+      context);
 }
 
 std::vector<ListColumn> productSettingColumns() {
@@ -155,7 +163,8 @@ QString productSettingCellText(const tproductsetting_record &setting, int column
 }
 
 std::unique_ptr<RowPresenter> makeProductSettingPresenter(const DeskContext &context) {
-  return std::make_unique<ConfigPresenter<tproductsetting_record, settingHint, 0>>(context);
+  return std::make_unique<
+      ConfigPresenter<tproductsetting_record, productSettingCellText, settingHint>>(context);
 }
 
 } // namespace desk

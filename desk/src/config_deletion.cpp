@@ -22,7 +22,10 @@ struct UsageQuery {
 std::int64_t countOf(const char *sql, std::int64_t iid, std::uint64_t now) {
   CppSQLite3DB *db = orlix_current_db();
   if (db == nullptr) return 0;
-  const QByteArray text = QString::fromLatin1(sql).arg(iid).arg(qulonglong(now)).toLatin1();
+  const QByteArray text = QString::fromLatin1(sql)
+                              .replace(QLatin1String("%1"), QString::number(iid))
+                              .replace(QLatin1String("%2"), QString::number(now))
+                              .toLatin1();
   std::int64_t count = 0;
   return db->execScalar64(text.constData(), &count) == 1 ? count : 0;
 }
