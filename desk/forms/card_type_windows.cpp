@@ -147,8 +147,9 @@ TfrmCardTypesF::TfrmCardTypesF(DeskContext &context, QWidget *parent)
           {QStringLiteral("会员卡类型管理"), QStringLiteral("添加卡类型"),
            QStringLiteral("警告：删除后，所有涉及到对应删除的卡类型显示可能会异常，确认要删除所"
                           "选记录吗?"),
-           QStringLiteral("删除会员卡类型记录失败"), "TfrmCardTypesF.updatedb",
-           "Tmainf.cardtypesHeaderClick():click column:%d", "cardtypesHeaderClick"},
+           QStringLiteral("删除会员卡类型记录失败"), QStringLiteral("删除会员卡类型记录%1条"),
+           "TfrmCardTypesF.updatedb", "Tmainf.cardtypesHeaderClick():click column:%d",
+           "cardtypesHeaderClick"},
           cardTypeColumns(), makeCardTypePresenter(context), parent),
       m_settings(new QPushButton(QStringLiteral("配置选定卡的活动"), this)) {
   m_settings->setAutoDefault(false);

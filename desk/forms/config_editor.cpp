@@ -21,8 +21,9 @@ ConfigEditor::ConfigEditor(DeskContext &context, const QString &title, QWidget *
   m_hint->setWordWrap(true);
   m_hint->setMinimumHeight(40);
   m_hint->setStyleSheet(QStringLiteral("color: gray"));
+  // The label keeps its place when empty, so the buttons never move under
+  // the mouse when an error comes or goes.
   m_error->setStyleSheet(QStringLiteral("color: red"));
-  m_error->hide();
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(m_error, 1);
   buttons->addWidget(m_ok);
@@ -54,7 +55,6 @@ void ConfigEditor::setError(int id, const QString &text) {
   else
     m_errors[id] = text;
   m_error->setText(m_errors.isEmpty() ? QString() : m_errors.last());
-  m_error->setVisible(!m_errors.isEmpty());
 }
 
 void ConfigEditor::clearErrors() {

@@ -114,13 +114,15 @@ void ConfigListWindow::deleteSelected() {
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   const ConfigDeletion deletion = deleteConfigRecords(m_kind, closedTable(), iids, m_context.now());
-  if (!deletion.inUse.isEmpty()) {
+  // The list shows what the table holds now before anything is said.
+  updatedb();
+  if (!deletion.inUse.isEmpty())
     showMessage(this, QStringLiteral("以下记录仍在使用中，没有删除任何记录：\n") +
                           deletion.inUse.join(QLatin1Char('\n')));
-  } else if (deletion.result <= 0) {
+  else if (deletion.result <= 0)
     app_status_log(m_texts.deleteFailed + QStringLiteral(" : ") + deletion.errorText, true, 1);
-  }
-  updatedb();
+  else
+    app_status_log(m_texts.deleted.arg(deletion.result), false, 0);
 }
 
 } // namespace desk

@@ -63,6 +63,7 @@ protected:
     QString addCaption;
     QString deleteQuestion;
     QString deleteFailed; // reported with " : " and the last error text
+    QString deleted;      // "%1" is the number of records deleted
     const char *reload;
     const char *headerClick;
     const char *clickBlock;

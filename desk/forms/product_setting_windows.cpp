@@ -114,13 +114,13 @@ void tfrmEditProductSettings::confirm() {
 }
 
 TfrmproductsettingsF::TfrmproductsettingsF(DeskContext &context, QWidget *parent)
-    : ConfigListWindow(context, ConfigKind::ProductSetting,
-                       {QStringLiteral("会员卡关联活动配置管理"), QStringLiteral("添加新配置"),
-                        QStringLiteral("确认要删除所选记录吗?"),
-                        QStringLiteral("删除活动配置记录失败"), "TfrmproductsettingsF.updatedb",
-                        "Tmainf.productsettingsHeaderClick():click column:%d",
-                        "productsettingsHeaderClick"},
-                       productSettingColumns(), makeProductSettingPresenter(context), parent) {
+    : ConfigListWindow(
+          context, ConfigKind::ProductSetting,
+          {QStringLiteral("会员卡关联活动配置管理"), QStringLiteral("添加新配置"),
+           QStringLiteral("确认要删除所选记录吗?"), QStringLiteral("删除活动配置记录失败"),
+           QStringLiteral("删除活动配置记录%1条"), "TfrmproductsettingsF.updatedb",
+           "Tmainf.productsettingsHeaderClick():click column:%d", "productsettingsHeaderClick"},
+          productSettingColumns(), makeProductSettingPresenter(context), parent) {
   updatedb();
 }
 

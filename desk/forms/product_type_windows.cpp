@@ -85,8 +85,9 @@ TfrmProductTypesF::TfrmProductTypesF(DeskContext &context, QWidget *parent)
           {QStringLiteral("活动产品管理"), QStringLiteral("添加新活动"),
            QStringLiteral(
                "警告：删除后，所有涉及到对应活动型显示可能会异常，确认要删除所选记录吗?"),
-           QStringLiteral("删除活动产品类型记录失败"), "TfrmProductTypesF.updatedb",
-           "Tmainf.producttypesHeaderClick():click column:%d", "producttypesHeaderClick"},
+           QStringLiteral("删除活动产品类型记录失败"), QStringLiteral("删除活动产品类型记录%1条"),
+           "TfrmProductTypesF.updatedb", "Tmainf.producttypesHeaderClick():click column:%d",
+           "producttypesHeaderClick"},
           productTypeColumns(), makeProductTypePresenter(context), parent) {
   updatedb();
 }

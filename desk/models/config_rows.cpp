@@ -75,7 +75,7 @@ std::vector<ListColumn> cardTypeColumns() {
           {QStringLiteral("单位类型"), 70, 1}, {QStringLiteral("默认购买量"), 80, 1},
           {QStringLiteral("时间类型"), 70, 1}, {QStringLiteral("有效期"), 70, 1},
           {QStringLiteral("单位价格"), 80, 1}, {QStringLiteral("最多借书"), 70, 1},
-          {QStringLiteral("备注"), 200, 1}};
+          {QStringLiteral("备注"), 150, 1}};
 }
 
 QString cardTypeCellText(const tcardtype_record &type, int column) {

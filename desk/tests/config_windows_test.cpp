@@ -421,7 +421,7 @@ private Q_SLOTS:
     QString error;
     setDialogResponder(editorAnswer<tfrmEditCardTypes>([&](tfrmEditCardTypes &editor) {
       editor.priceEdit()->setText(typed);
-      if (editor.errorLabel()->isVisibleTo(&editor)) error = editor.errorLabel()->text();
+      error = editor.errorLabel()->text();
     }));
     TfrmCardTypesF types(m_library->context());
     focusIID(types, 1);
