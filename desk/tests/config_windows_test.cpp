@@ -284,6 +284,33 @@ private Q_SLOTS:
     QCOMPARE(products.frame()->rowCount(), 2);
   }
 
+  // An add that the table refuses (product names are unique) is reported
+  // with the error text, and nothing is added.
+  void failedAddIsReported() {
+    setDialogResponder(editorAnswer<tfrmEditProductTypes>([](tfrmEditProductTypes &editor) {
+      editor.nameEdit()->setText(QStringLiteral("中文故事会"));
+    }));
+    TfrmProductTypesF products(m_library->context());
+    products.addButton()->click();
+    QCOMPARE(m_messages.size(), 1);
+    const QString prefix = QStringLiteral("添加活动产品类型 \"中文故事会\" 记录失败! : ");
+    QVERIFY2(m_messages.first().startsWith(prefix), qPrintable(m_messages.first()));
+    QVERIFY2(m_messages.first().size() > prefix.size(), qPrintable(m_messages.first()));
+    QCOMPARE(products.frame()->rowCount(), 1);
+  }
+
+  // "反选" turns the selection round, "全选" selects every row.
+  void selectionButtons() {
+    addCardType("月卡", 0, 1, 1, 1, 300);
+    addCardType("次卡", 1, 1, 10, 3, 500);
+    TfrmCardTypesF types(m_library->context());
+    focusIID(types, 1);
+    types.invertButton()->click();
+    QCOMPARE(types.frame()->getselectedIIDs(), (std::vector<std::int64_t>{2, 3}));
+    types.selectAllButton()->click();
+    QCOMPARE(types.frame()->getselectedIIDs(), (std::vector<std::int64_t>{1, 2, 3}));
+  }
+
   // A second setting for the same card type and product is refused, when
   // added and when an edit would make one.
   void duplicateSettingIsRefused() {
