@@ -3,7 +3,6 @@
 #include "config_rows.h"
 #include "library_access.h"
 #include "message_boxes.h"
-#include "money_input.h"
 #include "status_log.h"
 #include "table_ref.h"
 #include "text_helpers.h"
@@ -27,7 +26,8 @@ tfrmEditProductTypes::tfrmEditProductTypes(DeskContext &context, QWidget *parent
     : ConfigEditor(context, QStringLiteral("编辑产品类型记录"), parent),
       m_name(new QLineEdit(this)), m_price(new QLineEdit(this)),
       m_description(new QPlainTextEdit(this)) {
-  // The price is kept but not used anywhere yet, so it is shown, not edited.
+  // The price is kept but not used anywhere yet, so it is shown, not edited:
+  // a product keeps the price it has.
   m_price->setEnabled(false);
   auto *note =
       new QLabel(QStringLiteral("此值暂时无意义。单位:元。例：50元8角，则输入“50.8”"), this);
@@ -39,10 +39,6 @@ tfrmEditProductTypes::tfrmEditProductTypes(DeskContext &context, QWidget *parent
   form()->addRow(QStringLiteral("名称"), m_name);
   form()->addRow(QStringLiteral("单次价格"), priceColumn);
   form()->addRow(QStringLiteral("备注"), m_description);
-  connect(m_price, &QLineEdit::textChanged, this, [this](const QString &text) {
-    const bool reads = moneyTenthsFromText(text, MoneyRounding::HalfToEven).has_value();
-    setError(1, reads ? QString() : QStringLiteral("无效价格(参考:50.8)"));
-  });
 }
 
 void tfrmEditProductTypes::setrecord(const tproducttype_record &record) {
@@ -57,8 +53,6 @@ void tfrmEditProductTypes::confirm() {
   if (!checkNoErrors()) return;
   tproducttype_record edited = m_record;
   edited.typeName = m_name->text().trimmed().toStdString();
-  edited.price =
-      moneyTenthsFromText(m_price->text(), MoneyRounding::HalfToEven).value_or(edited.price);
   edited.description = m_description->toPlainText().toStdString();
   if (checkProductTypeRecordValid(&edited) <= 0) {
     showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
