@@ -35,37 +35,6 @@ using namespace desk_test;
 
 namespace {
 
-std::int64_t addCardType(const char *name, int consumeType, int cycleUnitType, int number,
-                         int duration, int price) {
-  tcardtype_record type;
-  type.typeName = name;
-  type.consumeType = consumeType;
-  type.cycleUnitType = cycleUnitType;
-  type.defaultNumber = number;
-  type.defaultDuration = duration;
-  type.account = price;
-  type.maxbookskeep = 3;
-  TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
-  return types->append(&type, 1);
-}
-
-std::int64_t addProduct(const char *name) {
-  tproducttype_record product;
-  product.typeName = name;
-  product.price = 200;
-  TableRef<tproducttypestable_interface> products(create_com_producttypestable_obj());
-  return products->append(&product, 1);
-}
-
-std::int64_t addSetting(std::int64_t cardType, std::int64_t product, int quantity) {
-  tproductsetting_record setting;
-  setting.cardtype = cardType;
-  setting.producttypeid = product;
-  setting.quantity = quantity;
-  TableRef<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
-  return settings->append(&setting, 1);
-}
-
 void addAllowance(const tmember_record &member, int product, int inStorage, std::uint64_t expires) {
   tdeposit_record deposit;
   deposit.memberid = member.IID;
@@ -159,8 +128,8 @@ private Q_SLOTS:
   // Deleting card type 2 of three leaves 1 and 3; the setting editor lists
   // exactly those by IID and a setting for card type 3 is stored as 3.
   void cardTypeGapAfterDeleteNeverShiftsTheTypes() {
-    const std::int64_t month = addCardType("月卡", 0, 1, 1, 1, 300);
-    const std::int64_t uses = addCardType("次卡", 1, 1, 10, 3, 500);
+    const std::int64_t month = LibraryFixture::addCardType("月卡", 0, 1, 1, 1, 300);
+    const std::int64_t uses = LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 500);
     TfrmCardTypesF types(m_library->context());
     QCOMPARE(cells(types, 1), (QStringList{"年卡", "月卡", "次卡"}));
     focusIID(types, month);
@@ -215,16 +184,14 @@ private Q_SLOTS:
     QFETCH(int, kind);
     QFETCH(QString, use);
     QFETCH(QString, refusal);
-    const std::int64_t card = addCardType("绘本卡", 1, 1, 10, 3, 500);
-    const std::int64_t product = addProduct("故事会");
-    const std::int64_t setting =
-        use.contains(QLatin1String("nosetting")) ? -1 : addSetting(card, product, 8);
+    const std::int64_t card = LibraryFixture::addCardType("绘本卡", 1, 1, 10, 3, 500);
+    const std::int64_t product = LibraryFixture::addProduct("故事会", 200);
+    const std::int64_t setting = use.contains(QLatin1String("nosetting"))
+                                     ? -1
+                                     : LibraryFixture::addSetting(product, card, 8);
     tmember_record member = LibraryFixture::addMember(31, "小明");
-    if (use.contains(QLatin1String("member"))) {
-      member.cardtype = card;
-      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
-      QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
-    }
+    if (use.contains(QLatin1String("member")))
+      QVERIFY(LibraryFixture::setCard(member, card, member.cardendtime));
     if (use.contains(QLatin1String("allowance")))
       addAllowance(member, int(product), 4, at(2027, 1, 1));
     if (use.contains(QLatin1String("used"))) addAllowance(member, int(product), 0, at(2027, 1, 1));
@@ -268,7 +235,7 @@ private Q_SLOTS:
 
   // A delete that the database refuses is reported with the error text.
   void failedDeleteIsReported() {
-    const std::int64_t product = addProduct("故事会");
+    const std::int64_t product = LibraryFixture::addProduct("故事会", 200);
     QCOMPARE(
         orlix_current_db()->execUpdate("CREATE TEMP TRIGGER refuse BEFORE DELETE ON producttypes "
                                        "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END"),
@@ -301,8 +268,8 @@ private Q_SLOTS:
 
   // "反选" turns the selection round, "全选" selects every row.
   void selectionButtons() {
-    addCardType("月卡", 0, 1, 1, 1, 300);
-    addCardType("次卡", 1, 1, 10, 3, 500);
+    LibraryFixture::addCardType("月卡", 0, 1, 1, 1, 300);
+    LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 500);
     TfrmCardTypesF types(m_library->context());
     focusIID(types, 1);
     types.invertButton()->click();
@@ -314,8 +281,8 @@ private Q_SLOTS:
   // A second setting for the same card type and product is refused, when
   // added and when an edit would make one.
   void duplicateSettingIsRefused() {
-    const std::int64_t product = addProduct("故事会");
-    const std::int64_t second = addSetting(1, product, 6);
+    const std::int64_t product = LibraryFixture::addProduct("故事会", 200);
+    const std::int64_t second = LibraryFixture::addSetting(product, 1, 6);
     TfrmproductsettingsF settings(m_library->context());
     setDialogResponder(editorAnswer<tfrmEditProductSettings>([](tfrmEditProductSettings &editor) {
       choose(editor.cardTypeList(), 1);
@@ -466,9 +433,9 @@ private Q_SLOTS:
   // "配置选定卡的活动" lists that card type's settings only, and a new
   // setting there starts with that card type.
   void settingsOfTheFocusedCardType() {
-    const std::int64_t uses = addCardType("次卡", 1, 1, 10, 3, 500);
-    const std::int64_t product = addProduct("故事会");
-    addSetting(uses, product, 4);
+    const std::int64_t uses = LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 500);
+    const std::int64_t product = LibraryFixture::addProduct("故事会", 200);
+    LibraryFixture::addSetting(product, uses, 4);
     QStringList listed;
     std::int64_t proposed = 0;
     setDialogResponder([&](QDialog &dialog) {
