@@ -3,6 +3,7 @@
 #include "about_form.h"
 #include "app_icon.h"
 #include "app_settings.h"
+#include "card_type_windows.h"
 #include "change_listener.h"
 #include "color_value.h"
 #include "desk_icons.h"
@@ -17,6 +18,8 @@
 #include "member_editor.h"
 #include "member_list_frame.h"
 #include "options_form.h"
+#include "product_setting_windows.h"
+#include "product_type_windows.h"
 #include "record_views.h"
 #include "search_frame.h"
 #include "text_format.h"
@@ -51,6 +54,12 @@ namespace {
 constexpr std::uint32_t kStatusRed = 0x0000FF;
 constexpr std::uint32_t kStatusYellow = 0x00FFFF;
 constexpr int kBlinkTicks = 11;
+
+// The card type, product type and product setting windows, modal.
+template <typename Window> void showConfigWindow(DeskContext &context, QWidget *parent) {
+  Window window(context, parent);
+  runDialog(window);
+}
 
 } // namespace
 
@@ -144,9 +153,13 @@ void Tfrmmainorx::createActions() {
   connect(addAction("actCsvExport", QStringLiteral("当前视图书籍导出为CSV文件[不支持导入]")),
           &QAction::triggered, this, &Tfrmmainorx::exportCsv);
   addAction("actDeposits", QStringLiteral("会员活动管理"))->setEnabled(false);
-  addAction("actCardTypes", QStringLiteral("会员卡类型管理"))->setEnabled(false);
-  addAction("actProductTypes", QStringLiteral("活动产品管理"))->setEnabled(false);
-  addAction("actProductSettings", QStringLiteral("会员卡关联活动配置管理"))->setEnabled(false);
+  connect(addAction("actCardTypes", QStringLiteral("会员卡类型管理")), &QAction::triggered, this,
+          [this] { showConfigWindow<TfrmCardTypesF>(m_context, this); });
+  connect(addAction("actProductTypes", QStringLiteral("活动产品管理")), &QAction::triggered, this,
+          [this] { showConfigWindow<TfrmProductTypesF>(m_context, this); });
+  connect(addAction("actProductSettings", QStringLiteral("会员卡关联活动配置管理")),
+          &QAction::triggered, this,
+          [this] { showConfigWindow<TfrmproductsettingsF>(m_context, this); });
   QAction *operators = addAction("actOperators", QStringLiteral("操作员管理"));
   operators->setVisible(false);
   connect(operators, &QAction::triggered, this, [this] {

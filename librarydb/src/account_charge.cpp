@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "account_internal.h"
+#include "card_caches_store.h"
 #include "card_period.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
@@ -12,6 +13,9 @@
 #include "kel_db/transaction.h"
 #include "orlix_db/account.h"
 #include "orlix_db/card_caches.h"
+#include "orlix_db/producttypes.h"
+
+#include <vector>
 
 using namespace orlix_internal;
 
@@ -35,20 +39,25 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
     setLastError(29, "create deposit table failed");
     return -3;
   }
-  for (int producttype = 1; producttype <= producttypes_recordcount(); ++producttype) {
-    if (prodcuttypes_record(producttype) == nullptr) continue;
+  // Every product type in the cache, by IID: a deleted product type leaves a
+  // gap, and counting 1 .. number of types would skip the ones after it.
+  std::vector<int64_t> productTypes;
+  for (const auto &type :
+       readRecordCache<tproducttypesTable, tproducttype_record>(tcachedtable::producttypes).records)
+    productTypes.push_back(type->IID);
+  for (const int64_t producttype : productTypes) {
     const tproductsetting_record *setting = productsettings_record(member.cardtype, producttype);
     const int quantity = setting != nullptr ? units * setting->quantity : 0;
     if (quantity <= 0) continue;
     tdeposit_record allowance;
     allowance.memberid = member.IID;
     allowance.cardid = cardid;
-    allowance.producttypeid = producttype;
+    allowance.producttypeid = static_cast<int>(producttype);
     allowance.totalquantity = quantity;
     allowance.instorage = quantity;
     allowance.expiredtime = newEndTime;
     if (deposit->append(&allowance, 0) < 1) {
-      setErrorFormatted(40, "failed to add product:%d", producttype);
+      setErrorFormatted(40, "failed to add product:%d", static_cast<int>(producttype));
       return -3;
     }
   }

@@ -197,6 +197,17 @@ TEST_F(ChargeTest, ChargeOfACardCountedByUsesAddsUses) {
   EXPECT_EQ(scalar("SELECT totalquantity FROM deposit WHERE producttypeid=2"), 25 * 2);
 }
 
+// Product types are numbered 1, 2, 5 after deletions: the setting of
+// product 5 still gives its allowance.
+TEST_F(ChargeTest, ChargeGivesTheAllowancesOfProductsAfterAGap) {
+  addProductType(5, 150, "绘画课");
+  addProductSetting(5, kUsesCard, 3);
+  const tmember_record member = addMember(1, kUsesCard, at(2026, 6, 30, 23, 59, 59), 3);
+  ASSERT_EQ(charge(member, 7000, 25, at(2026, 12, 30, 23, 59, 59), 500), 1) << errorText();
+  EXPECT_EQ(scalar("SELECT totalquantity FROM deposit WHERE producttypeid=5"), 25 * 3);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit"), 3);
+}
+
 struct ChargeRefusal {
   const char *name;
   int payment, units, discount, minutesOff;

@@ -1,0 +1,178 @@
+#include "product_setting_windows.h"
+
+#include "config_rows.h"
+#include "library_access.h"
+#include "message_boxes.h"
+#include "status_log.h"
+#include "table_ref.h"
+#include "text_helpers.h"
+
+#include <orlix_db/card_caches.h>
+#include <orlix_db/cardtypes.h>
+#include <orlix_db/producttypes.h>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace desk {
+namespace {
+
+// Every record of a configuration table as (name, IID) items, in IID order.
+template <typename Interface, typename Record>
+void fillTypes(QComboBox *list, Interface *(*create)()) {
+  list->clear();
+  TableRef<Interface> types(create());
+  if (!types) return;
+  types->close();
+  types->reset();
+  types->setOrderBy(1);
+  const int count = types->open();
+  for (int index = 0; index < count; ++index)
+    if (const auto *type = static_cast<const Record *>(types->getRecordByIndex(index)))
+      list->addItem(QString::fromStdString(type->typeName), QVariant::fromValue(type->IID));
+  types->close();
+}
+
+void selectType(QComboBox *list, std::int64_t iid) {
+  const int index = list->findData(QVariant::fromValue(iid));
+  list->setCurrentIndex(index >= 0 ? index : (list->count() > 0 ? 0 : -1));
+}
+
+std::int64_t chosenType(const QComboBox *list) {
+  return list->currentIndex() >= 0 ? list->currentData().toLongLong() : 0;
+}
+
+QString pairText(const QString &cardType, const QString &product) {
+  return cardType + QLatin1Char('-') + product;
+}
+
+} // namespace
+
+QString settingExistsText(const QString &cardType, const QString &product) {
+  return pairText(cardType, product) + QStringLiteral("活动配置已经存在！");
+}
+
+tfrmEditProductSettings::tfrmEditProductSettings(DeskContext &context, QWidget *parent)
+    : ConfigEditor(context, QStringLiteral("编辑产品配置记录"), parent),
+      m_cardType(new QComboBox(this)), m_product(new QComboBox(this)), m_quantity(countEdit()) {
+  auto *note = new QLabel(QStringLiteral("0表示禁止参加对应的活动"), this);
+  note->setStyleSheet(QStringLiteral("color: gray"));
+  auto *quantityColumn = new QVBoxLayout;
+  quantityColumn->addWidget(m_quantity);
+  quantityColumn->addWidget(note);
+  form()->addRow(QStringLiteral("会员卡类型"), m_cardType);
+  form()->addRow(QStringLiteral("活动类型"), m_product);
+  form()->addRow(QStringLiteral("默认购买量对应参与次数"), quantityColumn);
+  setHoverHint(m_quantity, QStringLiteral("例:月卡，对应的中文故事单位购买量是8次。次卡会员对应的"
+                                          "是0次，表示禁止参加对应的活动"));
+}
+
+void tfrmEditProductSettings::setrecord(const tproductsetting_record &record) {
+  m_record = record;
+  clearErrors();
+  fillTypes<tcardtypestable_interface, tcardtype_record>(m_cardType,
+                                                         &create_com_cardtypestable_obj);
+  fillTypes<tproducttypestable_interface, tproducttype_record>(m_product,
+                                                               &create_com_producttypestable_obj);
+  selectType(m_cardType, record.cardtype);
+  selectType(m_product, record.producttypeid);
+  m_quantity->setText(QString::number(record.quantity));
+}
+
+void tfrmEditProductSettings::confirm() {
+  if (!checkNoErrors()) return;
+  tproductsetting_record edited = m_record;
+  edited.cardtype = chosenType(m_cardType);
+  edited.producttypeid = chosenType(m_product);
+  edited.quantity = countFromText(m_quantity->text());
+  if (checkProductSettingsRecordValid(&edited) <= 0) {
+    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    return;
+  }
+  if (m_autosave) {
+    const QString pair = pairText(m_cardType->currentText(), m_product->currentText());
+    const tproductsetting_record *existing =
+        productsettings_record(edited.cardtype, edited.producttypeid);
+    if (existing != nullptr && existing->IID != edited.IID) {
+      showMessage(this, settingExistsText(m_cardType->currentText(), m_product->currentText()));
+      return;
+    }
+    TableRef<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
+    if (!settings || settings->updateRecord(edited.IID, &edited) < 0) {
+      app_status_log(QStringLiteral("修改活动类型配置记录(%1)失败 : ").arg(pair) +
+                         library::lastErrorText(),
+                     true, 1);
+      return;
+    }
+    app_status_log(QStringLiteral("修改活动类型配置记录(%1)成功").arg(pair), false, 0);
+  }
+  m_record = edited;
+  accept();
+}
+
+TfrmproductsettingsF::TfrmproductsettingsF(DeskContext &context, QWidget *parent)
+    : ConfigListWindow(
+          context, ConfigKind::ProductSetting,
+          {QStringLiteral("会员卡关联活动配置管理"), QStringLiteral("添加新配置"),
+           QStringLiteral("确认要删除所选记录吗?"), QStringLiteral("删除活动配置记录失败"),
+           QStringLiteral("删除活动配置记录%1条"), "TfrmproductsettingsF.updatedb",
+           "Tmainf.productsettingsHeaderClick():click column:%d", "productsettingsHeaderClick"},
+          productSettingColumns(), makeProductSettingPresenter(context), parent) {
+  updatedb();
+}
+
+void TfrmproductsettingsF::setcardtypeid(std::int64_t cardType) {
+  m_filter_cardtypeid = cardType;
+  QString title = QStringLiteral("会员卡关联活动配置管理");
+  if (cardType > 0) title += QStringLiteral(" - ") + cardTypeNameText(cardType);
+  setWindowTitle(title);
+}
+
+ttable_interface *TfrmproductsettingsF::createTable() {
+  return create_com_productsettingstable_obj();
+}
+
+void TfrmproductsettingsF::applyQuery(ttable_interface *table) {
+  auto *settings = static_cast<tproductsettingstable_interface *>(table);
+  settings->setOrderBy(orderValue());
+  settings->setSortType(listSortType());
+  settings->setCardTypeID(m_filter_cardtypeid > 0 ? m_filter_cardtypeid : 0);
+}
+
+void TfrmproductsettingsF::addRecord() {
+  tfrmEditProductSettings editor(m_context, this);
+  editor.m_autosave = false;
+  tproductsetting_record blank;
+  blank.cardtype = m_filter_cardtypeid > 0 ? m_filter_cardtypeid : 1;
+  blank.producttypeid = 1;
+  editor.setrecord(blank);
+  if (editor.runChain() != QDialog::Accepted) return;
+  const tproductsetting_record &added = editor.resultrecord();
+  const QString cardType = editor.cardTypeList()->currentText();
+  const QString product = editor.productList()->currentText();
+  if (productsettings_record(added.cardtype, added.producttypeid) != nullptr) {
+    showMessage(this, settingExistsText(cardType, product));
+    return;
+  }
+  auto *settings = static_cast<tproductsettingstable_interface *>(closedTable());
+  const QString pair = pairText(cardType, product);
+  if (settings->append(&added, 0) > 0)
+    app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录成功!").arg(pair), false, 0);
+  else
+    app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录失败!").arg(pair) +
+                       QStringLiteral(" : ") + library::lastErrorText(),
+                   true, 1);
+  updatedb();
+}
+
+void TfrmproductsettingsF::editRecord(const trecordobject &record) {
+  tfrmEditProductSettings editor(m_context, this);
+  editor.m_autosave = true;
+  editor.setrecord(static_cast<const tproductsetting_record &>(record));
+  editor.runChain();
+}
+
+} // namespace desk
