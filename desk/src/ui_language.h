@@ -8,8 +8,15 @@ class QApplication;
 
 namespace desk {
 
-// Installs the translation (kept for the rest of the process), the locale and
-// the font. False when Qt's zh_CN translation could not be loaded.
+// Qt's file dialog writes file dates in the system locale, which Qt reads
+// from the environment (LC_ALL, LC_TIME, LANG) once, on first use: this makes
+// that first reading see zh_CN for dates and times, then gives the
+// environment back unchanged, so the programs the desk starts see the user's
+// own settings. Call before the QApplication is made.
+void useChineseSystemTimeFormat();
+
+// Installs the translations (kept for the rest of the process), the locale
+// and the font. False when Qt's zh_CN translation could not be loaded.
 bool setUpChineseInterface(QApplication &application);
 
 } // namespace desk
