@@ -134,6 +134,8 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   m_error->hide();
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(m_error, 1);
+  // Keeps the buttons at their size while the error label is hidden.
+  buttons->addStretch();
   buttons->addWidget(m_ok);
   buttons->addWidget(m_cancel);
   auto *layout = new QVBoxLayout(this);

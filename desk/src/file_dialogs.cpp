@@ -28,6 +28,8 @@ QString chooseFile(QWidget *parent, const FileDialogRequest &request) {
     else
       dialog.selectFile(request.startPath);
   }
+  // Wide enough for the name, size, type and date columns.
+  dialog.resize(820, 520);
   if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

@@ -53,7 +53,6 @@ public:
     else
       qunsetenv(m_name);
   }
-  bool setNonEmpty() const { return m_set && !m_value.isEmpty(); }
 
 private:
   const char *m_name;
@@ -63,15 +62,13 @@ private:
 
 } // namespace
 
-void useChineseSystemTimeFormat() {
+void useChineseSystemLocale() {
   const EnvironmentValue all("LC_ALL");
-  const EnvironmentValue time("LC_TIME");
-  // LC_ALL, when set, outweighs LC_TIME.
-  qputenv(all.setNonEmpty() ? "LC_ALL" : "LC_TIME", "zh_CN.UTF-8");
+  // LC_ALL outweighs every other locale variable in Qt's reading.
+  qputenv("LC_ALL", "zh_CN.UTF-8");
   const QLocale system = QLocale::system();
-  KEL_Log_Info("system locale for dates:%s", qPrintable(system.name()));
+  KEL_Log_Info("system locale for Qt:%s", qPrintable(system.name()));
   all.restore();
-  time.restore();
 }
 
 bool setUpChineseInterface(QApplication &application) {

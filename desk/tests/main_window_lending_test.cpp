@@ -198,6 +198,7 @@ private Q_SLOTS:
     QVERIFY(listener);
     LibraryFixture::addMember(7, "小云");
     m_window->showPage(viewpage_members);
+    m_window->memberList()->updatedb();
     QAbstractItemModel *model = m_window->memberList()->list()->model();
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->data(model->index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("年卡"));

@@ -1,5 +1,5 @@
 // The desk's Qt texts in Chinese on a desktop set up for English: the file
-// dialog's dates (written in the system locale) and its type column
+// dialog's dates and sizes (written in the system locale) and its type column
 // ("Folder", missing from Qt's own zh_CN translation).
 #include "ui_language.h"
 
@@ -20,14 +20,15 @@ private Q_SLOTS:
   void initTestCase() { QVERIFY(setUpChineseInterface(*qApp)); }
 
   // main() below set LC_ALL to English before the system locale was read.
-  void systemDatesAreChineseAndTheEnvironmentIsKept() {
+  void systemLocaleIsChineseAndTheEnvironmentIsKept() {
     QCOMPARE(qgetenv("LC_ALL"), QByteArray("en_US.UTF-8"));
-    QVERIFY(!qEnvironmentVariableIsSet("LC_TIME"));
+    QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
     const QDateTime when(QDate(2026, 12, 13), QTime(7, 3));
-    const QString chinese =
-        QLocale(QLocale::Chinese, QLocale::China).toString(when, QLocale::ShortFormat);
-    QCOMPARE(QLocale::system().toString(when, QLocale::ShortFormat), chinese);
-    QVERIFY(!chinese.contains(QStringLiteral("Dec")));
+    QCOMPARE(QLocale::system().toString(when, QLocale::ShortFormat),
+             chinese.toString(when, QLocale::ShortFormat));
+    QVERIFY(!chinese.toString(when, QLocale::ShortFormat).contains(QStringLiteral("Dec")));
+    QCOMPARE(QLocale::system().formattedDataSize(2), QStringLiteral("2 字节"));
   }
 
   void fileTypesAreChinese() {
@@ -44,9 +45,8 @@ private Q_SLOTS:
 
 int main(int argc, char **argv) {
   qputenv("LC_ALL", "en_US.UTF-8");
-  qunsetenv("LC_TIME");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  useChineseSystemTimeFormat();
+  useChineseSystemLocale();
   QApplication application(argc, argv);
   UiLanguageTest test;
   return QTest::qExec(&test, argc, argv);
