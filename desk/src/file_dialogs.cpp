@@ -4,7 +4,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
 
 namespace desk {
 
@@ -28,8 +30,14 @@ QString chooseFile(QWidget *parent, const FileDialogRequest &request) {
     else
       dialog.selectFile(request.startPath);
   }
-  // Wide enough for the name, size, type and date columns.
+  // Wide enough for the name, size, type and date columns, which show whole.
   dialog.resize(820, 520);
+  if (auto *details = dialog.findChild<QTreeView *>()) {
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
