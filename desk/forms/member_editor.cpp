@@ -9,6 +9,7 @@
 #include "table_ref.h"
 #include "text_format.h"
 #include "text_helpers.h"
+#include "window_placement.h"
 
 #include <kel_common/strings.h>
 #include <kel_datetime/datetime.h>
@@ -180,12 +181,18 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
       m_ok->setEnabled(true);
     });
   connect(m_photoButton, &QPushButton::clicked, this, &Tfrmeditmember::choosePhoto);
+  restoreWindowPlacement(this);
   connect(m_ok, &QPushButton::clicked, this, &Tfrmeditmember::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 Tfrmeditmember::~Tfrmeditmember() {
   releaseHeldContact();
+}
+
+void Tfrmeditmember::done(int result) {
+  saveWindowPlacement(this);
+  ChainDialog::done(result);
 }
 
 QWidget *Tfrmeditmember::makeCommonPage() {

@@ -76,6 +76,10 @@ public:
   QLabel *guidLabel() const { return m_guid; }
   QTabWidget *pages() const { return m_pages; }
 
+protected:
+  // Keeps the window's place and size for the next time.
+  void done(int result) override;
+
 private:
   QWidget *makeCommonPage();
   QWidget *makeAdvancedPage();
