@@ -443,12 +443,12 @@ void Tfrmeditmember::choosePhoto() {
   const QString path = chooseOpenFile(this, QStringLiteral("选择照片"),
                                       QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif)"));
   if (path.isEmpty()) return;
-  const PhotoReadResult read = readMemberPhoto(path, m_context.photoLimits);
+  const PhotoReadResult read = readMemberPhoto(path, m_context.photoLimits, kPhotoSize);
   if (read.image.isNull()) {
     showMessage(this, read.reason);
     return;
   }
-  m_photoImage = fitMemberPhoto(read.image, kPhotoSize);
+  m_photoImage = read.image;
   m_photo->setPixmap(QPixmap::fromImage(m_photoImage));
   m_photochanged = true;
   m_ok->setEnabled(true);

@@ -7,7 +7,7 @@
 
 namespace desk {
 
-PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits) {
+PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits, const QSize &box) {
   const QFileInfo file(path);
   if (!file.isFile()) return {{}, QStringLiteral("找不到图片文件：") + path};
   const int megabytes = int(limits.maxFileBytes / (1024 * 1024));
@@ -22,9 +22,12 @@ PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits) 
   if (!size.isValid() || size.width() > limits.maxSide || size.height() > limits.maxSide)
     return {{},
             QStringLiteral("图片尺寸太大，长和宽都不能超过 %1 像素：").arg(limits.maxSide) + path};
+  reader.setScaledSize(box);
   QImage image = reader.read();
   if (image.isNull())
     return {{}, QStringLiteral("图片读取失败（%1）：").arg(reader.errorString()) + path};
+  // A reader that cannot scale while decoding gives the full picture.
+  if (image.size() != box) image = fitMemberPhoto(image, box);
   return {std::move(image), {}};
 }
 

@@ -21,8 +21,10 @@ struct PhotoReadResult {
   QString reason; // why it was refused, for the user
 };
 
-// Reads the picture at path within the limits.
-PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits);
+// Reads the picture at path within the limits, stretched smoothly to box
+// (decoded at that size where the format allows, so a large photo never
+// takes its full size in memory).
+PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits, const QSize &box);
 
 // The picture stretched to the picture box, smoothly.
 QImage fitMemberPhoto(const QImage &image, const QSize &box);
