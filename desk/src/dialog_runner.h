@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 
 #include <functional>
 

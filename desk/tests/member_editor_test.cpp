@@ -290,6 +290,48 @@ private Q_SLOTS:
     QVERIFY(qBlue(picture.pixel(48, 48)) > 200);
   }
 
+  // "新会员" with a picture, a birthday and a sex: the new member's contact
+  // entry holds them.
+  void newMemberKeepsItsContactSettings() {
+    const QString path = m_library->filePath(QStringLiteral("new.png"));
+    QVERIFY(filled({64, 64}, Qt::green).save(path, "PNG"));
+    setDialogResponder([&](QDialog &dialog) {
+      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+      }
+      auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
+      if (!editor) return int(QDialog::Rejected);
+      editor->nameEdit()->setText(QStringLiteral("小草"));
+      editor->idedit()->setText(QStringLiteral("7005"));
+      editor->telnumberEdit()->setText(QStringLiteral("13900000005"));
+      editor->femaleButton()->setChecked(true);
+      editor->noBirthdayBox()->setChecked(false);
+      editor->birthdayPicker()->setDate(QDate(2020, 2, 29));
+      editor->photoButton()->click();
+      editor->okButton()->click();
+      return editor->result();
+    });
+    m_desk->newMember();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+    TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+    const auto *made = static_cast<const tmember_record *>(members->readRecordByCardID("7005"));
+    QVERIFY(made);
+    tcontacts_interface *contacts = library::contactsObject();
+    tcontacts_record *contact = contacts->getContact(bytesOf(made->personid), 0);
+    QVERIFY(contact);
+    const tcontacts_record copy = *contact;
+    contacts->releaseContact(contact);
+    QCOMPARE(QString::fromUtf8(copy.name), QStringLiteral("小草"));
+    QCOMPARE(QString::fromUtf8(copy.telnumbers), QStringLiteral("13900000005"));
+    QCOMPARE(int(copy.isMale), 0);
+    QCOMPARE(TDateTime(copy.birthday).day(), 29u);
+    QCOMPARE(TDateTime(copy.birthday).month(), 2u);
+    const QImage picture = QImage::fromData(copy.pIcon, copy.iconSize, "JPEG");
+    QCOMPARE(picture.size(), QSize(96, 96));
+    QVERIFY(qGreen(picture.pixel(48, 48)) > 200);
+  }
+
   // The member's contact was deleted in the contacts component: "No" saves
   // nothing; "Yes" saves the member and makes the contact again.
   void vanishedContactIsRecreatedOnlyWhenAgreed_data() {
