@@ -30,20 +30,6 @@ namespace {
 constexpr GUID kNoGuid{};
 } // namespace
 
-// Marks a chain as running; the change notification waits until it ends.
-class LendingDesk::BusyScope {
-public:
-  explicit BusyScope(LendingDesk &desk) : m_desk(desk) { ++m_desk.m_busy; }
-  ~BusyScope() {
-    if (--m_desk.m_busy == 0) Q_EMIT m_desk.chainEnded();
-  }
-  BusyScope(const BusyScope &) = delete;
-  BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-  LendingDesk &m_desk;
-};
-
 LendingDesk::LendingDesk(DeskContext &context, QWidget *window)
     : QObject(window), m_context(context), m_window(window) {}
 

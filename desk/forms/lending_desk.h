@@ -43,6 +43,7 @@ enum ChangedView : unsigned {
   changedHistory = 1u << 2,
   changedLog = 1u << 3,
   changedBookFolders = 1u << 4,
+  changedConsumes = 1u << 5,
 };
 
 class LendingDesk : public QObject {
@@ -65,6 +66,9 @@ public:
   void changeOwner(const std::vector<std::int64_t> &bookIIDs);
 
   bool busy() const { return m_busy > 0; }
+  // Marks a chain as running while it lives (the desk's other chains too):
+  // the change notification waits until the last one ends.
+  class BusyScope;
 
   TfrmScanInput *scanInput();
   TfrmSelectMember *selectMember();
@@ -80,7 +84,6 @@ Q_SIGNALS:
   void chainEnded();
 
 private:
-  class BusyScope;
   // "name(card)" texts of the books, read in a fresh table, in list order.
   std::vector<std::pair<std::string, std::string>> bookNames(const std::vector<std::int64_t> &iids);
 
@@ -94,6 +97,19 @@ private:
   TfrmBookBorrowConfrimEdit *m_borrowConfirm = nullptr;
   TfrmBookReturnConfrim *m_returnConfirm = nullptr;
   Tfrmeditmember *m_editor = nullptr;
+};
+
+class LendingDesk::BusyScope {
+public:
+  explicit BusyScope(LendingDesk &desk) : m_desk(desk) { ++m_desk.m_busy; }
+  ~BusyScope() {
+    if (--m_desk.m_busy == 0) Q_EMIT m_desk.chainEnded();
+  }
+  BusyScope(const BusyScope &) = delete;
+  BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+  LendingDesk &m_desk;
 };
 
 } // namespace desk

@@ -88,6 +88,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   initViews();
   connectLending();
   connectBookChains();
+  connectAccountChains();
   update_statics();
   setStatusWindow(this);
   delete splash;
@@ -473,6 +474,7 @@ void Tfrmmainorx::reloadStaleViews() {
   const std::pair<tviewpagetype, unsigned> pages[] = {{viewpage_borrowhis, changedHistory},
                                                       {viewpage_books, changedBooks},
                                                       {viewpage_members, changedMembers},
+                                                      {viewpage_consume, changedConsumes},
                                                       {viewpage_log, changedLog}};
   for (const auto &[page, view] : pages) {
     if (page != m_page || !(m_staleViews & view)) continue;
@@ -480,6 +482,7 @@ void Tfrmmainorx::reloadStaleViews() {
     if (view == changedHistory) m_borrowHis->updatedb();
     if (view == changedBooks) m_books->updatedb((m_staleViews & changedBookFolders) != 0);
     if (view == changedMembers) m_members->updatedb();
+    if (view == changedConsumes) m_consume->updatedb();
     if (view == changedLog) m_log->updatedb();
   }
   if (!(m_staleViews & changedBooks)) m_staleViews &= ~changedBookFolders;

@@ -30,6 +30,7 @@ class QTimer;
 
 namespace desk {
 
+class AccountDesk;
 class ChangeListener;
 class LendingDesk;
 class DatabaseSwitch;
@@ -95,6 +96,7 @@ public:
   TframeBooks *booksFrame() const { return m_books; }
   TFrameMemberList *memberList() const { return m_members; }
   LendingDesk *lending() const { return m_lending; }
+  AccountDesk *accounts() const { return m_accounts; }
   TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
@@ -135,6 +137,9 @@ private:
   void connectBookChains();
   void addBook();
   void importBooksCsvFile();
+  // "会员充值", "消费登记", the consumption editor and "会员活动管理"
+  // (mainorx_account_chains.cpp).
+  void connectAccountChains();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -157,6 +162,7 @@ private:
   TframeBooks *m_books = nullptr;
   TFrameMemberList *m_members = nullptr;
   LendingDesk *m_lending = nullptr;
+  AccountDesk *m_accounts = nullptr;
   // A change notification that came while a lending chain ran.
   bool m_changePending = false;
   // Views a chain changed while their page was hidden: reloaded when shown.

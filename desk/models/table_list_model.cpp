@@ -23,6 +23,7 @@ TableListModel::~TableListModel() = default;
 void TableListModel::setTable(ttable_interface *table) {
   beginResetModel();
   m_pages.clear();
+  m_records.clear();
   m_rows = 0;
   m_table = table;
   // One read of the record window fills one page of the cache.
@@ -33,18 +34,34 @@ void TableListModel::setTable(ttable_interface *table) {
 void TableListModel::resetRows(std::int64_t count) {
   beginResetModel();
   m_pages.clear();
+  if (!m_table) m_records.clear();
   m_rows = m_table && count > 0 ? std::min<std::int64_t>(count, m_table->getRecordCount()) : 0;
+  endResetModel();
+}
+
+void TableListModel::setRecords(std::vector<std::unique_ptr<trecordobject>> records) {
+  beginResetModel();
+  m_pages.clear();
+  m_table = nullptr;
+  m_records = std::move(records);
+  m_rows = std::int64_t(m_records.size());
   endResetModel();
 }
 
 std::int64_t TableListModel::iidAt(int row) const {
   if (row < 0 || row >= m_rows) return -1;
+  if (!m_table) return m_records[std::size_t(row)] ? m_records[std::size_t(row)]->IID : -1;
   const std::int64_t *iids = m_table->getIIDsPtr();
   return iids ? iids[row] : -1;
 }
 
 int TableListModel::rowOfIID(std::int64_t iid) const {
   if (m_rows == 0) return -1;
+  if (!m_table) {
+    for (int row = 0; row < m_rows; ++row)
+      if (iidAt(row) == iid) return row;
+    return -1;
+  }
   const std::int64_t *iids = m_table->getIIDsPtr();
   if (!iids) return -1;
   const std::int64_t *found = std::find(iids, iids + m_rows, iid);
@@ -76,6 +93,7 @@ const TableListModel::Page *TableListModel::pageOf(std::int64_t row) const {
 
 const trecordobject *TableListModel::recordAt(int row) const {
   if (row < 0 || row >= m_rows) return nullptr;
+  if (!m_table) return m_records[std::size_t(row)].get();
   const Page *page = pageOf(row);
   return page->rows[std::size_t(row - page->first)].get();
 }
@@ -93,6 +111,11 @@ void TableListModel::setChecked(std::int64_t iid, bool checked) {
 std::vector<std::int64_t> TableListModel::checkedIIDs() const {
   std::vector<std::int64_t> result;
   if (m_checked.isEmpty() || m_rows == 0) return result;
+  if (!m_table) {
+    for (int row = 0; row < m_rows; ++row)
+      if (m_checked.contains(iidAt(row))) result.push_back(iidAt(row));
+    return result;
+  }
   const std::int64_t *iids = m_table->getIIDsPtr();
   for (std::int64_t row = 0; iids && row < m_rows; ++row)
     if (m_checked.contains(iids[row])) result.push_back(iids[row]);

@@ -12,7 +12,9 @@
 // carrying the IIDs of the dragged rows.
 //
 // The model borrows the table; the frame that owns both closes, filters and
-// opens the table and then calls resetRows with the number of rows.
+// opens the table and then calls resetRows with the number of rows. A list
+// that an operation computes rather than a table holds (a member's products)
+// hands its records to the model instead (setRecords).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -70,6 +72,9 @@ public:
   void resetRows(std::int64_t count);
   // Forgets every row (before the table is closed by someone else).
   void clearRows() { resetRows(0); }
+  // Shows these records, owned by the model, instead of a table's rows; each
+  // row's IID is its record's IID.
+  void setRecords(std::vector<std::unique_ptr<trecordobject>> records);
 
   void setCheckable(bool checkable) { m_checkable = checkable; }
   // Rows can be dragged as mimeType (empty: no drag).
@@ -128,6 +133,7 @@ private:
   std::vector<ListColumn> m_columns;
   std::unique_ptr<RowPresenter> m_presenter;
   ttable_interface *m_table = nullptr;
+  std::vector<std::unique_ptr<trecordobject>> m_records; // rows without a table
   std::int64_t m_rows = 0;
   mutable std::list<Page> m_pages; // most recently used first
   QSet<std::int64_t> m_checked;

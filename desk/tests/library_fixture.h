@@ -1,6 +1,8 @@
 // A small real library for the desk's window tests: a fresh enciphered
 // database file in a temporary folder with categories, tags, books (one with
-// a cover picture), a member, and helpers to lend books and to count rows.
+// a cover picture), a member, card types, activity products and their
+// settings, and helpers to lend books, to count rows and to read the
+// operation log.
 #pragma once
 
 #include "app_settings.h"
@@ -11,8 +13,12 @@
 #include <kel_db/connection.h>
 #include <kel_db/folder_table.h>
 #include <orlix_db/books_exports.h>
+#include <orlix_db/cardtypes.h>
 #include <orlix_db/circulation.h>
 #include <orlix_db/members.h>
+#include <orlix_db/oplog.h>
+#include <orlix_db/productsettings.h>
+#include <orlix_db/producttypes.h>
 #include <orlix_db/shared_connection.h>
 
 #include <QTemporaryDir>
@@ -131,6 +137,78 @@ public:
     member.IID = members->append(&member, 1);
     members->Release();
     return member;
+  }
+
+  // A card type: counted by uses (consumeType 1) or running for periods of
+  // cycleUnitType (0 years, 1 months, 2 days); price per unit in tenths.
+  static std::int64_t addCardType(const char *name, int consumeType, int cycleUnitType,
+                                  int defaultNumber, int defaultDuration, int account,
+                                  int maxbookskeep = 5) {
+    tcardtype_record type;
+    type.typeName = name;
+    type.consumeType = consumeType;
+    type.cycleUnitType = cycleUnitType;
+    type.defaultNumber = defaultNumber;
+    type.defaultDuration = defaultDuration;
+    type.account = account;
+    type.maxbookskeep = maxbookskeep;
+    tcardtypestable_interface *types = create_com_cardtypestable_obj();
+    types->AddRef();
+    const std::int64_t iid = types->append(&type, 1);
+    types->Release();
+    return iid;
+  }
+  // An activity product with its price in tenths.
+  static std::int64_t addProduct(const char *name, int price) {
+    tproducttype_record product;
+    product.typeName = name;
+    product.price = price;
+    tproducttypestable_interface *products = create_com_producttypestable_obj();
+    products->AddRef();
+    const std::int64_t iid = products->append(&product, 1);
+    products->Release();
+    return iid;
+  }
+  // Uses of the product that one unit of the card type includes.
+  static std::int64_t addSetting(std::int64_t product, std::int64_t cardtype, int quantity) {
+    tproductsetting_record setting;
+    setting.producttypeid = product;
+    setting.cardtype = cardtype;
+    setting.quantity = quantity;
+    setting.duration = 1;
+    tproductsettingstable_interface *settings = create_com_productsettingstable_obj();
+    settings->AddRef();
+    const std::int64_t iid = settings->append(&setting, 1);
+    settings->Release();
+    return iid;
+  }
+  // The member's card: type, end time and uses left (stored).
+  static bool setCard(tmember_record &member, std::int64_t cardtype, std::uint64_t cardendtime,
+                      int remainTimes = 0) {
+    member.cardtype = cardtype;
+    member.cardendtime = cardendtime;
+    member.cardRemainTimes = remainTimes;
+    tmemberstable_interface *members = create_com_memberstable_obj();
+    members->AddRef();
+    const int result = members->updateRecord(member.IID, &member, member.cardid.c_str());
+    members->Release();
+    return result == 1;
+  }
+  // The operation log's descriptions, oldest first.
+  static QStringList logLines() {
+    QStringList lines;
+    tlogtable_interface *log = create_com_logtable_obj();
+    log->AddRef();
+    log->close();
+    log->reset();
+    log->setOrderBy(1);
+    const int count = log->open();
+    for (int index = 0; index < count; ++index)
+      if (const auto *entry = static_cast<const tlog_record *>(log->getRecordByIndex(index)))
+        lines << QString::fromStdString(entry->description);
+    log->close();
+    log->Release();
+    return lines;
   }
 
   static int lend(std::int64_t bookIID, const tmember_record &member, std::uint64_t due) {

@@ -2,6 +2,7 @@
 // record lists at a fixed "now".
 #include "desk_test_main.h"
 
+#include "account_rows.h"
 #include "book_rows.h"
 #include "library_fixture.h"
 #include "record_rows.h"
@@ -94,6 +95,34 @@ private Q_SLOTS:
         model.mimeData({model.index(1, 0), model.index(1, 3), model.index(0, 2)}));
     QCOMPARE(TableListModel::iidsFromMime(data.get(), type),
              (std::vector<std::int64_t>{model.iidAt(0), model.iidAt(1)}));
+  }
+
+  // A list an operation computes (a member's products) is held by the model
+  // itself; giving a table (here none) replaces it.
+  void holdsRecordsWithoutATable() {
+    TableListModel model(productColumns(), makeProductPresenter(m_library->context()));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setCheckable(true);
+    std::vector<std::unique_ptr<trecordobject>> rows;
+    rows.push_back(std::make_unique<ProductItemRecord>(tproduct_consumeitem{1, 48, 40, 0, 0}));
+    rows.push_back(std::make_unique<ProductItemRecord>(tproduct_consumeitem{7, 8, 3, 0, 0}));
+    model.setRecords(std::move(rows));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.iidAt(1), std::int64_t(7));
+    QCOMPARE(model.rowOfIID(7), 1);
+    QCOMPARE(model.rowOfIID(2), -1);
+    QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(),
+             QStringLiteral("中文故事会"));
+    QCOMPARE(model.data(model.index(1, 1), Qt::DisplayRole).toString(),
+             QStringLiteral("剩余：3 次"));
+    QCOMPARE(model.recordAs<ProductItemRecord>(0)->item.instorage, 40);
+    model.setChecked(7, true);
+    QCOMPARE(model.checkedIIDs(), std::vector<std::int64_t>{7});
+    QVERIFY(!model.recordAt(2));
+
+    model.setTable(nullptr);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.rowOfIID(7), -1);
   }
 
   void headerClicksGiveTheColumnsOrderValues_data() {

@@ -1,8 +1,11 @@
 // Makes a library database file with many books and members for the desk's
-// start-up benchmark:
+// start-up benchmark and its screenshots:
 //
 //   desk_bench_fill <database file> <books> <members>
 //
+// Besides the default yearly card, a card counted by uses ("次卡", 10 uses
+// of 30 yuan for three months, each use including a story hour) is held by
+// every fifth member.
 // The file is created with the default pass phrase (as a first start does);
 // the rows go in through the library database's own table objects, in one
 // transaction.
@@ -10,8 +13,10 @@
 #include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
 #include <orlix_db/books_exports.h>
+#include <orlix_db/cardtypes.h>
 #include <orlix_db/database_setup.h>
 #include <orlix_db/members.h>
+#include <orlix_db/productsettings.h>
 #include <orlix_db/shared_connection.h>
 
 #include <cstdio>
@@ -48,6 +53,30 @@ int main(int argc, char **argv) {
   memberTable->AddRef();
   int failures = 0;
   beginTransaction_db(db);
+  std::int64_t usesCard = 0;
+  {
+    tcardtypestable_interface *types = create_com_cardtypestable_obj();
+    types->AddRef();
+    tcardtype_record uses;
+    uses.typeName = "次卡";
+    uses.consumeType = 1;
+    uses.cycleUnitType = 1;
+    uses.defaultNumber = 10;
+    uses.defaultDuration = 3;
+    uses.account = 300;
+    uses.maxbookskeep = 3;
+    usesCard = types->append(&uses, 1);
+    types->Release();
+    tproductsettingstable_interface *settings = create_com_productsettingstable_obj();
+    settings->AddRef();
+    tproductsetting_record storyHour;
+    storyHour.producttypeid = 1;
+    storyHour.cardtype = usesCard;
+    storyHour.quantity = 1;
+    storyHour.duration = 3;
+    failures += usesCard < 1 || settings->append(&storyHour, 0) < 1;
+    settings->Release();
+  }
   for (long index = 0; index < books; ++index) {
     tbook_record book;
     book.bookguid = numberedGuid(1, std::uint32_t(index));
@@ -68,7 +97,8 @@ int main(int argc, char **argv) {
     member.membername = "会员 " + std::to_string(index);
     member.telnumber = "1380000" + std::to_string(1000 + index);
     member.cardid = std::to_string(20000 + index);
-    member.cardtype = 1;
+    member.cardtype = index % 5 == 1 ? usesCard : 1;
+    member.cardRemainTimes = index % 5 == 1 ? int(index % 9) : 0;
     // Registered in 2025; every seventh card has run out, the others run to 2027.
     member.regdatetime =
         TDateTime(2025, 1 + int(index % 12), 1 + int(index % 28), 10, 0, 0).asUInt64();

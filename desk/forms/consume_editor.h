@@ -1,0 +1,66 @@
+// Tfrmeditconsume ("编辑消费记录"): corrects one charge or consumption record.
+// Every box is checked while typing, each with its own error (a good value in
+// one box never hides a bad one in another); OK refuses while any is shown.
+// With m_autosave the window also writes the record and stays open when that
+// fails.
+#pragma once
+
+#include "chain_dialog.h"
+
+#include <orlix_db/consumes.h>
+
+#include <QMap>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace desk {
+
+class Tfrmeditconsume : public ChainDialog {
+  Q_OBJECT
+public:
+  explicit Tfrmeditconsume(DeskContext &context, QWidget *parent = nullptr);
+
+  void setrecord(const tconsume_record &record);
+  const tconsume_record &resultrecord() const { return frecord; }
+  QStringList errors() const { return m_errorstrings.values(); }
+
+  bool m_autosave = false;
+
+  QLineEdit *paymentEdit() const { return m_payment; }
+  QLineEdit *discountEdit() const { return m_discount; }
+  QLineEdit *quantityEdit() const { return m_quantity; }
+  QLineEdit *remainEdit() const { return m_remain; }
+  QLineEdit *consumeTimeEdit() const { return m_consumeTime; }
+  QLineEdit *startTimeEdit() const { return m_startTime; }
+  QLineEdit *endTimeEdit() const { return m_endTime; }
+  QLabel *memberLabel() const { return m_member; }
+  QLabel *cardLabel() const { return m_card; }
+  QPlainTextEdit *memo() const { return m_memo; }
+  QLabel *errorLabel() const { return m_error; }
+  QPushButton *okButton() const { return m_ok; }
+  QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+  void setError(int id, const QString &text);
+  void confirm();
+
+  tconsume_record frecord;
+  QMap<int, QString> m_errorstrings;
+  QLineEdit *m_payment;
+  QLineEdit *m_discount;
+  QLineEdit *m_quantity;
+  QLineEdit *m_remain;
+  QLineEdit *m_consumeTime;
+  QLineEdit *m_startTime;
+  QLineEdit *m_endTime;
+  QLabel *m_member;
+  QLabel *m_card;
+  QPlainTextEdit *m_memo;
+  QLabel *m_error;
+  QPushButton *m_ok;
+  QPushButton *m_cancel;
+};
+
+} // namespace desk

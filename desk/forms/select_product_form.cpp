@@ -1,0 +1,54 @@
+#include "select_product_form.h"
+
+#include "desk_list_view.h"
+#include "member_statics_frame.h"
+#include "product_list_frame.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace desk {
+
+TfrmSelectProduct::TfrmSelectProduct(DeskContext &context, QWidget *parent)
+    : ChainDialog(context, true, parent), m_statics(new TframeMemberStatics(context, this)),
+      m_products(new Tproductlistviewframe(context, this)),
+      m_ok(chainButton(QStringLiteral("确定"), "ok")),
+      m_cancel(chainButton(QStringLiteral("取消"), "cancel")) {
+  setWindowTitle(QStringLiteral("消费活动选择"));
+  setObjectName(QStringLiteral("frmSelectProduct"));
+  QFont large = m_products->font();
+  large.setPixelSize(27);
+  m_products->setFont(large);
+  connect(m_products->list(), &QAbstractItemView::doubleClicked, this, &TfrmSelectProduct::choose);
+  connect(m_ok, &QPushButton::clicked, this, &TfrmSelectProduct::choose);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_ok);
+  buttons->addWidget(m_cancel);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(m_statics);
+  layout->addWidget(m_products, 1);
+  layout->addLayout(buttons);
+  resize(560, 520);
+}
+
+void TfrmSelectProduct::setmemberrecord(const tmember_record *record) {
+  m_products->setmemberrecord(record);
+  m_statics->setmemberrecord(record);
+}
+
+void TfrmSelectProduct::updatedb() {
+  m_products->updatedb();
+  m_statics->updatectrls();
+}
+
+void TfrmSelectProduct::choose() {
+  const std::optional<tproduct_consumeitem> item = m_products->focusedItem();
+  if (!item) return;
+  m_result_rec = *item;
+  accept();
+}
+
+} // namespace desk

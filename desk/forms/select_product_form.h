@@ -1,0 +1,45 @@
+// TfrmSelectProduct ("消费活动选择"): the member's summary and the products
+// the member can still use; "确定" or a double click takes the focused
+// product. Made once by the consumption chain and reused.
+#pragma once
+
+#include "chain_dialog.h"
+
+#include <orlix_db/deposit.h>
+
+class tmember_record;
+
+namespace desk {
+
+class TframeMemberStatics;
+class Tproductlistviewframe;
+
+class TfrmSelectProduct : public ChainDialog {
+  Q_OBJECT
+public:
+  explicit TfrmSelectProduct(DeskContext &context, QWidget *parent = nullptr);
+
+  // Stores the pointer only; the caller keeps the record alive while the
+  // window uses it.
+  void setmemberrecord(const tmember_record *record);
+  // The product list, then the summary.
+  void updatedb();
+
+  // The product chosen by the last OK.
+  tproduct_consumeitem m_result_rec{};
+
+  Tproductlistviewframe *products() const { return m_products; }
+  TframeMemberStatics *statics() const { return m_statics; }
+  QPushButton *okButton() const { return m_ok; }
+  QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+  void choose();
+
+  TframeMemberStatics *m_statics;
+  Tproductlistviewframe *m_products;
+  QPushButton *m_ok;
+  QPushButton *m_cancel;
+};
+
+} // namespace desk
