@@ -181,9 +181,9 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
       m_ok->setEnabled(true);
     });
   connect(m_photoButton, &QPushButton::clicked, this, &Tfrmeditmember::choosePhoto);
-  restoreWindowPlacement(this);
   connect(m_ok, &QPushButton::clicked, this, &Tfrmeditmember::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  restoreWindowPlacement(this);
 }
 
 Tfrmeditmember::~Tfrmeditmember() {
