@@ -4,9 +4,9 @@
 #include "dialog_runner.h"
 #include "edit_book_form.h"
 #include "frame_books.h"
-#include "isbn_input_form.h"
 #include "library_access.h"
 #include "progress_form.h"
+#include "scan_input_form.h"
 #include "status_log.h"
 #include "text_format.h"
 
@@ -72,15 +72,16 @@ int importNotice(intptr_t, int level, const char16_t *text) {
 
 } // namespace
 
-std::int64_t addBookChain(TframeBooks &books, TfrmIsbnInput &scan) {
+std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan) {
   tbook_record record;
   record.bookguid = newBookGuid();
   record.bookstatus = BOOK_STATUS_IN_LIBRARY;
   record.booksize = 16;
   record.lang = kDefaultBookLanguage;
-  scan.prepare(QStringLiteral("输入ISBN号"));
-  if (runDialog(scan) != QDialog::Accepted) return 0;
-  record.ISBN = scan.text().toStdString();
+  scan.setPrompt(QStringLiteral("输入ISBN号"));
+  scan.clearInput();
+  if (scan.runChain() != QDialog::Accepted) return 0;
+  record.ISBN = scan.inputText().toStdString();
 
   TfrmEditBook *editor = books.bookEditor();
   editor->setrecord(record);

@@ -10,11 +10,11 @@
 namespace desk {
 
 class TframeBooks;
-class TfrmIsbnInput;
+class TfrmScanInput;
 struct DeskContext;
 
 // Runs the chain; the new book's IID, or 0 when nothing was added.
-std::int64_t addBookChain(TframeBooks &books, TfrmIsbnInput &scan);
+std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan);
 
 struct CsvImportReport {
   // orlix_import_books_from_csv's result: n, 0, -2 failed, -3 stopped.

@@ -317,8 +317,24 @@ bool LendingDesk::showeditrecord(std::int64_t memberIID) {
   editor->setrecord(original);
   if (editor->runChain() != QDialog::Accepted) return false;
   const tmember_record &edited = editor->resultrecord();
-  // The contact's picture and birthday settings stay as they are.
-  const unsigned flags = MEMBER_UPDATE_CONTACT_MODE1 | MEMBER_UPDATE_CONTACT_MODE2;
+  unsigned flags = 0;
+  if (tcontacts_interface *contacts = library::contactsObject()) {
+    const auto *person = reinterpret_cast<const unsigned char *>(&edited.personid);
+    tcontacts_record *contact = contacts->getContact(person, 0);
+    if (contact) {
+      contacts->releaseContact(contact);
+    } else {
+      if (askQuestion(
+              m_window, QStringLiteral("提示"),
+              QStringLiteral("编辑的会员关联的联系人已经失效，需要重建对应的联系人，确认吗?"),
+              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+      flags |= MEMBER_UPDATE_ADD_CONTACT;
+    }
+  }
+  // The contact's picture and birthday settings stay unless they were edited.
+  if (!editor->iconchanged()) flags |= MEMBER_UPDATE_CONTACT_MODE1;
+  if (!editor->memodayschanged) flags |= MEMBER_UPDATE_CONTACT_MODE2;
   const int result = members_update_record(&editor->fresult_folderguid, memberIID, &edited,
                                            &editor->m_contactssettings, flags, nullptr, 0,
                                            original.cardid.c_str());

@@ -2,10 +2,11 @@
 // the operation page's button) and "从CSV导入书本".
 #include "book_entry_chains.h"
 #include "dialog_runner.h"
+#include "file_dialogs.h"
 #include "frame_books.h"
-#include "isbn_input_form.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "scan_input_form.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 namespace desk {
 
 void Tfrmmainorx::connectBookChains() {
-  m_isbnInput = new TfrmIsbnInput(this);
+  m_isbnInput = new TfrmScanInput(m_context, this);
   QAction *add = action("actAddBook");
   add->setEnabled(true);
   connect(add, &QAction::triggered, this, &Tfrmmainorx::addBook);
@@ -31,8 +32,8 @@ void Tfrmmainorx::addBook() {
 }
 
 void Tfrmmainorx::importBooksCsvFile() {
-  const QString path = askOpenFileName(this, QStringLiteral("从CSV导入书本"),
-                                       QStringLiteral("excel逗号分隔符文件 (*.csv)"));
+  const QString path = chooseOpenFile(this, QStringLiteral("从CSV导入书本"),
+                                      QStringLiteral("excel逗号分隔符文件 (*.csv)"));
   if (path.isEmpty()) return;
   showMessage(this, QStringLiteral("注意：csv文件第一行将会被忽略！"));
   importBooksCsv(m_context, *m_books, path);

@@ -10,6 +10,7 @@
 #include "desk_list_view.h"
 #include "dialog_runner.h"
 #include "exe_application.h"
+#include "file_dialogs.h"
 #include "file_version.h"
 #include "frame_books.h"
 #include "lending_desk.h"
@@ -432,6 +433,8 @@ void Tfrmmainorx::onDatabaseChanged() {
     return;
   }
   m_changePending = false;
+  // Card types and products may have changed too; this connection never saw it.
+  library::cardcaches_dropall();
   updatedb();
   update_statics();
   KEL_Log_Info("Tfrmmainmv,got notify_db_changed_Message.");
@@ -520,7 +523,7 @@ void Tfrmmainorx::closeProgress() {
 void Tfrmmainorx::importData() {
   // The backup manager saves its packages as ".mdt": offer them beside ".dat".
   const QString path =
-      askOpenFileName(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"));
+      chooseOpenFile(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"));
   if (path.isEmpty()) return;
   exeapplication(QStringLiteral("savrix"),
                  {QStringLiteral("import"), path, QStringLiteral("winid"),
@@ -579,8 +582,8 @@ void Tfrmmainorx::exportCsv() {
   const TDateTime today = TDateTime().loadcurrentlocal();
   const QString proposed =
       csvExportFileName(int(today.year()), int(today.month()), int(today.day()));
-  const QString chosen = askSaveFileName(this, QStringLiteral("导出为CSV文件"), proposed,
-                                         QStringLiteral("excel逗号分隔符文件 (*.csv)"));
+  const QString chosen = chooseSaveFile(this, QStringLiteral("导出为CSV文件"),
+                                        QStringLiteral("excel逗号分隔符文件 (*.csv)"), proposed);
   if (!chosen.isEmpty()) exportBooksCsv(chosen);
 }
 

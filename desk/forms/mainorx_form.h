@@ -171,7 +171,7 @@ private:
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   Tfrmusers *m_users = nullptr;
-  class TfrmIsbnInput *m_isbnInput = nullptr;
+  class TfrmScanInput *m_isbnInput = nullptr;
 };
 
 } // namespace desk

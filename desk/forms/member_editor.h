@@ -3,6 +3,11 @@
 // type's IID as item data (never by position: deleted card types leave gaps).
 // Date boxes hold "yyyymmddhhnnss"; a text that is no calendar date shows
 // the box's input error and never erases the stored date.
+//
+// Besides the inputs on "常用", the window keeps controls this desk does not
+// show (member type, sex, birthday, picture, folder, contact, "高级"): they
+// are filled from the record and the contact and read back on OK, so their
+// values pass through unchanged.
 #pragma once
 
 #include "chain_dialog.h"
@@ -10,12 +15,19 @@
 #include <orlix_db/contacts.h>
 #include <orlix_db/members.h>
 
+#include <QByteArray>
+#include <QImage>
 #include <QMap>
 
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
 
 namespace desk {
 
@@ -23,8 +35,10 @@ class Tfrmeditmember : public ChainDialog {
   Q_OBJECT
 public:
   explicit Tfrmeditmember(DeskContext &context, QWidget *parent = nullptr);
+  ~Tfrmeditmember() override;
 
-  // Loads a record (and resets the per-use state).
+  // Loads a record and the member's contact details (and resets the per-use
+  // state).
   void setrecord(const tmember_record &record);
   const tmember_record &resultrecord() const { return frecord; }
   bool iconchanged() const { return m_photochanged; }
@@ -45,18 +59,51 @@ public:
   QLabel *errorLabel() const { return m_error; }
   QPushButton *okButton() const { return m_ok; }
   QPushButton *cancelButton() const { return m_cancel; }
+  // The controls kept hidden in this desk.
+  QButtonGroup *memberTypeGroup() const { return m_memberType; }
+  QRadioButton *maleButton() const { return m_male; }
+  QRadioButton *femaleButton() const { return m_female; }
+  QCheckBox *noBirthdayBox() const { return m_noBirthday; }
+  QCheckBox *solarNotifyBox() const { return m_solarNotify; }
+  QCheckBox *lunarNotifyBox() const { return m_lunarNotify; }
+  QCheckBox *lunarShowBox() const { return m_lunarShow; }
+  QDateTimeEdit *birthdayPicker() const { return m_birthday; }
+  QLabel *lunarDayLabel() const { return m_lunarDay; }
+  QLabel *photoBox() const { return m_photo; }
+  QPushButton *photoButton() const { return m_photoButton; }
+  QPushButton *selectGroupButton() const { return m_folderButton; }
+  QPushButton *contactButton() const { return m_contactButton; }
+  QLabel *guidLabel() const { return m_guid; }
+  QTabWidget *pages() const { return m_pages; }
+
+protected:
+  // Keeps the window's place and size for the next time.
+  void done(int result) override;
 
 private:
+  QWidget *makeCommonPage();
+  QWidget *makeAdvancedPage();
   void fillCardTypes();
-  void fillControls();
+  void loadContact();
+  void releaseHeldContact();
+  void fillControls(bool withRecord);
+  void fillFolderAndBirthday();
+  void setUpBirthdayGroup();
+  void birthdayEdited();
+  void choosePhoto();
   void checkDate(const QString &text);
   void setError(int id, const QString &text);
   void confirm();
 
   tmember_record frecord;
+  tcontacts_record *m_contact_rec_ptr = nullptr;
   bool m_photochanged = false;
+  QByteArray m_photoptr;
+  QImage m_photoImage; // the new picture as the picture box shows it
   bool m_updatectrl_tag = false;
+  bool m_dateupdate_tag = false;
   QMap<int, QString> m_errorstrings;
+  QTabWidget *m_pages;
   QLineEdit *m_name;
   QLineEdit *m_tel;
   QLineEdit *m_card;
@@ -65,6 +112,20 @@ private:
   QLineEdit *m_regdate;
   QLineEdit *m_enddate;
   QPlainTextEdit *m_memo;
+  QButtonGroup *m_memberType;
+  QRadioButton *m_male;
+  QRadioButton *m_female;
+  QCheckBox *m_noBirthday;
+  QCheckBox *m_solarNotify;
+  QCheckBox *m_lunarNotify;
+  QCheckBox *m_lunarShow;
+  QDateTimeEdit *m_birthday;
+  QLabel *m_lunarDay;
+  QLabel *m_photo;
+  QPushButton *m_photoButton;
+  QPushButton *m_folderButton;
+  QPushButton *m_contactButton;
+  QLabel *m_guid;
   QLabel *m_error;
   QPushButton *m_ok;
   QPushButton *m_cancel;

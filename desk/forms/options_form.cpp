@@ -4,6 +4,7 @@
 #include "color_value.h"
 #include "database_move.h"
 #include "failure_reasons.h"
+#include "file_dialogs.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "text_format.h"
@@ -17,7 +18,6 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -215,12 +215,10 @@ void TOptionsForm::resetColors() {
 }
 
 void TOptionsForm::chooseDatabaseFile() {
-  QFileDialog dialog(this, QStringLiteral("选择数据库保存位置"), m_dbFile->text(),
-                     QStringLiteral("*.dat (*.dat)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("dat"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    m_dbFile->setText(dialog.selectedFiles().constFirst());
+  const QString chosen =
+      chooseSaveFile(this, QStringLiteral("选择数据库保存位置"), QStringLiteral("*.dat (*.dat)"),
+                     m_dbFile->text(), QStringLiteral("dat"));
+  if (!chosen.isEmpty()) m_dbFile->setText(chosen);
 }
 
 void TOptionsForm::checkDatabase() {

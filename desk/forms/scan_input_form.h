@@ -1,7 +1,8 @@
 // TfrmScanInput ("扫描输入"): one large input line for a barcode scanner or
-// the keyboard. Blanks around the number are removed at once, the input
-// method is off (a Chinese input method would swallow the digits), and only
-// Return accepts the input.
+// the keyboard, asking for a card number, a book number or an ISBN (the
+// lending chains and "添加书籍" set the prompt). Blanks around the number are
+// removed at once, the input method is off (a Chinese input method would
+// swallow the digits), and only Return accepts the input.
 #pragma once
 
 #include "chain_dialog.h"

@@ -106,13 +106,13 @@ bool resolveDatabaseProblem(QString &path, QString reason) {
     switch (askAboutDatabaseProblem(path, reason)) {
     case ProblemAnswer::Locate:
       chosen =
-          chooseFile(nullptr, {QStringLiteral("查找数据库文件"), QFileInfo(path).absolutePath(),
-                               QStringLiteral("*.dat (*.dat);;* (*)"), false});
+          chooseOpenFile(nullptr, QStringLiteral("查找数据库文件"),
+                         QStringLiteral("*.dat (*.dat);;* (*)"), QFileInfo(path).absolutePath());
       break;
     case ProblemAnswer::Create:
-      chosen = chooseFile(nullptr, {QStringLiteral("选择新数据库的保存位置"),
-                                    TAppSettings::defaultDatabaseFile(),
-                                    QStringLiteral("*.dat (*.dat)"), true});
+      chosen = chooseSaveFile(nullptr, QStringLiteral("选择新数据库的保存位置"),
+                              QStringLiteral("*.dat (*.dat)"), TAppSettings::defaultDatabaseFile(),
+                              QStringLiteral("dat"));
       break;
     case ProblemAnswer::Quit:
       KEL_Log_Info("handle_dbfile_check(),user chose to quit.");

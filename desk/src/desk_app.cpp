@@ -90,6 +90,7 @@ int runDesk(int argc, char **argv) {
 
   // The windowing framework comes up before the database check, which may
   // have to ask the user about a database file in the program folder.
+  useChineseSystemLocale();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orlix"));
   QApplication::setWindowIcon(appIcon());

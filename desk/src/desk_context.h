@@ -3,6 +3,8 @@
 // main window; tests make their own with a fixed clock and short intervals.
 #pragma once
 
+#include "member_photo.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +30,8 @@ struct DeskContext {
   int statusBlinkIntervalMs = 500;
   // Longest transfer of one page of the book editor's ISBN look-up.
   int lookupTransferTimeoutMs = 20000;
+  // Largest picture file and picture a member's photo may come from.
+  PhotoLimits photoLimits;
   // The main window's progress window (null: long work shows none).
   ProgressWindow *progress = nullptr;
   // Shows a written file in the desktop's file manager.

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 
 #include <functional>
 
@@ -24,12 +23,9 @@ void setDialogResponder(DialogResponder responder);
 // Runs the dialog modally (or through the responder) and returns its result.
 int runDialog(QDialog &dialog);
 
-// File and colour dialogs, in Chinese whatever the desktop's language. The
-// file name chosen, or empty when cancelled.
-QString askSaveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
-                        const QString &filter);
-QString askOpenFileName(QWidget *parent, const QString &caption, const QString &filter);
-// The colour chosen, or an invalid colour when cancelled.
+// The colour dialog, in Chinese whatever the desktop's language (files are
+// chosen through file_dialogs.h). The colour chosen, or an invalid colour
+// when cancelled.
 QColor askColor(QWidget *parent, const QColor &initial);
 
 } // namespace desk

@@ -1,11 +1,9 @@
-// The desk's file choosers. Like the message boxes, every one goes through
-// this function so that tests can answer it: a test installs a responder,
-// which sees the request and gives the chosen path (empty for "cancel").
+// The desk's one file chooser: Qt's own file dialog in Chinese (the
+// desktop's dialog would speak the desktop's language), run through the
+// dialog runner like every modal window, so that tests answer it.
 #pragma once
 
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -13,17 +11,35 @@ namespace desk {
 
 struct FileDialogRequest {
   QString caption;
-  QString startPath; // folder or file the dialog starts at
-  QString filter;    // e.g. "*.dat (*.dat)"
-  bool save = false; // choose a new file (asking before overwriting) instead of an existing one
+  QString startPath;     // folder or file the dialog starts at (empty: the current folder)
+  QString filter;        // e.g. "*.dat (*.dat)"
+  bool save = false;     // choose a new file (asking before overwriting) instead of an existing one
+  QString defaultSuffix; // added to a saved name typed without one
 };
-
-using FileDialogResponder = std::function<QString(const FileDialogRequest &)>;
-
-// Replaces the real dialogs by responder (an empty function restores them).
-void setFileDialogResponder(FileDialogResponder responder);
 
 // The chosen file's full path; empty when the user cancelled.
 QString chooseFile(QWidget *parent, const FileDialogRequest &request);
+
+// An existing file.
+inline QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter,
+                              const QString &startPath = {}) {
+  FileDialogRequest request;
+  request.caption = caption;
+  request.startPath = startPath;
+  request.filter = filter;
+  return chooseFile(parent, request);
+}
+
+// A file to write, proposed at startPath.
+inline QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &filter,
+                              const QString &startPath, const QString &defaultSuffix = {}) {
+  FileDialogRequest request;
+  request.caption = caption;
+  request.startPath = startPath;
+  request.filter = filter;
+  request.save = true;
+  request.defaultSuffix = defaultSuffix;
+  return chooseFile(parent, request);
+}
 
 } // namespace desk

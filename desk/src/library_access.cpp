@@ -129,6 +129,14 @@ bool getContactsObject() {
   return ::getContactsObject() != nullptr;
 }
 
+tcontacts_interface *contactsObject() {
+  return ::getContactsObject();
+}
+
+void cardcaches_dropall() {
+  ::cardcaches_dropall();
+}
+
 bool init_db() {
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+class tcontacts_interface;
+
 namespace desk::library {
 
 // The text shown while no database is open.
@@ -44,6 +46,13 @@ int compact_db();
 
 // Obtains the contacts object once; true when it is present.
 bool getContactsObject();
+
+// The contacts component's object (borrowed), or null without one.
+tcontacts_interface *contactsObject();
+
+// Makes the card type, product type and product setting caches read their
+// tables again: for changes another program made.
+void cardcaches_dropall();
 
 // The desk-wide table objects (books, book folders, the member editing and
 // lookup tables, member folders). init_db returns false when one could not

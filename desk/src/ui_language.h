@@ -8,8 +8,16 @@ class QApplication;
 
 namespace desk {
 
-// Installs the translation (kept for the rest of the process), the locale and
-// the font. False when Qt's zh_CN translation could not be loaded.
+// Qt's file dialog writes file dates and sizes in the system locale, which
+// Qt reads from the environment (LC_ALL, LC_MESSAGES, LC_TIME, LANG ...) once,
+// on first use, and which QLocale::setDefault does not change: this makes
+// that first reading see zh_CN, then gives the environment back unchanged,
+// so the programs the desk starts see the user's own settings. Call before
+// the QApplication is made.
+void useChineseSystemLocale();
+
+// Installs the translations (kept for the rest of the process), the locale
+// and the font. False when Qt's zh_CN translation could not be loaded.
 bool setUpChineseInterface(QApplication &application);
 
 } // namespace desk

@@ -10,11 +10,11 @@
 #include "dialog_runner.h"
 #include "edit_book_form.h"
 #include "frame_books.h"
-#include "isbn_input_form.h"
 #include "isbn_page_reader.h"
 #include "library_fixture.h"
 #include "message_boxes.h"
 #include "progress_form.h"
+#include "scan_input_form.h"
 #include "table_list_model.h"
 
 #include <kel_db/connection.h>
@@ -272,11 +272,11 @@ private Q_SLOTS:
   void addBookEndToEnd() {
     TframeBooks frame(m_library->context());
     frame.doinit(true);
-    TfrmIsbnInput scan;
+    TfrmScanInput scan(m_library->context());
     QString shownIsbn;
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *input = qobject_cast<TfrmIsbnInput *>(&dialog)) {
-        input->input()->setText(QStringLiteral(" 9787500000001 "));
+      if (auto *input = qobject_cast<TfrmScanInput *>(&dialog)) {
+        input->edit()->setText(QStringLiteral(" 9787500000001 "));
         return int(QDialog::Accepted);
       }
       auto *editor = qobject_cast<TfrmEditBook *>(&dialog);

@@ -23,6 +23,8 @@
 #include "table_list_model.h"
 #include "table_ref.h"
 
+#include <kel_db/connection.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +189,30 @@ private Q_SLOTS:
     QCOMPARE(m_messages.size(), 2);
     QVERIFY(m_messages.at(1).contains(QStringLiteral("小雨 - 8001")));
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM members"), 1);
+  }
+
+  // Another program renames a card type: its notification makes the members
+  // page show the new name (the card type cache is read again).
+  void cardTypeRenamedByAnotherProgramShowsAfterTheNotification() {
+    ChangeListener *listener = m_window->changeListener();
+    QVERIFY(listener);
+    LibraryFixture::addMember(7, "小云");
+    m_window->showPage(viewpage_members);
+    m_window->memberList()->updatedb();
+    QAbstractItemModel *model = m_window->memberList()->list()->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->data(model->index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("年卡"));
+
+    CppSQLite3DB other;
+    QCOMPARE(other.open(m_library->filePath(QStringLiteral("library.dat")).toUtf8().constData(),
+                        "fixture"),
+             1);
+    QCOMPARE(other.execUpdate("UPDATE cardtypes SET typename='季卡' WHERE IID=1"), 1);
+    other.close();
+
+    Q_EMIT listener->databaseChanged();
+    model = m_window->memberList()->list()->model();
+    QCOMPARE(model->data(model->index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("季卡"));
   }
 
 private:

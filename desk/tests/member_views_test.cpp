@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
+#include "lending_desk.h"
 #include "library_fixture.h"
 #include "member_editor.h"
 #include "member_list_frame.h"
@@ -18,9 +19,11 @@
 #include <orlix_db/cardtypes.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace desk;
 using namespace desk_test;
@@ -251,6 +254,44 @@ private Q_SLOTS:
     editor.okButton()->click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(editor.resultrecord().cardtype, second);
+  }
+
+  // Without the contacts component the editor takes the member's telephone,
+  // offers no new picture (there is nowhere to keep it), and saving asks no
+  // question about a contact.
+  void editorWithoutContactsComponent() {
+    QVERIFY(library::contactsObject() == nullptr);
+    tmember_record member = LibraryFixture::addMember(62, "无联系人");
+    member.telnumber = "13700000000";
+    {
+      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+      QCOMPARE(members->updateRecord(member.IID, &member, nullptr), 1);
+    }
+    QWidget window;
+    LendingDesk desk(m_library->context(), &window);
+    QString shownTel;
+    bool photoOffered = true;
+    bool pictureShown = true;
+    bool male = false;
+    setDialogResponder([&](QDialog &dialog) {
+      auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
+      if (!editor) return int(QDialog::Rejected);
+      shownTel = editor->telnumberEdit()->text();
+      photoOffered = editor->photoButton()->isEnabled();
+      pictureShown = !editor->photoBox()->pixmap().isNull();
+      male = editor->maleButton()->isChecked();
+      editor->telnumberEdit()->setText(QStringLiteral("13700000001"));
+      editor->okButton()->click();
+      return editor->result();
+    });
+    QVERIFY(desk.showeditrecord(member.IID));
+    QCOMPARE(shownTel, QStringLiteral("13700000000"));
+    QVERIFY(!photoOffered);
+    QVERIFY(!pictureShown);
+    QVERIFY(male);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM members WHERE telnumber='13700000001'"),
+             1);
   }
 
 private:

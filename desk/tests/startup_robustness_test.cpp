@@ -8,6 +8,7 @@
 #include "app_settings.h"
 #include "database_switch.h"
 #include "db_file_check.h"
+#include "dialog_runner.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
 #include "library_access.h"
@@ -17,6 +18,7 @@
 #include <kel_common/platform/settings_store.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QObject>
 
@@ -122,14 +124,22 @@ private Q_SLOTS:
       m_questions.append(request.text);
       return m_answers.isEmpty() ? QMessageBox::Close : m_answers.takeFirst();
     });
-    setFileDialogResponder([this](const FileDialogRequest &request) {
+    setDialogResponder([this](QDialog &dialog) {
+      auto *files = qobject_cast<QFileDialog *>(&dialog);
+      if (!files) return int(QDialog::Rejected);
+      FileDialogRequest request;
+      request.caption = files->windowTitle();
+      request.save = files->acceptMode() == QFileDialog::AcceptSave;
       m_fileRequests.append(request);
-      return m_chosenFiles.isEmpty() ? QString() : m_chosenFiles.takeFirst();
+      const QString chosen = m_chosenFiles.isEmpty() ? QString() : m_chosenFiles.takeFirst();
+      if (chosen.isEmpty()) return int(QDialog::Rejected);
+      files->selectFile(chosen);
+      return int(QDialog::Accepted);
     });
   }
   void cleanup() {
     setMessageBoxResponder({});
-    setFileDialogResponder({});
+    setDialogResponder({});
     closeDatabase();
   }
 

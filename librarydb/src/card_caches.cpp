@@ -70,6 +70,14 @@ tproductsetting_record *productsettings_record(int64_t cardtype, int64_t product
   return nullptr;
 }
 
+void cardcaches_dropall(void) {
+  ensureLibraryLoaded();
+  KEL_Log_Info("cardcaches_dropall()");
+  for (const tcachedtable table :
+       {tcachedtable::cardtypes, tcachedtable::producttypes, tcachedtable::productsettings})
+    setCachedTableChanged(table, true);
+}
+
 // Card types may be deleted and stored under chosen IIDs (card type 7 beside
 // card type 1), so a card type is valid when one of that IID exists.
 bool cardTypeIsValid(int64_t iid) {

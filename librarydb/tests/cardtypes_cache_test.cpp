@@ -235,3 +235,34 @@ TEST_F(CardTypesTest, FactoriesWriteTheirLogLines) {
 }
 
 } // namespace
+
+// Another program's change never reaches this connection's change tracking:
+// the caches keep their rows until they are dropped, then read the new ones.
+TEST_F(CardTypesTest, ChangesOfAnotherConnectionAreSeenAfterTheCachesAreDropped) {
+  ASSERT_NE(nullptr, cardtypes_record(1));
+  ASSERT_STREQ("中文故事会", product_getname(1));
+  ASSERT_NE(nullptr, productsettings_record(1, 1));
+
+  CppSQLite3DB other;
+  ASSERT_EQ(1, other.open(dir_.file("library.dat").c_str(), "secret"));
+  ASSERT_EQ(1, other.execUpdate("UPDATE cardtypes SET typename='季卡' WHERE IID=1"));
+  ASSERT_EQ(1, other.execUpdate("UPDATE producttypes SET typename='英文故事会' WHERE IID=1"));
+  ASSERT_EQ(1, other.execUpdate("UPDATE productsettings SET quantity=12"));
+  other.close();
+
+  EXPECT_EQ("年卡", cardtypes_record(1)->typeName);
+  EXPECT_EQ(0, cardtypes_recordchanged());
+
+  cardcaches_dropall();
+
+  EXPECT_EQ(1, cardtypes_recordchanged());
+  EXPECT_EQ(1, producttypes_recordchanged());
+  const tcardtype_record *renamed = cardtypes_record(1);
+  ASSERT_NE(nullptr, renamed);
+  EXPECT_EQ("季卡", renamed->typeName);
+  EXPECT_STREQ("英文故事会", product_getname(1));
+  const tproductsetting_record *setting = productsettings_record(1, 1);
+  ASSERT_NE(nullptr, setting);
+  EXPECT_EQ(12, setting->quantity);
+  EXPECT_EQ(1, cardtypes_recordcount());
+}

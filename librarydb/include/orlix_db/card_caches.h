@@ -38,4 +38,10 @@ ORLIX_DB_API int producttypes_check_producttypeid(int64_t iid);
 // The cached setting of that pair, or null (writing
 // "productsettings_record(<card type>,<product type>),get record null").
 ORLIX_DB_API tproductsetting_record *productsettings_record(int64_t cardtype, int64_t producttype);
+
+// Marks the three caches stale, so that each reloads on its next read. For a
+// change made by another connection or program, which this connection's
+// change tracking never sees. Pointers into the caches are invalid after the
+// next read.
+ORLIX_DB_API void cardcaches_dropall(void);
 }
