@@ -1,14 +1,17 @@
 // tattachs_table: hooks, filters and changes of the attachments table.
 #include "orlix_db/attachs_table.h"
 
-#include "books_sql_text.h"
+#include "library_sql.h"
 #include "kel_common/log.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <memory>
 
-using namespace orlix_books;
+using kel_db::formatSql;
+using kel_db::guidParam;
+using kel_db::textParam;
+using namespace orlix_sql;
 
 namespace {
 constexpr int kWindowSize = 10;

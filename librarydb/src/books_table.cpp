@@ -1,12 +1,12 @@
 // tbooksTable: construction, hooks, filters and the composed condition.
 #include "orlix_db/books_table.h"
 
-#include "books_sql_text.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_db/folder_table.h"
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -14,7 +14,10 @@
 #include <iterator>
 #include <memory>
 
-using namespace orlix_books;
+using kel_db::formatSql;
+using kel_db::guidParam;
+using kel_db::textParam;
+using namespace orlix_sql;
 
 namespace {
 
@@ -30,13 +33,6 @@ constexpr const char *kOrderTexts[] = {
     "booksize",   "description", "owner",     "folderid",      "brrowedtimes", "translators",
     "edition",    "lang",        "paper",     "pack",          "impression",   "pages",
     "wordnumber", "price",       "borrower"};
-
-std::string columnText(sqlite3_stmt *row, int column) {
-  const unsigned char *text = sqlite3_column_text(row, column);
-  return text != nullptr ? std::string(reinterpret_cast<const char *>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(row, column)))
-                         : std::string();
-}
 
 // A GUID column that does not hold exactly 16 bytes reads as the zero GUID.
 GUID columnGUID(sqlite3_stmt *row, int column) {
@@ -145,7 +141,7 @@ std::string tbooksTable::placeCondition() {
     std::sort(bookIDs.begin(), bookIDs.end());
     bookIDs.erase(std::unique(bookIDs.begin(), bookIDs.end()), bookIDs.end());
     std::string part = "(IID IN (";
-    appendIDList(part, bookIDs.data(), bookIDs.size());
+    kel_db::appendIIDList(part, bookIDs.data(), bookIDs.size());
     return part + ")) ";
   }
   if (filter_.folderID > 0) {
@@ -155,7 +151,7 @@ std::string tbooksTable::placeCondition() {
     std::vector<int64_t> folderIDs = folders.getIIDs();
     std::sort(folderIDs.begin(), folderIDs.end());
     std::string part = "(folderid IN (";
-    appendIDList(part, folderIDs.data(), folderIDs.size());
+    kel_db::appendIIDList(part, folderIDs.data(), folderIDs.size());
     return part + ")) ";
   }
   if (filter_.folderID == 0)
@@ -191,14 +187,10 @@ const char *tbooksTable::onGetQueryFilter() {
   if (!filter_.searchText.empty()) {
     // The text is found as it was typed: "%" and "_" are escaped so that
     // they match themselves, and %q doubles single quotes.
-    const std::string pattern = likeLiteral(filter_.searchText);
-    const char *p = pattern.c_str();
-    parts.push_back(formatSql(
-        "((ISBN LIKE '%%%q%%' ESCAPE '\\') OR (libiid LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(bookname LIKE '%%%q%%' ESCAPE '\\') OR (description LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(publisher LIKE '%%%q%%' ESCAPE '\\') OR (authors LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(translators LIKE '%%%q%%' ESCAPE '\\'))",
-        p, p, p, p, p, p, p));
+    static const char *const kSearched[] = {"ISBN",      "libiid",  "bookname",   "description",
+                                            "publisher", "authors", "translators"};
+    parts.push_back(containsCondition(kSearched, static_cast<int>(std::size(kSearched)),
+                                      filter_.searchText, LikeEscape::always));
   }
   if (!filter_.folderISBN.empty()) {
     parts.emplace_back("(ISBN=?)");
@@ -240,17 +232,17 @@ int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tbook_record>();
   record->IID = sqlite3_column_int64(row, 0);
   record->folderid = sqlite3_column_int64(row, 1);
-  record->libiid = columnText(row, 2);
+  record->libiid = kel_db::columnText(row, 2);
   record->bookguid = columnGUID(row, 3);
   record->shelfno = sqlite3_column_int(row, 4);
   record->positionid = sqlite3_column_int64(row, 5);
   record->bookstatus = sqlite3_column_int(row, 6);
-  record->ISBN = columnText(row, 7);
+  record->ISBN = kel_db::columnText(row, 7);
   record->brrowedtimes = sqlite3_column_int(row, 8);
-  record->bookname = columnText(row, 9);
-  record->authors = columnText(row, 10);
-  record->translators = columnText(row, 11);
-  record->publisher = columnText(row, 12);
+  record->bookname = kel_db::columnText(row, 9);
+  record->authors = kel_db::columnText(row, 10);
+  record->translators = kel_db::columnText(row, 11);
+  record->publisher = kel_db::columnText(row, 12);
   record->edition = sqlite3_column_int(row, 13);
   record->publisheddate = static_cast<uint64_t>(sqlite3_column_int64(row, 14));
   record->printdate = static_cast<uint64_t>(sqlite3_column_int64(row, 15));
@@ -267,7 +259,7 @@ int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   const auto *icon = static_cast<const unsigned char *>(sqlite3_column_blob(row, 26));
   const int iconSize = sqlite3_column_bytes(row, 26);
   if (icon != nullptr && iconSize > 0) record->icon.assign(icon, icon + iconSize);
-  record->description = columnText(row, 27);
+  record->description = kel_db::columnText(row, 27);
   *out = record.release();
   return 1;
 }

@@ -4,7 +4,7 @@
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <memory>
 
@@ -33,7 +33,7 @@ const char *tcardtypesTable::onGetQueryFilter() {
 }
 
 const char *tcardtypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
   return orderText_.c_str();
 }
 
@@ -51,16 +51,16 @@ void tcardtypesTable::onreset() {
 
 int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tcardtype_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->consumeType = orlix_sql::columnInt(row, 1);
-  record->cycleUnitType = orlix_sql::columnInt(row, 2);
-  record->defaultNumber = orlix_sql::columnInt(row, 3);
-  record->defaultDuration = orlix_sql::columnInt(row, 4);
-  record->account = orlix_sql::columnInt(row, 5);
-  record->maxbookskeep = orlix_sql::columnInt(row, 6);
-  record->status = orlix_sql::columnInt(row, 7);
-  record->typeName = orlix_sql::columnText(row, 8);
-  record->description = orlix_sql::columnText(row, 9);
+  record->IID = kel_db::columnInt64(row, 0);
+  record->consumeType = kel_db::columnInt(row, 1);
+  record->cycleUnitType = kel_db::columnInt(row, 2);
+  record->defaultNumber = kel_db::columnInt(row, 3);
+  record->defaultDuration = kel_db::columnInt(row, 4);
+  record->account = kel_db::columnInt(row, 5);
+  record->maxbookskeep = kel_db::columnInt(row, 6);
+  record->status = kel_db::columnInt(row, 7);
+  record->typeName = kel_db::columnText(row, 8);
+  record->description = kel_db::columnText(row, 9);
   *out = record.release();
   return 1;
 }
@@ -74,16 +74,16 @@ int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
   }
   const std::string sql =
       record->IID > 0
-          ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+          ? kel_db::formatSql("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               static_cast<long long>(record->IID), record->consumeType,
                               record->cycleUnitType, record->defaultNumber, record->defaultDuration,
                               record->account, record->maxbookskeep, record->status)
-          : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+          : kel_db::formatSql("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               record->consumeType, record->cycleUnitType, record->defaultNumber,
                               record->defaultDuration, record->account, record->maxbookskeep,
                               record->status);
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -93,14 +93,14 @@ int tcardtypesTable::updateRecord(int64_t iid, const tcardtype_record *record) {
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET consumeType=%d,cycleUnitType=%d,defaultNumber=%d,defaultDuration=%d,"
       "account=%d,maxbookskeep=%d,status=%d,typename=?,description=? WHERE iid=%lld",
       kTableName, record->consumeType, record->cycleUnitType, record->defaultNumber,
       record->defaultDuration, record->account, record->maxbookskeep, record->status,
       static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
 }
 
@@ -123,7 +123,7 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
   reset();
   condition_ = "typename=?";
   clearParams();
-  addParam(orlix_sql::textParam(record->typeName));
+  addParam(kel_db::textParam(record->typeName));
 
   int result = erNotExist;
   if (open() > 0) {

@@ -5,7 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_datetime/datetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -53,11 +53,11 @@ long tconsumesTable::onCommand(long command, long first, long) {
     // The function may be missing when the connection was opened again after
     // this object was made.
     if (filter_.expiredFilter != -1) registerCardIsExpired(db());
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
-    sql += orlix_sql::format(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
+    sql += kel_db::formatSql(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
                              kMembersTable, kTableName);
     if (!condition.empty()) sql += " AND (" + condition + ")";
     calculate_orderbysql(sql);
@@ -66,7 +66,7 @@ long tconsumesTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
                           "(%s.IID=%s.memberid)",
                           kTableName, kMembersTable, kMembersTable, kMembersTable, kTableName,
                           kMembersTable, kMembersTable, kTableName)
@@ -98,17 +98,17 @@ const char *tconsumesTable::onGetQueryFilter() {
   const uint64_t from = filter_.consumeTimeFrom;
   const uint64_t to = filter_.consumeTimeTo;
   if (from != to) {
-    if (from != 0) join(orlix_sql::format("(consumetime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(consumetime <= %llu)", ull(to)));
+    if (from != 0) join(kel_db::formatSql("(consumetime >= %llu)", ull(from)));
+    if (to != 0) join(kel_db::formatSql("(consumetime <= %llu)", ull(to)));
   } else if (from != 0) {
-    join(orlix_sql::format("(consumetime = %llu)", ull(from)));
+    join(kel_db::formatSql("(consumetime = %llu)", ull(from)));
   }
-  if (filter_.memberid > 0) join(orlix_sql::format("(memberid=%lld)", ll(filter_.memberid)));
-  if (filter_.account == 0) join(orlix_sql::format("(account=%lld)", ll(filter_.account)));
-  if (filter_.account > 0) join(orlix_sql::format("(account>=%lld)", ll(filter_.account)));
+  if (filter_.memberid > 0) join(kel_db::formatSql("(memberid=%lld)", ll(filter_.memberid)));
+  if (filter_.account == 0) join(kel_db::formatSql("(account=%lld)", ll(filter_.account)));
+  if (filter_.account > 0) join(kel_db::formatSql("(account>=%lld)", ll(filter_.account)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredFilter != -1) {
     // The function reads the card type cache; bring it up to date before the
@@ -119,7 +119,7 @@ const char *tconsumesTable::onGetQueryFilter() {
         filter_.expiredFilter != 0
             ? "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=1) OR (%s.productendtime<=%llu))"
             : "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=0) AND (%s.productendtime>%llu))";
-    join(orlix_sql::format(format, kMembersTable, kTableName, kTableName, ull(now)));
+    join(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
   }
   condition_ = condition;
   return condition_.c_str();
@@ -176,7 +176,7 @@ int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tconsume_record>();
   record->IID = sqlite3_column_int64(row, 0);
   record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = orlix_sql::columnText(row, 2);
+  record->cardid = kel_db::columnText(row, 2);
   record->consumetype = sqlite3_column_int(row, 3);
   record->account = sqlite3_column_int(row, 4);
   record->discount = sqlite3_column_int(row, 5);
@@ -185,12 +185,12 @@ int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   record->producstarttime = static_cast<uint64_t>(sqlite3_column_int64(row, 8));
   record->productendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 9));
   record->cardRemainTimes = sqlite3_column_int(row, 10);
-  record->description = orlix_sql::columnText(row, 11);
+  record->description = kel_db::columnText(row, 11);
   // The member's columns come with the joined record query only (a reload
   // reads the stored columns alone).
   if (sqlite3_column_count(row) > 14) {
-    record->membername = orlix_sql::columnText(row, 12);
-    record->telnumber = orlix_sql::columnText(row, 13);
+    record->membername = kel_db::columnText(row, 12);
+    record->telnumber = kel_db::columnText(row, 13);
     record->cardtype = sqlite3_column_int64(row, 14);
   }
   *out = record.release();

@@ -4,7 +4,7 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -40,12 +40,12 @@ ttable_interface *tdepositTable::newInstance() {
 long tdepositTable::onCommand(long command, long first, long) {
   if (command == KEL_ONCMD_IID_QUERY && first != 0) {
     const std::string condition = getQueryFilter();
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
     sql +=
-        orlix_sql::format(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
+        kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
                           kTableName, kMembersTable, kProductTypesTable, kTableName, kMembersTable,
                           kProductTypesTable, kTableName);
     if (!condition.empty()) sql += " AND (" + condition + ")";
@@ -55,7 +55,7 @@ long tdepositTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
                           "(%s.iid=%s.memberid AND %s.iid=%s.producttypeid)",
                           kTableName, kProductTypesTable, kMembersTable, kTableName,
                           kProductTypesTable, kMembersTable, kMembersTable, kTableName,
@@ -76,16 +76,16 @@ const char *tdepositTable::onGetQueryFilter() {
     condition += part;
   };
   if (filter_.memberid > 0)
-    join(orlix_sql::format("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
+    join(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredtime != 0)
-    join(orlix_sql::format("(expiredtime>%llu)",
+    join(kel_db::formatSql("(expiredtime>%llu)",
                            static_cast<unsigned long long>(filter_.expiredtime)));
   if (filter_.producttypeid != 0)
-    join(orlix_sql::format("(producttypeid=%d)", filter_.producttypeid));
+    join(kel_db::formatSql("(producttypeid=%d)", filter_.producttypeid));
   if (!filter_.searchText.empty()) {
     const std::string nameColumn = std::string(kMembersTable) + ".membername";
     const std::string typeColumn = std::string(kProductTypesTable) + ".typename";
@@ -123,7 +123,7 @@ int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tdeposit_record>();
   record->IID = sqlite3_column_int64(row, 0);
   record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = orlix_sql::columnText(row, 2);
+  record->cardid = kel_db::columnText(row, 2);
   record->producttypeid = sqlite3_column_int(row, 3);
   record->totalquantity = sqlite3_column_int(row, 4);
   record->instorage = sqlite3_column_int(row, 5);
@@ -131,8 +131,8 @@ int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   // The joined names come with the record query only (a reload reads the
   // stored columns alone).
   if (sqlite3_column_count(row) > 8) {
-    record->producttypeName = orlix_sql::columnText(row, 7);
-    record->membername = orlix_sql::columnText(row, 8);
+    record->producttypeName = kel_db::columnText(row, 7);
+    record->membername = kel_db::columnText(row, 8);
   }
   *out = record.release();
   return 1;

@@ -4,7 +4,7 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -56,11 +56,11 @@ long thisTable::onCommand(long command, long first, long) {
   if (!joined_ || first == 0) return 0;
   if (command == KEL_ONCMD_IID_QUERY) {
     const std::string condition = getQueryFilter();
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
-    sql += orlix_sql::format(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
+    sql += kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
                              kTableName, kMembersTable, kBooksTable, kTableName, kMembersTable,
                              kTableName, kBooksTable);
     if (!condition.empty()) sql += " AND (" + condition + ")";
@@ -70,7 +70,7 @@ long thisTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
                           "(%s.borrower=%s.personid AND %s.bookid=%s.IID)",
                           kTableName, kMembersTable, kBooksTable, kBooksTable, kTableName,
                           kMembersTable, kBooksTable, kTableName, kMembersTable, kTableName,
@@ -94,8 +94,8 @@ const char *thisTable::onGetQueryFilter() {
   // the statement, and open fails.
   if (!filter_.bookname.empty()) {
     if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
-    join(orlix_sql::format("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
-    addParam(orlix_sql::textParam(filter_.bookname));
+    join(kel_db::formatSql("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
+    addParam(kel_db::textParam(filter_.bookname));
   }
   if (!filter_.searchText.empty()) {
     if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
@@ -108,24 +108,24 @@ const char *thisTable::onGetQueryFilter() {
                                       filter_.searchText));
   }
   if (!isZero(filter_.borrower)) {
-    join(orlix_sql::format("(%s.borrower=?)", kTableName));
-    addParam(orlix_sql::guidParam(filter_.borrower));
+    join(kel_db::formatSql("(%s.borrower=?)", kTableName));
+    addParam(kel_db::guidParam(filter_.borrower));
   }
   if (filter_.bookid > 0)
-    join(orlix_sql::format("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
+    join(kel_db::formatSql("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
-  if (filter_.action != -1) join(orlix_sql::format("(action = %d)", filter_.action));
-  if (filter_.status != -1) join(orlix_sql::format("(status = %d)", filter_.status));
+  if (filter_.action != -1) join(kel_db::formatSql("(action = %d)", filter_.action));
+  if (filter_.status != -1) join(kel_db::formatSql("(status = %d)", filter_.status));
   const uint64_t from = filter_.eventTimeFrom;
   const uint64_t to = filter_.eventTimeTo;
   if (from != to) {
-    if (from != 0) join(orlix_sql::format("(eventtime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(eventtime <= %llu)", ull(to)));
+    if (from != 0) join(kel_db::formatSql("(eventtime >= %llu)", ull(from)));
+    if (to != 0) join(kel_db::formatSql("(eventtime <= %llu)", ull(to)));
   } else if (from != 0) {
-    join(orlix_sql::format("(eventtime = %llu)", ull(from)));
+    join(kel_db::formatSql("(eventtime = %llu)", ull(from)));
   }
   condition_ = condition;
   return condition_.c_str();
@@ -191,18 +191,18 @@ int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
     std::memcpy(&record->borrower, borrower, sizeof(GUID));
   else
     KEL_Log_AssertA(false, kTableName, __LINE__);
-  record->cardid = orlix_sql::columnText(row, 3);
+  record->cardid = kel_db::columnText(row, 3);
   record->action = sqlite3_column_int(row, 4);
   record->status = sqlite3_column_int(row, 5);
   record->eventtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
   record->rtime = static_cast<uint64_t>(sqlite3_column_int64(row, 7));
   record->due = sqlite3_column_int(row, 8);
   record->payment = sqlite3_column_int(row, 9);
-  record->description = orlix_sql::columnText(row, 10);
+  record->description = kel_db::columnText(row, 10);
   if (joined_ && sqlite3_column_count(row) > kStoredColumns + 2) {
-    record->membername = orlix_sql::columnText(row, kStoredColumns);
-    record->bookname = orlix_sql::columnText(row, kStoredColumns + 1);
-    record->isbn = orlix_sql::columnText(row, kStoredColumns + 2);
+    record->membername = kel_db::columnText(row, kStoredColumns);
+    record->bookname = kel_db::columnText(row, kStoredColumns + 1);
+    record->isbn = kel_db::columnText(row, kStoredColumns + 2);
   }
   *out = record.release();
   return 1;

@@ -6,7 +6,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <cstring>
 
@@ -43,12 +43,12 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
                          record != nullptr ? GUIDToNewText(record->borrower, member) : "");
   if (record == nullptr) return -1;
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
                         ll(record->bookid), record->action, record->status, ull(record->eventtime),
                         ull(record->rtime), record->due, record->payment);
-  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
-                                       orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
+                                       kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 3) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -60,14 +60,14 @@ int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
     KEL_Log_Error("thisTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET bookid=%lld,borrower=?,cardid=?,action=%d,status=%d,eventtime=%llu,"
       "rtime=%llu,due=%d,payment=%d,description=? WHERE iid=%lld",
       kTableName, ll(record->bookid), record->action, record->status, ull(record->eventtime),
       ull(record->rtime), record->due, record->payment, ll(iid));
-  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
-                                       orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
+                                       kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 3) == 1 ? 1 : -1;
 }
 
@@ -78,7 +78,7 @@ int thisTable::changeBookReturn(int64_t bookid) {
     return -1;
   }
   KEL_Log_Info("bookid=%lld", ll(bookid));
-  const std::string sql = orlix_sql::format("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
+  const std::string sql = kel_db::formatSql("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
                                             kStatusReturned, ll(bookid));
   return db()->execUpdate(sql.c_str());
 }
@@ -99,10 +99,10 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
   joined_ = false;
   reset();
   clearParams();
-  condition_ = orlix_sql::format("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
+  condition_ = kel_db::formatSql("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
                                  ull(static_cast<uint64_t>(record->bookid)), kTableName,
                                  ull(record->eventtime), kTableName);
-  addParam(orlix_sql::textParam(record->cardid));
+  addParam(kel_db::textParam(record->cardid));
 
   int result = erNotExist;
   if (open() > 0) {

@@ -5,7 +5,7 @@
 #include "card_caches_store.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 tmemberstable_interface *create_com_memberstable_obj(void) {
   return newSharedTable<tmembersTable>("create_com_memberstable_obj");

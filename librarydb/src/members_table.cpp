@@ -3,7 +3,7 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -61,14 +61,14 @@ const char *tmembersTable::onGetQueryFilter() {
     condition += part;
   };
   if (filter_.folderid > 0) {
-    join(orlix_sql::format("(folderid = %lld)", ll(filter_.folderid)));
+    join(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
   } else if (filter_.folderid == 0) {
-    join(orlix_sql::format(
+    join(kel_db::formatSql(
         "((folderid=0) OR (folderid=%lld) OR (folderid NOT IN (select IID from %s)))",
         ll(kRootFolderIID), kMemberFolderTable));
   }
   if (filter_.cardendtime != 0)
-    join(orlix_sql::format("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
+    join(kel_db::formatSql("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
   if (!filter_.searchText.empty()) {
     static const char *const kSearchColumns[] = {"cardid", "membername", "telnumber"};
     join(orlix_sql::containsCondition(kSearchColumns, static_cast<int>(std::size(kSearchColumns)),
@@ -76,15 +76,15 @@ const char *tmembersTable::onGetQueryFilter() {
   }
   // The member of that card number is selected whatever the other filters say.
   if (!filter_.cardid.empty()) {
-    if (!condition.empty()) condition = orlix_sql::format("(%s) OR ", condition.c_str());
+    if (!condition.empty()) condition = kel_db::formatSql("(%s) OR ", condition.c_str());
     condition += "(cardid=?)";
-    addParam(orlix_sql::textParam(filter_.cardid));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.borrowBookFilter != -2) {
-    if (!condition.empty()) condition = orlix_sql::format("(%s) AND ", condition.c_str());
+    if (!condition.empty()) condition = kel_db::formatSql("(%s) AND ", condition.c_str());
     condition += filter_.borrowBookFilter == -1
                      ? std::string("(borrowbooks > 0)")
-                     : orlix_sql::format("(borrowbooks=%d)", filter_.borrowBookFilter);
+                     : kel_db::formatSql("(borrowbooks=%d)", filter_.borrowBookFilter);
   }
   condition_ = condition;
   return condition_.c_str();
@@ -129,10 +129,10 @@ int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
     std::memcpy(&record->personid, personid, sizeof(GUID));
   else
     KEL_Log_AssertA(false, "members", __LINE__);
-  record->membername = orlix_sql::columnText(row, 3);
-  record->telnumber = orlix_sql::columnText(row, 4);
+  record->membername = kel_db::columnText(row, 3);
+  record->telnumber = kel_db::columnText(row, 4);
   record->membertype = sqlite3_column_int(row, 5);
-  record->cardid = orlix_sql::columnText(row, 6);
+  record->cardid = kel_db::columnText(row, 6);
   record->cardtype = sqlite3_column_int64(row, 7);
   record->memberstatus = sqlite3_column_int(row, 8);
   record->borrowbooks = sqlite3_column_int(row, 9);
@@ -140,7 +140,7 @@ int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   record->cardendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 11));
   record->cardRemainTimes = sqlite3_column_int(row, 12);
   record->deposit = sqlite3_column_int(row, 13);
-  record->description = orlix_sql::columnText(row, 14);
+  record->description = kel_db::columnText(row, 14);
   if (KEL_Log_GetEnable() == 1) {
     TAnsiString guidText;
     KEL_Log_Info("ReadRecord MemberGUID:%s", GUIDToNewText(record->personid, guidText));
@@ -212,7 +212,7 @@ tmember_record *tmembersTable::findByPersonID(const GUID *personid) {
   }
   for (const auto &cached : personCache_)
     if (sameGUID(cached->personid, *personid)) return cached.get();
-  tmember_record *record = readMemberWhere("personid=?", orlix_sql::guidParam(*personid));
+  tmember_record *record = readMemberWhere("personid=?", kel_db::guidParam(*personid));
   if (record != nullptr) personCache_.push_back(std::make_unique<tmember_record>(*record));
   return record;
 }
@@ -223,7 +223,7 @@ tmember_record *tmembersTable::readRecordByCardID(const char *cardid) {
     return nullptr;
   }
   const std::string number = cardid;
-  return readMemberWhere("cardid=?", orlix_sql::textParam(number));
+  return readMemberWhere("cardid=?", kel_db::textParam(number));
 }
 
 // The look-ups by person GUID and card number run for every lending, return
@@ -237,7 +237,7 @@ tmember_record *tmembersTable::readMemberWhere(const char *condition,
   }
   KEL_Log_Info("ttable::readRecordByFilter(filter:%s)", condition);
   tmemberReader reader{this, nullptr};
-  const std::string sql = orlix_sql::format("SELECT * from %s WHERE %s", kTableName, condition);
+  const std::string sql = kel_db::formatSql("SELECT * from %s WHERE %s", kTableName, condition);
   if (db() == nullptr || db()->execRowsCached(sql.c_str(), &param, 1, takeMemberRow, &reader) < 0 ||
       reader.record == nullptr)
     return nullptr;
@@ -279,7 +279,7 @@ int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
   reset();
   condition_ = "personid=?";
   clearParams();
-  addParam(orlix_sql::guidParam(record->personid));
+  addParam(kel_db::guidParam(record->personid));
 
   int result = erNotExist;
   if (open() > 0) {
@@ -319,10 +319,10 @@ int tmembersTable::getCardRemainTimes(const GUID *personid, const char *cardid) 
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
+      kel_db::formatSql("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
   const std::string number = cardid;
-  const _TParamContentType params[] = {orlix_sql::guidParam(*personid),
-                                       orlix_sql::textParam(number)};
+  const _TParamContentType params[] = {kel_db::guidParam(*personid),
+                                       kel_db::textParam(number)};
   struct tremain {
     bool found = false;
     int value = -1;

@@ -1,7 +1,7 @@
 // Schema of "members" and its upgrade from files of version 1 or less.
 #include "kel_db/connection.h"
 #include "kel_db/table_res.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 #include "table_descriptors.h"
 
 #include <iterator>
@@ -22,7 +22,7 @@ constexpr TTableColumnRes kColumns[] = {
 // Card type values became one larger in version 2 (card type 1 is the first).
 bool upgradeMembers(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
   if (versionInFile > 1) return true;
-  const std::string sql = orlix_sql::format("UPDATE %s SET cardtype=cardtype+1", res->tableName);
+  const std::string sql = kel_db::formatSql("UPDATE %s SET cardtype=cardtype+1", res->tableName);
   return db->execUpdate(sql.c_str()) >= 0;
 }
 

@@ -6,7 +6,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 #include "operators_password.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -59,10 +59,10 @@ const char *tusersTable::onGetQueryFilter() {
     join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)), searchText_));
   }
   if (regTimeFrom_ != regTimeTo_) {
-    if (regTimeFrom_ != 0) join(orlix_sql::format("(regTime >= %llu)", ull(regTimeFrom_)));
-    if (regTimeTo_ != 0) join(orlix_sql::format("(regTime <= %llu)", ull(regTimeTo_)));
+    if (regTimeFrom_ != 0) join(kel_db::formatSql("(regTime >= %llu)", ull(regTimeFrom_)));
+    if (regTimeTo_ != 0) join(kel_db::formatSql("(regTime <= %llu)", ull(regTimeTo_)));
   } else if (regTimeFrom_ != 0) {
-    join(orlix_sql::format("(regTime = %llu)", ull(regTimeFrom_)));
+    join(kel_db::formatSql("(regTime = %llu)", ull(regTimeFrom_)));
   }
   condition_ = condition;
   return condition_.c_str();
@@ -99,12 +99,12 @@ int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   const void *personid = sqlite3_column_blob(row, 1);
   if (personid != nullptr && sqlite3_column_bytes(row, 1) == static_cast<int>(sizeof(GUID)))
     std::memcpy(&record->personid, personid, sizeof(GUID));
-  record->username = orlix_sql::columnText(row, 2);
-  record->password = orlix_sql::columnText(row, 3);
+  record->username = kel_db::columnText(row, 2);
+  record->password = kel_db::columnText(row, 3);
   record->usertype = sqlite3_column_int(row, 4);
   record->permission = sqlite3_column_int(row, 5);
   record->regTime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->description = orlix_sql::columnText(row, 7);
+  record->description = kel_db::columnText(row, 7);
   *out = record.release();
   return 1;
 }
@@ -144,12 +144,12 @@ int64_t tusersTable::append(const tuser_record *record, int returnIID) {
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
                         static_cast<unsigned>(record->usertype),
                         static_cast<unsigned>(record->permission), ull(record->regTime));
   const _TParamContentType params[] = {
-      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
-      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+      kel_db::guidParam(record->personid), kel_db::textParam(record->username),
+      kel_db::textParam(*password), kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 4) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -165,14 +165,14 @@ int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
     KEL_Log_Error("tusersTable::updateRecord(),the password could not be hashed");
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET personid=?,username=?,password=?,usertype=%u,permission=%u,regTime=%llu,"
       "description=? WHERE iid=%lld",
       kTableName, static_cast<unsigned>(record->usertype),
       static_cast<unsigned>(record->permission), ull(record->regTime), static_cast<long long>(iid));
   const _TParamContentType params[] = {
-      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
-      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+      kel_db::guidParam(record->personid), kel_db::textParam(record->username),
+      kel_db::textParam(*password), kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 4) == 1 ? 1 : -1;
 }
 
@@ -184,7 +184,7 @@ int tusersTable::checkPassword(const char *username, const char *password) {
     return -1;
   }
   const std::string name = username;
-  const _TParamContentType param = orlix_sql::textParam(name);
+  const _TParamContentType param = kel_db::textParam(name);
   const auto *record =
       static_cast<const tuser_record *>(readRecordByFilter("username=?", &param, 1));
   if (record == nullptr) return 0;

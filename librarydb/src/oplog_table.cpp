@@ -4,7 +4,7 @@
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -52,10 +52,10 @@ const char *tlogTable::onGetQueryFilter() {
   const uint64_t from = filter_.logTimeFrom;
   const uint64_t to = filter_.logTimeTo;
   if (from != to) {
-    if (from != 0) join(orlix_sql::format("(logtime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(logtime <= %llu)", ull(to)));
+    if (from != 0) join(kel_db::formatSql("(logtime >= %llu)", ull(from)));
+    if (to != 0) join(kel_db::formatSql("(logtime <= %llu)", ull(to)));
   } else if (from != 0) {
-    join(orlix_sql::format("(logtime = %llu)", ull(from)));
+    join(kel_db::formatSql("(logtime = %llu)", ull(from)));
   }
   condition_ = condition;
   return condition_.c_str();
@@ -96,10 +96,10 @@ void tlogTable::onreset() {
 int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tlog_record>();
   record->IID = sqlite3_column_int64(row, 0);
-  record->username = orlix_sql::columnText(row, 1);
+  record->username = kel_db::columnText(row, 1);
   record->logtype = sqlite3_column_int(row, 2);
   record->logtime = static_cast<uint64_t>(sqlite3_column_int64(row, 3));
-  record->description = orlix_sql::columnText(row, 4);
+  record->description = kel_db::columnText(row, 4);
   *out = record.release();
   return 1;
 }
@@ -143,10 +143,10 @@ int64_t tlogTable::append(const tlog_record *record, int returnIID) {
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
                         static_cast<unsigned>(record->logtype), ull(record->logtime));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->username),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -157,11 +157,11 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
     KEL_Log_Error("tlogTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET username=?,logtype=%u,logtime=%llu,description=? WHERE iid=%lld", kTableName,
       static_cast<unsigned>(record->logtype), ull(record->logtime), static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->username),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
 }
 

@@ -6,7 +6,7 @@
 #include "card_caches_store.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 #include "orlix_db/card_caches.h"
 
 #include <memory>
@@ -39,16 +39,16 @@ const char *tproductsettingsTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
   if (producttypeFilter_ > 0)
-    condition_ = orlix_sql::format("(producttypeid = %lld)", ll(producttypeFilter_));
+    condition_ = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
   if (cardtypeFilter_ > 0) {
     if (!condition_.empty()) condition_ += " AND ";
-    condition_ += orlix_sql::format("(cardtype = %lld)", ll(cardtypeFilter_));
+    condition_ += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
   }
   return condition_.c_str();
 }
 
 const char *tproductsettingsTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
   return orderText_.c_str();
 }
 
@@ -66,11 +66,11 @@ void tproductsettingsTable::onreset() {
 
 int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tproductsetting_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->producttypeid = orlix_sql::columnInt64(row, 1);
-  record->cardtype = orlix_sql::columnInt64(row, 2);
-  record->quantity = orlix_sql::columnInt(row, 3);
-  record->duration = orlix_sql::columnInt(row, 4);
+  record->IID = kel_db::columnInt64(row, 0);
+  record->producttypeid = kel_db::columnInt64(row, 1);
+  record->cardtype = kel_db::columnInt64(row, 2);
+  record->quantity = kel_db::columnInt(row, 3);
+  record->duration = kel_db::columnInt(row, 4);
   *out = record.release();
   return 1;
 }
@@ -102,7 +102,7 @@ int64_t tproductsettingsTable::otherRowOfPair(int64_t producttypeid, int64_t car
                                               int64_t exceptIID) {
   // Read from the table rather than the cache: a row added earlier in the
   // same transaction is not in the cache until the commit.
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "SELECT IID FROM %s WHERE producttypeid=%lld AND cardtype=%lld AND IID<>%lld LIMIT 1",
       kTableName, ll(producttypeid), ll(cardtype), ll(exceptIID));
   std::vector<int64_t> found;
@@ -120,7 +120,7 @@ int64_t tproductsettingsTable::append(const tproductsetting_record *record, int 
                  ll(record->producttypeid), ll(record->cardtype));
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName, ll(record->producttypeid),
       ll(record->cardtype), record->quantity, record->duration);
   if (db()->execUpdate(sql.c_str()) != 1) return -1;
@@ -137,7 +137,7 @@ int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_recor
                  ll(record->producttypeid), ll(record->cardtype));
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET producttypeid=%lld,cardtype=%lld,quantity=%d,duration=%d WHERE iid=%lld",
       kTableName, ll(record->producttypeid), ll(record->cardtype), record->quantity,
       record->duration, ll(iid));
@@ -152,7 +152,7 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
     return erNotExist;
   }
   reset();
-  condition_ = orlix_sql::format("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
+  condition_ = kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
                                  ll(record->cardtype));
   clearParams();
 

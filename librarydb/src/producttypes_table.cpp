@@ -4,7 +4,7 @@
 #include "card_caches_store.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <memory>
 
@@ -42,7 +42,7 @@ const char *tproducttypesTable::onGetQueryFilter() {
 }
 
 const char *tproducttypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
   return orderText_.c_str();
 }
 
@@ -60,11 +60,11 @@ void tproducttypesTable::onreset() {
 
 int tproducttypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   auto record = std::make_unique<tproducttype_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->price = orlix_sql::columnInt(row, 1);
-  record->status = orlix_sql::columnInt(row, 2);
-  record->typeName = orlix_sql::columnText(row, 3);
-  record->description = orlix_sql::columnText(row, 4);
+  record->IID = kel_db::columnInt64(row, 0);
+  record->price = kel_db::columnInt(row, 1);
+  record->status = kel_db::columnInt(row, 2);
+  record->typeName = kel_db::columnText(row, 3);
+  record->description = kel_db::columnText(row, 4);
   *out = record.release();
   return 1;
 }
@@ -79,12 +79,12 @@ int64_t tproducttypesTable::append(const tproducttype_record *record, int return
   if (!typeNameFits(*record)) return -1;
   const std::string sql =
       record->IID > 0
-          ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
+          ? kel_db::formatSql("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
                               static_cast<long long>(record->IID), record->price, record->status)
-          : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,?,?)", kTableName, record->price,
+          : kel_db::formatSql("INSERT INTO %s VALUES(NULL,%d,%d,?,?)", kTableName, record->price,
                               record->status);
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   const int64_t newIID = lastIID();
   // Products added inside a transaction are looked up before the commit.
@@ -106,10 +106,10 @@ int tproducttypesTable::updateRecord(int64_t iid, const tproducttype_record *rec
   }
   if (!typeNameFits(*record)) return -1;
   const std::string sql =
-      orlix_sql::format("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
+      kel_db::formatSql("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
                         kTableName, record->price, static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   if (db() == currentSharedConnection() && transactionOpen(db())) {
     if (tproducttype_record *cached = productTypeCacheForWrite().find(iid)) {
@@ -139,7 +139,7 @@ int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t 
   reset();
   condition_ = "typename=?";
   clearParams();
-  addParam(orlix_sql::textParam(record->typeName));
+  addParam(kel_db::textParam(record->typeName));
 
   int result = erNotExist;
   if (open() > 0) {

@@ -4,7 +4,7 @@
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 // A new Table on the shared connection, or null with an Error line when there
 // is no connection. Writes "<factoryName>() result = 0x..." either way.

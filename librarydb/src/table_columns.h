@@ -1,0 +1,133 @@
+// One description per table: each column's name, SQL type, indexes, the
+// record field it fills, the order value that sorts by it and its place in
+// the table's search text. The schema descriptor, the row reader, the order
+// texts and the searched columns are all made from it, so that a column is
+// named in one place.
+#pragma once
+
+#include "kel_common/strings_types.h"
+#include "kel_db/table_res.h"
+#include "statement_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace orlix_columns {
+
+using Bytes = std::vector<unsigned char>;
+
+// The record field a column fills; std::monostate for a column that no field
+// of the record holds.
+template <class Record>
+using Field = std::variant<std::monostate, int64_t Record::*, int Record::*, uint64_t Record::*,
+                           std::string Record::*, GUID Record::*, Bytes Record::*>;
+
+template <class Record> struct Column {
+  const char *name;
+  const char *type; // SQL type text as the table is created with it
+  Field<Record> field;
+  int singleIndex = 0; // 1: an index on this column alone
+  int sortOrder = 0;   // the order value (setOrderBy) that sorts by this column; 0 none
+  int searchRank = 0;  // place in the search text's condition, from 1; 0 not searched
+  std::array<uint8_t, 5> indexGroups = {}; // membership in the composite index groups
+};
+
+// The schema descriptor's columns, in the description's (storage) order.
+template <class Record, size_t N>
+constexpr std::array<TTableColumnRes, N> schemaColumns(const Column<Record> (&columns)[N]) {
+  std::array<TTableColumnRes, N> schema{};
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t g = 0; g < 5; ++g)
+      schema[i].indexGroups[g] = columns[i].indexGroups[g];
+    schema[i].singleIndex = columns[i].singleIndex;
+    schema[i].name = columns[i].name;
+    schema[i].type = columns[i].type;
+  }
+  return schema;
+}
+
+// The name of the column that the order value sorts by, or null.
+template <class Record>
+const char *orderColumn(std::span<const Column<Record>> columns, int order) {
+  if (order == 0) return nullptr;
+  for (const Column<Record> &column : columns)
+    if (column.sortOrder == order) return column.name;
+  return nullptr;
+}
+
+// The searched columns in their place in the search condition.
+template <class Record>
+std::vector<const char *> searchedColumns(std::span<const Column<Record>> columns) {
+  std::vector<const Column<Record> *> searched;
+  for (const Column<Record> &column : columns)
+    if (column.searchRank > 0) searched.push_back(&column);
+  std::sort(searched.begin(), searched.end(),
+            [](const auto *a, const auto *b) { return a->searchRank < b->searchRank; });
+  std::vector<const char *> names;
+  for (const auto *column : searched)
+    names.push_back(column->name);
+  return names;
+}
+
+// Value readers of one row column; NULL reads as zero, "" or no bytes, and a
+// GUID column that does not hold exactly 16 bytes as the zero GUID.
+void readValue(sqlite3_stmt *row, int position, int64_t &value);
+void readValue(sqlite3_stmt *row, int position, int &value);
+void readValue(sqlite3_stmt *row, int position, uint64_t &value);
+void readValue(sqlite3_stmt *row, int position, std::string &value);
+void readValue(sqlite3_stmt *row, int position, GUID &value);
+void readValue(sqlite3_stmt *row, int position, Bytes &value);
+
+// Fills records from rows, finding each described column by its name in the
+// row's statement (SELECT *, "table.*" joins and explicit lists alike).
+// Extra names are columns a statement adds beyond the table's own (a join's
+// columns); their positions come from extraPosition.
+template <class Record> class RowReader {
+public:
+  explicit RowReader(std::span<const Column<Record>> columns,
+                     std::initializer_list<const char *> extras = {})
+      : columns_(columns), cache_(namesOf(columns, extras).data(), columns.size() + extras.size()) {
+  }
+
+  // False when a column of the description is missing from the statement.
+  bool read(sqlite3_stmt *row, Record &record) {
+    const std::vector<int> &positions = cache_.positions(row);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      const int position = positions[i];
+      if (position < 0) return false;
+      std::visit(
+          [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+              readValue(row, position, record.*member);
+          },
+          columns_[i].field);
+    }
+    return true;
+  }
+
+  // Where the statement holds the extra name of that index, or -1.
+  int extraPosition(sqlite3_stmt *row, size_t extra) {
+    return cache_.positions(row)[columns_.size() + extra];
+  }
+
+private:
+  static std::vector<const char *> namesOf(std::span<const Column<Record>> columns,
+                                           std::initializer_list<const char *> extras) {
+    std::vector<const char *> names;
+    for (const Column<Record> &column : columns)
+      names.push_back(column.name);
+    names.insert(names.end(), extras.begin(), extras.end());
+    return names;
+  }
+
+  std::span<const Column<Record>> columns_;
+  StatementColumns cache_;
+};
+
+} // namespace orlix_columns
