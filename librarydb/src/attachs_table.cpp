@@ -1,8 +1,8 @@
 // tattachs_table: hooks, filters and changes of the attachments table.
 #include "orlix_db/attachs_table.h"
 
-#include "library_sql.h"
 #include "kel_common/log.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -1,11 +1,11 @@
 // tbooksTable: storing, changing, moving, tagging and deleting books.
 #include "orlix_db/books_table.h"
 
-#include "library_sql.h"
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_exports.h"
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
+#include "library_sql.h"
 
 #include <algorithm>
 #include <set>
@@ -239,7 +239,7 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   for (int start = 0; start < count; start += kIDsPerStatement) {
     std::string list;
     kel_db::appendIIDList(list, folderIIDs + start,
-                 static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
+                          static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
     const std::string select =
         formatSql("SELECT IID FROM %s WHERE folderid IN (", kTableName) + list + ")";
     const std::string remove =

@@ -5,6 +5,8 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 
@@ -33,7 +35,8 @@ const char *tcardtypesTable::onGetQueryFilter() {
 }
 
 const char *tcardtypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
+  const char *column = orlix_columns::orderColumn(cardtypes_columns(), order_);
+  orderText_ = column != nullptr ? kel_db::formatSql("%s.%s", kTableName, column) : std::string();
   return orderText_.c_str();
 }
 
@@ -50,19 +53,8 @@ void tcardtypesTable::onreset() {
 }
 
 int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tcardtype_record>();
-  record->IID = kel_db::columnInt64(row, 0);
-  record->consumeType = kel_db::columnInt(row, 1);
-  record->cycleUnitType = kel_db::columnInt(row, 2);
-  record->defaultNumber = kel_db::columnInt(row, 3);
-  record->defaultDuration = kel_db::columnInt(row, 4);
-  record->account = kel_db::columnInt(row, 5);
-  record->maxbookskeep = kel_db::columnInt(row, 6);
-  record->status = kel_db::columnInt(row, 7);
-  record->typeName = kel_db::columnText(row, 8);
-  record->description = kel_db::columnText(row, 9);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tcardtype_record> reader(cardtypes_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- operations ----

@@ -321,8 +321,7 @@ int tmembersTable::getCardRemainTimes(const GUID *personid, const char *cardid) 
   const std::string sql =
       kel_db::formatSql("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
   const std::string number = cardid;
-  const _TParamContentType params[] = {kel_db::guidParam(*personid),
-                                       kel_db::textParam(number)};
+  const _TParamContentType params[] = {kel_db::guidParam(*personid), kel_db::textParam(number)};
   struct tremain {
     bool found = false;
     int value = -1;

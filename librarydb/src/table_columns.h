@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kel_common/strings_types.h"
+#include "kel_db/record.h"
 #include "kel_db/table_res.h"
 #include "statement_columns.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -50,6 +52,18 @@ constexpr std::array<TTableColumnRes, N> schemaColumns(const Column<Record> (&co
     schema[i].type = columns[i].type;
   }
   return schema;
+}
+
+// A table's schema descriptor over the columns made by schemaColumns.
+template <size_t N>
+constexpr TTableRes tableRes(const char *name, const std::array<TTableColumnRes, N> &schema,
+                             TTableCreateHook onCreate, TTableUpgradeHook onUpgrade) {
+  return {.tableName = name,
+          .columnCount = static_cast<int>(N),
+          .columns = schema.data(),
+          .onCreate = onCreate,
+          .onUpgrade = onUpgrade,
+          .versionAction = nullptr};
 }
 
 // The name of the column that the order value sorts by, or null.
@@ -109,6 +123,15 @@ public:
           columns_[i].field);
     }
     return true;
+  }
+
+  // onReadRecord of a table: a new record from the row into *out; 1, or -1
+  // (and no record) when a described column is missing.
+  int readNew(sqlite3_stmt *row, trecordobject **out) {
+    auto record = std::make_unique<Record>();
+    if (!read(row, *record)) return -1;
+    *out = record.release();
+    return 1;
   }
 
   // Where the statement holds the extra name of that index, or -1.
