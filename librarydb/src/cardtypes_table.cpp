@@ -35,8 +35,7 @@ const char *tcardtypesTable::onGetQueryFilter() {
 }
 
 const char *tcardtypesTable::getQueryOrder() {
-  const char *column = orlix_columns::orderColumn(cardtypes_columns(), order_);
-  orderText_ = column != nullptr ? kel_db::formatSql("%s.%s", kTableName, column) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, cardtypes_columns(), order_);
   return orderText_.c_str();
 }
 

@@ -8,6 +8,8 @@
 #include "library_lifetime.h"
 #include "library_sql.h"
 #include "operators_password.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -55,8 +57,7 @@ const char *tusersTable::onGetQueryFilter() {
   // Enclosed as a whole, so that a time range applies to matches in the name
   // as well as in the description.
   if (!searchText_.empty()) {
-    const char *const columns[] = {"username", "description"};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)), searchText_));
+    join(orlix_columns::searchCondition(uesrstb_columns(), searchText_));
   }
   if (regTimeFrom_ != regTimeTo_) {
     if (regTimeFrom_ != 0) join(kel_db::formatSql("(regTime >= %llu)", ull(regTimeFrom_)));
@@ -69,10 +70,7 @@ const char *tusersTable::onGetQueryFilter() {
 }
 
 const char *tusersTable::getQueryOrder() {
-  if (order_ == USERS_ORDER_IID)
-    orderText_ = std::string(kTableName) + ".IID";
-  else
-    orderText_.clear();
+  orderText_ = orlix_columns::orderText(kTableName, uesrstb_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -94,19 +92,8 @@ void tusersTable::onreset() {
 }
 
 int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tuser_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  const void *personid = sqlite3_column_blob(row, 1);
-  if (personid != nullptr && sqlite3_column_bytes(row, 1) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->personid, personid, sizeof(GUID));
-  record->username = kel_db::columnText(row, 2);
-  record->password = kel_db::columnText(row, 3);
-  record->usertype = sqlite3_column_int(row, 4);
-  record->permission = sqlite3_column_int(row, 5);
-  record->regTime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->description = kel_db::columnText(row, 7);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tuser_record> reader(uesrstb_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

@@ -5,6 +5,8 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -46,8 +48,7 @@ const char *tlogTable::onGetQueryFilter() {
     condition += part;
   };
   if (!filter_.searchText.empty()) {
-    const char *const columns[] = {"description"};
-    join(orlix_sql::containsCondition(columns, 1, filter_.searchText));
+    join(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
   }
   const uint64_t from = filter_.logTimeFrom;
   const uint64_t to = filter_.logTimeTo;
@@ -62,20 +63,7 @@ const char *tlogTable::onGetQueryFilter() {
 }
 
 const char *tlogTable::getQueryOrder() {
-  switch (filter_.order) {
-  case LOG_ORDER_IID:
-    orderText_ = std::string(kTableName) + ".IID";
-    break;
-  case LOG_ORDER_LOGTYPE:
-    orderText_ = "logtype";
-    break;
-  case LOG_ORDER_LOGTIME:
-    orderText_ = "logtime";
-    break;
-  default:
-    orderText_.clear();
-    break;
-  }
+  orderText_ = orlix_columns::orderText(kTableName, logtb_columns(), filter_.order);
   return orderText_.c_str();
 }
 
@@ -94,14 +82,8 @@ void tlogTable::onreset() {
 }
 
 int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tlog_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->username = kel_db::columnText(row, 1);
-  record->logtype = sqlite3_column_int(row, 2);
-  record->logtime = static_cast<uint64_t>(sqlite3_column_int64(row, 3));
-  record->description = kel_db::columnText(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tlog_record> reader(logtb_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

@@ -8,6 +8,8 @@
 #include "library_lifetime.h"
 #include "library_sql.h"
 #include "orlix_db/card_caches.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 #include <vector>
@@ -48,7 +50,7 @@ const char *tproductsettingsTable::onGetQueryFilter() {
 }
 
 const char *tproductsettingsTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, productsettings_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -65,14 +67,8 @@ void tproductsettingsTable::onreset() {
 }
 
 int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tproductsetting_record>();
-  record->IID = kel_db::columnInt64(row, 0);
-  record->producttypeid = kel_db::columnInt64(row, 1);
-  record->cardtype = kel_db::columnInt64(row, 2);
-  record->quantity = kel_db::columnInt(row, 3);
-  record->duration = kel_db::columnInt(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tproductsetting_record> reader(productsettings_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

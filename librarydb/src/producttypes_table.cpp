@@ -5,6 +5,8 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 
@@ -42,7 +44,7 @@ const char *tproducttypesTable::onGetQueryFilter() {
 }
 
 const char *tproducttypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? kel_db::formatSql("%s.IID", kTableName) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, producttypes_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -59,14 +61,8 @@ void tproducttypesTable::onreset() {
 }
 
 int tproducttypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tproducttype_record>();
-  record->IID = kel_db::columnInt64(row, 0);
-  record->price = kel_db::columnInt(row, 1);
-  record->status = kel_db::columnInt(row, 2);
-  record->typeName = kel_db::columnText(row, 3);
-  record->description = kel_db::columnText(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tproducttype_record> reader(producttypes_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- operations ----

@@ -8,6 +8,7 @@
 #include "kel_common/strings_types.h"
 #include "kel_db/record.h"
 #include "kel_db/table_res.h"
+#include "library_sql.h"
 #include "statement_columns.h"
 
 #include <algorithm>
@@ -75,6 +76,17 @@ const char *orderColumn(std::span<const Column<Record>> columns, int order) {
   return nullptr;
 }
 
+// The order text of an order value: "<table>.IID" for the key (named with
+// its table, as joins have several), the bare column name for any other
+// column, "" for none.
+template <class Record>
+std::string orderText(const char *table, std::span<const Column<Record>> columns, int order) {
+  const char *column = orderColumn(columns, order);
+  if (column == nullptr) return std::string();
+  if (std::strcmp(column, "IID") == 0) return std::string(table) + ".IID";
+  return column;
+}
+
 // The searched columns in their place in the search condition.
 template <class Record>
 std::vector<const char *> searchedColumns(std::span<const Column<Record>> columns) {
@@ -87,6 +99,14 @@ std::vector<const char *> searchedColumns(std::span<const Column<Record>> column
   for (const auto *column : searched)
     names.push_back(column->name);
   return names;
+}
+
+// The search text's condition over the searched columns (library_sql.h).
+template <class Record>
+std::string searchCondition(std::span<const Column<Record>> columns, const std::string &text,
+                            orlix_sql::LikeEscape escape = orlix_sql::LikeEscape::whenNeeded) {
+  const std::vector<const char *> names = searchedColumns(columns);
+  return orlix_sql::containsCondition(names.data(), static_cast<int>(names.size()), text, escape);
 }
 
 // Value readers of one row column; NULL reads as zero, "" or no bytes, and a

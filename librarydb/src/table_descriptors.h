@@ -37,3 +37,7 @@ TTableRes *productsettings_table_res(); // "productsettings"
 // The column descriptions the descriptors above are made from; the tables'
 // row readers, order texts and searched columns use the same.
 std::span<const orlix_columns::Column<tcardtype_record>> cardtypes_columns();
+std::span<const orlix_columns::Column<tproducttype_record>> producttypes_columns();
+std::span<const orlix_columns::Column<tproductsetting_record>> productsettings_columns();
+std::span<const orlix_columns::Column<tuser_record>> uesrstb_columns();
+std::span<const orlix_columns::Column<tlog_record>> logtb_columns();
