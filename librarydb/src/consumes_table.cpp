@@ -6,6 +6,8 @@
 #include "kel_common/strings.h"
 #include "kel_datetime/datetime.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -126,33 +128,16 @@ const char *tconsumesTable::onGetQueryFilter() {
 }
 
 const char *tconsumesTable::getQueryOrder() {
+  // Two orders sort by the member's columns; the others by the table's own.
   switch (filter_.order) {
-  case CONSUMES_ORDER_IID:
-    orderText_ = std::string(kTableName) + ".IID";
-    break;
   case CONSUMES_ORDER_MEMBERNAME:
     orderText_ = std::string(kMembersTable) + ".membername";
     break;
   case CONSUMES_ORDER_CARDID:
     orderText_ = std::string(kMembersTable) + ".cardid";
     break;
-  case CONSUMES_ORDER_CONSUMETYPE:
-    orderText_ = "consumetype";
-    break;
-  case CONSUMES_ORDER_ACCOUNT:
-    orderText_ = "account";
-    break;
-  case CONSUMES_ORDER_DISCOUNT:
-    orderText_ = "discount";
-    break;
-  case CONSUMES_ORDER_QUANTITY:
-    orderText_ = "productquantity";
-    break;
-  case CONSUMES_ORDER_CONSUMETIME:
-    orderText_ = "consumetime";
-    break;
   default:
-    orderText_.clear();
+    orderText_ = orlix_columns::orderText(kTableName, consumes_columns(), filter_.order);
     break;
   }
   return orderText_.c_str();
@@ -173,28 +158,12 @@ void tconsumesTable::onreset() {
 }
 
 int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tconsume_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = kel_db::columnText(row, 2);
-  record->consumetype = sqlite3_column_int(row, 3);
-  record->account = sqlite3_column_int(row, 4);
-  record->discount = sqlite3_column_int(row, 5);
-  record->consumetime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->productquantity = sqlite3_column_int(row, 7);
-  record->producstarttime = static_cast<uint64_t>(sqlite3_column_int64(row, 8));
-  record->productendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 9));
-  record->cardRemainTimes = sqlite3_column_int(row, 10);
-  record->description = kel_db::columnText(row, 11);
-  // The member's columns come with the joined record query only (a reload
-  // reads the stored columns alone).
-  if (sqlite3_column_count(row) > 14) {
-    record->membername = kel_db::columnText(row, 12);
-    record->telnumber = kel_db::columnText(row, 13);
-    record->cardtype = sqlite3_column_int64(row, 14);
-  }
-  *out = record.release();
-  return 1;
+  // The record query joins the member's values.
+  static orlix_columns::RowReader<tconsume_record> reader(
+      consumes_columns(), {{"membername", "", &tconsume_record::membername},
+                           {"telnumber", "", &tconsume_record::telnumber},
+                           {"cardtype", "", &tconsume_record::cardtype}});
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

@@ -5,6 +5,8 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -98,10 +100,7 @@ const char *tdepositTable::onGetQueryFilter() {
 }
 
 const char *tdepositTable::getQueryOrder() {
-  if (filter_.order == DEPOSIT_ORDER_IID)
-    orderText_ = std::string(kTableName) + ".IID";
-  else
-    orderText_.clear();
+  orderText_ = orlix_columns::orderText(kTableName, deposit_columns(), filter_.order);
   return orderText_.c_str();
 }
 
@@ -120,22 +119,11 @@ void tdepositTable::onreset() {
 }
 
 int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tdeposit_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = kel_db::columnText(row, 2);
-  record->producttypeid = sqlite3_column_int(row, 3);
-  record->totalquantity = sqlite3_column_int(row, 4);
-  record->instorage = sqlite3_column_int(row, 5);
-  record->expiredtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  // The joined names come with the record query only (a reload reads the
-  // stored columns alone).
-  if (sqlite3_column_count(row) > 8) {
-    record->producttypeName = kel_db::columnText(row, 7);
-    record->membername = kel_db::columnText(row, 8);
-  }
-  *out = record.release();
-  return 1;
+  // The record query joins the product type's and the member's names.
+  static orlix_columns::RowReader<tdeposit_record> reader(
+      deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
+                          {"membername", "", &tdeposit_record::membername}});
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

@@ -5,6 +5,8 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -17,7 +19,6 @@ constexpr char kTableName[] = "his";
 constexpr char kMembersTable[] = "members";
 constexpr char kBooksTable[] = "books";
 constexpr char kErrorLocation[] = "histable";
-constexpr int kStoredColumns = 11;
 
 unsigned long long ull(uint64_t value) {
   return static_cast<unsigned long long>(value);
@@ -136,21 +137,11 @@ const char *thisTable::getQueryOrder() {
   if (!joined_ &&
       (order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN))
     KEL_Error(0, kErrorLocation, __LINE__);
+  // Three orders sort by the joined tables' columns; the others by the
+  // table's own.
   switch (order) {
-  case HIS_ORDER_IID:
-    orderText_ = column(kTableName, "IID");
-    break;
   case HIS_ORDER_MEMBERNAME:
     orderText_ = column(kMembersTable, "membername");
-    break;
-  case HIS_ORDER_ACTION:
-    orderText_ = "action";
-    break;
-  case HIS_ORDER_STATUS:
-    orderText_ = "status";
-    break;
-  case HIS_ORDER_EVENTTIME:
-    orderText_ = "eventtime";
     break;
   case HIS_ORDER_BOOKNAME:
     orderText_ = column(kBooksTable, "bookname");
@@ -158,11 +149,8 @@ const char *thisTable::getQueryOrder() {
   case HIS_ORDER_ISBN:
     orderText_ = column(kBooksTable, "isbn");
     break;
-  case HIS_ORDER_RTIME:
-    orderText_ = "rtime";
-    break;
   default:
-    orderText_.clear();
+    orderText_ = orlix_columns::orderText(kTableName, his_columns(), order);
     break;
   }
   return orderText_.c_str();
@@ -183,29 +171,12 @@ void thisTable::onreset() {
 }
 
 int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<t_his_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->bookid = sqlite3_column_int64(row, 1);
-  const void *borrower = sqlite3_column_blob(row, 2);
-  if (borrower != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->borrower, borrower, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, kTableName, __LINE__);
-  record->cardid = kel_db::columnText(row, 3);
-  record->action = sqlite3_column_int(row, 4);
-  record->status = sqlite3_column_int(row, 5);
-  record->eventtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->rtime = static_cast<uint64_t>(sqlite3_column_int64(row, 7));
-  record->due = sqlite3_column_int(row, 8);
-  record->payment = sqlite3_column_int(row, 9);
-  record->description = kel_db::columnText(row, 10);
-  if (joined_ && sqlite3_column_count(row) > kStoredColumns + 2) {
-    record->membername = kel_db::columnText(row, kStoredColumns);
-    record->bookname = kel_db::columnText(row, kStoredColumns + 1);
-    record->isbn = kel_db::columnText(row, kStoredColumns + 2);
-  }
-  *out = record.release();
-  return 1;
+  // The joined record query adds the member's name and the book's title and ISBN.
+  static orlix_columns::RowReader<t_his_record> reader(
+      his_columns(), {{"membername", "", &t_his_record::membername},
+                      {"bookname", "", &t_his_record::bookname},
+                      {"ISBN", "", &t_his_record::isbn}});
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 namespace orlix_columns {
 
@@ -24,8 +25,7 @@ int findColumn(sqlite3_stmt *statement, const char *name, int hint) {
   return -1;
 }
 
-StatementColumns::StatementColumns(const char *const *names, size_t count)
-    : names_(names, names + count) {}
+StatementColumns::StatementColumns(std::vector<const char *> names) : names_(std::move(names)) {}
 
 bool StatementColumns::matches(const Entry &entry, sqlite3_stmt *row) const {
   if (entry.statement != row) return false;

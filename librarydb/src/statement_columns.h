@@ -23,7 +23,7 @@ int findColumn(sqlite3_stmt *statement, const char *name, int hint);
 // One thread at a time, as every table object.
 class StatementColumns {
 public:
-  StatementColumns(const char *const *names, size_t count);
+  explicit StatementColumns(std::vector<const char *> names);
 
   // The position of each name in the row's statement, -1 for an absent one.
   const std::vector<int> &positions(sqlite3_stmt *row);

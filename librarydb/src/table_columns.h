@@ -120,27 +120,25 @@ void readValue(sqlite3_stmt *row, int position, Bytes &value);
 
 // Fills records from rows, finding each described column by its name in the
 // row's statement (SELECT *, "table.*" joins and explicit lists alike).
-// Extra names are columns a statement adds beyond the table's own (a join's
-// columns); their positions come from extraPosition.
+// Joined columns are those a table's record query adds from other tables:
+// they are filled when the statement has them (a reload reads the stored
+// columns alone).
 template <class Record> class RowReader {
 public:
   explicit RowReader(std::span<const Column<Record>> columns,
-                     std::initializer_list<const char *> extras = {})
-      : columns_(columns), cache_(namesOf(columns, extras).data(), columns.size() + extras.size()) {
-  }
+                     std::initializer_list<Column<Record>> joined = {})
+      : columns_(columns), joined_(joined), cache_(namesOf(columns, joined_)) {}
 
   // False when a column of the description is missing from the statement.
   bool read(sqlite3_stmt *row, Record &record) {
     const std::vector<int> &positions = cache_.positions(row);
     for (size_t i = 0; i < columns_.size(); ++i) {
-      const int position = positions[i];
-      if (position < 0) return false;
-      std::visit(
-          [&](auto member) {
-            if constexpr (!std::is_same_v<decltype(member), std::monostate>)
-              readValue(row, position, record.*member);
-          },
-          columns_[i].field);
+      if (positions[i] < 0) return false;
+      fill(row, positions[i], columns_[i].field, record);
+    }
+    for (size_t i = 0; i < joined_.size(); ++i) {
+      const int position = positions[columns_.size() + i];
+      if (position >= 0) fill(row, position, joined_[i].field, record);
     }
     return true;
   }
@@ -154,22 +152,28 @@ public:
     return 1;
   }
 
-  // Where the statement holds the extra name of that index, or -1.
-  int extraPosition(sqlite3_stmt *row, size_t extra) {
-    return cache_.positions(row)[columns_.size() + extra];
+private:
+  static void fill(sqlite3_stmt *row, int position, const Field<Record> &field, Record &record) {
+    std::visit(
+        [&](auto member) {
+          if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+            readValue(row, position, record.*member);
+        },
+        field);
   }
 
-private:
   static std::vector<const char *> namesOf(std::span<const Column<Record>> columns,
-                                           std::initializer_list<const char *> extras) {
+                                           const std::vector<Column<Record>> &joined) {
     std::vector<const char *> names;
     for (const Column<Record> &column : columns)
       names.push_back(column.name);
-    names.insert(names.end(), extras.begin(), extras.end());
+    for (const Column<Record> &column : joined)
+      names.push_back(column.name);
     return names;
   }
 
   std::span<const Column<Record>> columns_;
+  std::vector<Column<Record>> joined_;
   StatementColumns cache_;
 };
 

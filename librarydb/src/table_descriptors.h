@@ -41,3 +41,7 @@ std::span<const orlix_columns::Column<tproducttype_record>> producttypes_columns
 std::span<const orlix_columns::Column<tproductsetting_record>> productsettings_columns();
 std::span<const orlix_columns::Column<tuser_record>> uesrstb_columns();
 std::span<const orlix_columns::Column<tlog_record>> logtb_columns();
+std::span<const orlix_columns::Column<tattachs_record>> attachs_columns();
+std::span<const orlix_columns::Column<tdeposit_record>> deposit_columns();
+std::span<const orlix_columns::Column<tconsume_record>> consumes_columns();
+std::span<const orlix_columns::Column<t_his_record>> his_columns();

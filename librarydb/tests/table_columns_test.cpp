@@ -21,6 +21,7 @@ public:
   uint64_t time = 0;
   std::string title;
   GUID owner = {};
+  std::string otherTitle; // joined from the table "other"
   std::vector<unsigned char> picture;
 };
 
@@ -73,7 +74,7 @@ protected:
 };
 
 TEST_F(TableColumnsTest, ColumnsAreFoundByNameInEveryStatementShape) {
-  orlix_columns::RowReader<R> reader(kColumns, {"membername"});
+  orlix_columns::RowReader<R> reader(kColumns, {{"membername", "", &R::otherTitle}});
   const char *const statements[] = {
       "SELECT * FROM sample",
       "SELECT spare,picture,owner,title,time,count,IID FROM sample",
@@ -94,6 +95,9 @@ TEST_F(TableColumnsTest, ColumnsAreFoundByNameInEveryStatementShape) {
       EXPECT_EQ(rows[0].title, "小熊") << sql;
       EXPECT_EQ(rows[0].owner.Data1, 0x03020100u) << sql;
       EXPECT_EQ(rows[0].picture, (std::vector<unsigned char>{0xFF, 0xD8})) << sql;
+      // The joined column is filled where the statement has it.
+      const bool joined = std::strstr(sql, "AS membername") != nullptr;
+      EXPECT_EQ(rows[0].otherTitle, joined ? "other title" : "") << sql;
     }
   }
 }
