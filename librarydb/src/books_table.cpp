@@ -7,6 +7,8 @@
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -24,26 +26,6 @@ namespace {
 constexpr int kWindowSize = 10;
 constexpr char kTableName[] = "books";
 constexpr char kBookFolderTable[] = "ffolder";
-constexpr int kColumnCount = 28;
-
-// Order texts by order value; 0 and unknown values give IID order.
-constexpr const char *kOrderTexts[] = {
-    "",           "IID",         "libiid",    "bookname",      "bookstatus",   "shelfno",
-    "positionid", "authors",     "publisher", "publisheddate", "printdate",    "ISBN",
-    "booksize",   "description", "owner",     "folderid",      "brrowedtimes", "translators",
-    "edition",    "lang",        "paper",     "pack",          "impression",   "pages",
-    "wordnumber", "price",       "borrower"};
-
-// A GUID column that does not hold exactly 16 bytes reads as the zero GUID.
-GUID columnGUID(sqlite3_stmt *row, int column) {
-  GUID guid = {};
-  const void *bytes = sqlite3_column_blob(row, column);
-  if (bytes != nullptr && sqlite3_column_bytes(row, column) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&guid, bytes, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, "bookstable", __LINE__);
-  return guid;
-}
 
 std::string joined(const std::vector<std::string> &parts, const char *separator) {
   std::string text;
@@ -187,10 +169,8 @@ const char *tbooksTable::onGetQueryFilter() {
   if (!filter_.searchText.empty()) {
     // The text is found as it was typed: "%" and "_" are escaped so that
     // they match themselves, and %q doubles single quotes.
-    static const char *const kSearched[] = {"ISBN",      "libiid",  "bookname",   "description",
-                                            "publisher", "authors", "translators"};
-    parts.push_back(containsCondition(kSearched, static_cast<int>(std::size(kSearched)),
-                                      filter_.searchText, LikeEscape::always));
+    parts.push_back(
+        orlix_columns::searchCondition(books_columns(), filter_.searchText, LikeEscape::always));
   }
   if (!filter_.folderISBN.empty()) {
     parts.emplace_back("(ISBN=?)");
@@ -209,9 +189,8 @@ const char *tbooksTable::onGetQueryFilter() {
 }
 
 const char *tbooksTable::getQueryOrder() {
-  const int order = filter_.orderBy;
-  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts))) return "";
-  return kOrderTexts[order];
+  const char *column = orlix_columns::orderColumn(books_columns(), filter_.orderBy);
+  return column != nullptr ? column : "";
 }
 
 const char *tbooksTable::getFieldsStr() {
@@ -228,40 +207,8 @@ void tbooksTable::onreset() {
 }
 
 int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  if (sqlite3_column_count(row) < kColumnCount) return -1;
-  auto record = std::make_unique<tbook_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->folderid = sqlite3_column_int64(row, 1);
-  record->libiid = kel_db::columnText(row, 2);
-  record->bookguid = columnGUID(row, 3);
-  record->shelfno = sqlite3_column_int(row, 4);
-  record->positionid = sqlite3_column_int64(row, 5);
-  record->bookstatus = sqlite3_column_int(row, 6);
-  record->ISBN = kel_db::columnText(row, 7);
-  record->brrowedtimes = sqlite3_column_int(row, 8);
-  record->bookname = kel_db::columnText(row, 9);
-  record->authors = kel_db::columnText(row, 10);
-  record->translators = kel_db::columnText(row, 11);
-  record->publisher = kel_db::columnText(row, 12);
-  record->edition = sqlite3_column_int(row, 13);
-  record->publisheddate = static_cast<uint64_t>(sqlite3_column_int64(row, 14));
-  record->printdate = static_cast<uint64_t>(sqlite3_column_int64(row, 15));
-  record->booksize = sqlite3_column_int(row, 16);
-  record->lang = sqlite3_column_int(row, 17);
-  record->paper = sqlite3_column_int(row, 18);
-  record->pack = sqlite3_column_int(row, 19);
-  record->impression = sqlite3_column_int(row, 20);
-  record->pages = sqlite3_column_int(row, 21);
-  record->wordnumber = sqlite3_column_int(row, 22);
-  record->price = sqlite3_column_int(row, 23);
-  record->borrower = columnGUID(row, 24);
-  record->owner = columnGUID(row, 25);
-  const auto *icon = static_cast<const unsigned char *>(sqlite3_column_blob(row, 26));
-  const int iconSize = sqlite3_column_bytes(row, 26);
-  if (icon != nullptr && iconSize > 0) record->icon.assign(icon, icon + iconSize);
-  record->description = kel_db::columnText(row, 27);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tbook_record> reader(books_columns(), {}, "bookstable");
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
@@ -306,7 +253,7 @@ void tbooksTable::setISBN(const char *isbn) {
 
 void tbooksTable::setOrderBy(int order) {
   KEL_Log_Info("tbooksTable::setOrderBy(%d)", order);
-  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts)))
+  if (order != 0 && orlix_columns::orderColumn(books_columns(), order) == nullptr)
     KEL_Log_Warning("tbooksTable::setOrderBy(),unknown order %d, books come in IID order", order);
   filter_.orderBy = order;
 }

@@ -173,9 +173,11 @@ void thisTable::onreset() {
 int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   // The joined record query adds the member's name and the book's title and ISBN.
   static orlix_columns::RowReader<t_his_record> reader(
-      his_columns(), {{"membername", "", &t_his_record::membername},
-                      {"bookname", "", &t_his_record::bookname},
-                      {"ISBN", "", &t_his_record::isbn}});
+      his_columns(),
+      {{"membername", "", &t_his_record::membername},
+       {"bookname", "", &t_his_record::bookname},
+       {"ISBN", "", &t_his_record::isbn}},
+      kTableName);
   return reader.readNew(row, out);
 }
 

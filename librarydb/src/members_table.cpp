@@ -4,6 +4,8 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -70,9 +72,7 @@ const char *tmembersTable::onGetQueryFilter() {
   if (filter_.cardendtime != 0)
     join(kel_db::formatSql("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
   if (!filter_.searchText.empty()) {
-    static const char *const kSearchColumns[] = {"cardid", "membername", "telnumber"};
-    join(orlix_sql::containsCondition(kSearchColumns, static_cast<int>(std::size(kSearchColumns)),
-                                      filter_.searchText));
+    join(orlix_columns::searchCondition(members_columns(), filter_.searchText));
   }
   // The member of that card number is selected whatever the other filters say.
   if (!filter_.cardid.empty()) {
@@ -91,17 +91,8 @@ const char *tmembersTable::onGetQueryFilter() {
 }
 
 const char *tmembersTable::getQueryOrder() {
-  static const char *const kOrderColumns[] = {"",
-                                              "IID",
-                                              "membername",
-                                              "regdatetime",
-                                              "cardendtime",
-                                              "membertype",
-                                              "cardRemainTimes",
-                                              "cardid",
-                                              "cardtype"};
-  const bool known = order_ >= 1 && order_ < static_cast<int>(std::size(kOrderColumns));
-  orderText_ = known ? kOrderColumns[order_] : "";
+  const char *column = orlix_columns::orderColumn(members_columns(), order_);
+  orderText_ = column != nullptr ? column : "";
   return orderText_.c_str();
 }
 
@@ -121,32 +112,14 @@ void tmembersTable::onreset() {
 }
 
 int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tmember_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->folderid = sqlite3_column_int64(row, 1);
-  const void *personid = sqlite3_column_blob(row, 2);
-  if (personid != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->personid, personid, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, "members", __LINE__);
-  record->membername = kel_db::columnText(row, 3);
-  record->telnumber = kel_db::columnText(row, 4);
-  record->membertype = sqlite3_column_int(row, 5);
-  record->cardid = kel_db::columnText(row, 6);
-  record->cardtype = sqlite3_column_int64(row, 7);
-  record->memberstatus = sqlite3_column_int(row, 8);
-  record->borrowbooks = sqlite3_column_int(row, 9);
-  record->regdatetime = static_cast<uint64_t>(sqlite3_column_int64(row, 10));
-  record->cardendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 11));
-  record->cardRemainTimes = sqlite3_column_int(row, 12);
-  record->deposit = sqlite3_column_int(row, 13);
-  record->description = kel_db::columnText(row, 14);
-  if (KEL_Log_GetEnable() == 1) {
+  static orlix_columns::RowReader<tmember_record> reader(members_columns(), {}, "members");
+  const int result = reader.readNew(row, out);
+  if (result > 0 && KEL_Log_GetEnable() == 1) {
     TAnsiString guidText;
-    KEL_Log_Info("ReadRecord MemberGUID:%s", GUIDToNewText(record->personid, guidText));
+    KEL_Log_Info("ReadRecord MemberGUID:%s",
+                 GUIDToNewText(static_cast<tmember_record *>(*out)->personid, guidText));
   }
-  *out = record.release();
-  return 1;
+  return result;
 }
 
 // ---- filters ----

@@ -22,11 +22,13 @@ void readValue(sqlite3_stmt *row, int position, std::string &value) {
   value = kel_db::columnText(row, position);
 }
 
-void readValue(sqlite3_stmt *row, int position, GUID &value) {
+bool readValue(sqlite3_stmt *row, int position, GUID &value) {
   value = GUID{};
   const void *bytes = sqlite3_column_blob(row, position);
-  if (bytes != nullptr && sqlite3_column_bytes(row, position) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&value, bytes, sizeof(GUID));
+  if (bytes == nullptr || sqlite3_column_bytes(row, position) != static_cast<int>(sizeof(GUID)))
+    return false;
+  std::memcpy(&value, bytes, sizeof(GUID));
+  return true;
 }
 
 void readValue(sqlite3_stmt *row, int position, Bytes &value) {

@@ -5,6 +5,7 @@
 // named in one place.
 #pragma once
 
+#include "kel_common/log.h"
 #include "kel_common/strings_types.h"
 #include "kel_db/record.h"
 #include "kel_db/table_res.h"
@@ -115,19 +116,23 @@ void readValue(sqlite3_stmt *row, int position, int64_t &value);
 void readValue(sqlite3_stmt *row, int position, int &value);
 void readValue(sqlite3_stmt *row, int position, uint64_t &value);
 void readValue(sqlite3_stmt *row, int position, std::string &value);
-void readValue(sqlite3_stmt *row, int position, GUID &value);
+// True when the GUID column held exactly 16 bytes.
+bool readValue(sqlite3_stmt *row, int position, GUID &value);
 void readValue(sqlite3_stmt *row, int position, Bytes &value);
 
 // Fills records from rows, finding each described column by its name in the
 // row's statement (SELECT *, "table.*" joins and explicit lists alike).
 // Joined columns are those a table's record query adds from other tables:
 // they are filled when the statement has them (a reload reads the stored
-// columns alone).
+// columns alone). With a guidCheck name, a GUID column that does not hold
+// exactly 16 bytes writes the assertion-failure line naming it.
 template <class Record> class RowReader {
 public:
   explicit RowReader(std::span<const Column<Record>> columns,
-                     std::initializer_list<Column<Record>> joined = {})
-      : columns_(columns), joined_(joined), cache_(namesOf(columns, joined_)) {}
+                     std::initializer_list<Column<Record>> joined = {},
+                     const char *guidCheck = nullptr)
+      : columns_(columns), joined_(joined), guidCheck_(guidCheck),
+        cache_(namesOf(columns, joined_)) {}
 
   // False when a column of the description is missing from the statement.
   bool read(sqlite3_stmt *row, Record &record) {
@@ -153,11 +158,15 @@ public:
   }
 
 private:
-  static void fill(sqlite3_stmt *row, int position, const Field<Record> &field, Record &record) {
+  void fill(sqlite3_stmt *row, int position, const Field<Record> &field, Record &record) const {
     std::visit(
         [&](auto member) {
-          if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+          if constexpr (std::is_same_v<decltype(member), GUID Record::*>) {
+            if (!readValue(row, position, record.*member) && guidCheck_ != nullptr)
+              KEL_Log_AssertA(false, guidCheck_, __LINE__);
+          } else if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
             readValue(row, position, record.*member);
+          }
         },
         field);
   }
@@ -174,6 +183,7 @@ private:
 
   std::span<const Column<Record>> columns_;
   std::vector<Column<Record>> joined_;
+  const char *guidCheck_;
   StatementColumns cache_;
 };
 

@@ -45,3 +45,5 @@ std::span<const orlix_columns::Column<tattachs_record>> attachs_columns();
 std::span<const orlix_columns::Column<tdeposit_record>> deposit_columns();
 std::span<const orlix_columns::Column<tconsume_record>> consumes_columns();
 std::span<const orlix_columns::Column<t_his_record>> his_columns();
+std::span<const orlix_columns::Column<tmember_record>> members_columns();
+std::span<const orlix_columns::Column<tbook_record>> books_columns();
