@@ -20,7 +20,6 @@ constexpr Column kColumns[] = {
     {"attachname", "VARCHAR(256)", &R::attachname},
     {"data", "LONGBLOB", &R::data},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 // Files of version 1 or less kept attachments in another layout; they are
 // not carried over.
@@ -32,8 +31,7 @@ bool upgradeAttachsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *attachs_table_res() {
-  static TTableRes res = orlix_columns::tableRes("attachs", kSchema, nullptr, upgradeAttachsTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("attachs", nullptr, upgradeAttachsTable);
 }
 
 std::span<const Column> attachs_columns() {

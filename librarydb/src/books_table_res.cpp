@@ -42,18 +42,11 @@ constexpr Column kColumns[] = {
     {"icon", "LONGBLOB", &R::icon},
     {"description", "TEXT", &R::description, 0, 13, 4},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
-
-// The table has kept this layout in every version of the file.
-bool upgradeBooksTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
 
 } // namespace
 
 TTableRes *books_table_res() {
-  static TTableRes res = orlix_columns::tableRes("books", kSchema, nullptr, upgradeBooksTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("books", nullptr, orlix_columns::keepsItsLayout);
 }
 
 std::span<const Column> books_columns() {

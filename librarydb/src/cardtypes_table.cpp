@@ -151,8 +151,7 @@ tcardtypestable_interface *create_com_cardtypestable_obj(void) {
 }
 
 void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
-  KEL_Log_Info("destroy_com_cardtypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_cardtypestable_obj", table);
 }
 
 int checkCardTypeRecordValid(const tcardtype_record *record) {

@@ -27,7 +27,6 @@ constexpr Column kColumns[] = {
     {"typename", "TEXT", &R::typeName},
     {"description", "TEXT", &R::description},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 bool createDefaultCardType(CppSQLite3DB *db, TTableRes *) {
   ttransactionScope scope(db);
@@ -102,9 +101,8 @@ bool upgradeCardTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *cardtypes_table_res() {
-  static TTableRes res =
-      orlix_columns::tableRes("cardtypes", kSchema, createDefaultCardType, upgradeCardTypes);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("cardtypes", createDefaultCardType,
+                                                 upgradeCardTypes);
 }
 
 std::span<const Column> cardtypes_columns() {

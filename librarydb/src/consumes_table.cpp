@@ -13,22 +13,14 @@
 
 #include <iterator>
 
+using orlix_sql::ll;
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "consumes";
 constexpr char kMembersTable[] = "members";
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 TAnsiString &sqlTarget(long first) {
   return *reinterpret_cast<TAnsiString *>(first);
@@ -82,11 +74,7 @@ const char *tconsumesTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     const std::string cardColumn = std::string(kTableName) + ".cardid";
     const std::string nameColumn = std::string(kMembersTable) + ".membername";
@@ -94,22 +82,16 @@ const char *tconsumesTable::onGetQueryFilter() {
     const std::string remarkColumn = std::string(kTableName) + ".description";
     const char *const columns[] = {cardColumn.c_str(), nameColumn.c_str(), telColumn.c_str(),
                                    remarkColumn.c_str()};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
+                                               filter_.searchText));
   }
-  const uint64_t from = filter_.consumeTimeFrom;
-  const uint64_t to = filter_.consumeTimeTo;
-  if (from != to) {
-    if (from != 0) join(kel_db::formatSql("(consumetime >= %llu)", ull(from)));
-    if (to != 0) join(kel_db::formatSql("(consumetime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(kel_db::formatSql("(consumetime = %llu)", ull(from)));
-  }
-  if (filter_.memberid > 0) join(kel_db::formatSql("(memberid=%lld)", ll(filter_.memberid)));
-  if (filter_.account == 0) join(kel_db::formatSql("(account=%lld)", ll(filter_.account)));
-  if (filter_.account > 0) join(kel_db::formatSql("(account>=%lld)", ll(filter_.account)));
+  condition.addTimeRange("consumetime", filter_.consumeTimeFrom, filter_.consumeTimeTo);
+  if (filter_.memberid > 0)
+    condition.add(kel_db::formatSql("(memberid=%lld)", ll(filter_.memberid)));
+  if (filter_.account == 0) condition.add(kel_db::formatSql("(account=%lld)", ll(filter_.account)));
+  if (filter_.account > 0) condition.add(kel_db::formatSql("(account>=%lld)", ll(filter_.account)));
   if (!filter_.cardid.empty()) {
-    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
     addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredFilter != -1) {
@@ -121,9 +103,9 @@ const char *tconsumesTable::onGetQueryFilter() {
         filter_.expiredFilter != 0
             ? "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=1) OR (%s.productendtime<=%llu))"
             : "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=0) AND (%s.productendtime>%llu))";
-    join(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
+    condition.add(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
   }
-  condition_ = condition;
+  condition_ = condition.text();
   return condition_.c_str();
 }
 

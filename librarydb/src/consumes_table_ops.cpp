@@ -10,18 +10,13 @@
 
 #include <sqlcipher/sqlite3.h>
 
+using orlix_sql::ll;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "consumes";
 constexpr int kErrorInvalidRecord = 28;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // The columns that tell two rows of the same member, card, kind and time
 // apart; texts compare as equal when both are empty.
@@ -150,8 +145,7 @@ tconsumestable_interface *create_com_consumestable_obj(void) {
 }
 
 void destroy_com_consumestable_obj(tconsumestable_interface *table) {
-  KEL_Log_Info("destroy_com_consumestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_consumestable_obj", table);
 }
 
 int checkconsumeRecordValid(const tconsume_record *record) {

@@ -27,19 +27,12 @@ constexpr Column kColumns[] = {
     {"cardRemainTimes", "INTEGER", &R::cardRemainTimes},
     {"description", "TEXT", &R::description},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
-
-// Every version of the file has had this table in this form.
-bool upgradeConsumesTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
 
 } // namespace
 
 TTableRes *consumes_table_res() {
-  static TTableRes res =
-      orlix_columns::tableRes("consumes", kSchema, nullptr, upgradeConsumesTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("consumes", nullptr,
+                                                 orlix_columns::keepsItsLayout);
 }
 
 std::span<const Column> consumes_columns() {

@@ -12,15 +12,13 @@
 
 #include <iterator>
 
+using orlix_sql::orEmpty;
+
 namespace {
 
 constexpr char kTableName[] = "deposit";
 constexpr char kMembersTable[] = "members";
 constexpr char kProductTypesTable[] = "producttypes";
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 TAnsiString &sqlTarget(long first) {
   return *reinterpret_cast<TAnsiString *>(first);
@@ -72,30 +70,26 @@ const char *tdepositTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (filter_.memberid > 0)
-    join(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
+    condition.add(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
   if (!filter_.cardid.empty()) {
-    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
     addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredtime != 0)
-    join(kel_db::formatSql("(expiredtime>%llu)",
-                           static_cast<unsigned long long>(filter_.expiredtime)));
+    condition.add(kel_db::formatSql("(expiredtime>%llu)",
+                                    static_cast<unsigned long long>(filter_.expiredtime)));
   if (filter_.producttypeid != 0)
-    join(kel_db::formatSql("(producttypeid=%d)", filter_.producttypeid));
+    condition.add(kel_db::formatSql("(producttypeid=%d)", filter_.producttypeid));
   if (!filter_.searchText.empty()) {
     const std::string nameColumn = std::string(kMembersTable) + ".membername";
     const std::string typeColumn = std::string(kProductTypesTable) + ".typename";
     const char *const columns[] = {nameColumn.c_str(), typeColumn.c_str()};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
+                                               filter_.searchText));
   }
-  condition_ = condition;
+  condition_ = condition.text();
   return condition_.c_str();
 }
 

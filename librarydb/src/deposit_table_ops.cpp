@@ -9,20 +9,15 @@
 
 #include <sqlcipher/sqlite3.h>
 
+using orlix_sql::ll;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "deposit";
 constexpr int kErrorStatement = 18;
 constexpr int kErrorInvalidData = 28;
 constexpr int kErrorInvalidRecord = 44;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // Where the grouped rows of getProductTotals go.
 struct tproductTotalsTarget {
@@ -165,8 +160,7 @@ tdepositTable_interface *create_com_deposittable_obj(void) {
 }
 
 void destroy_com_deposittable_obj(tdepositTable_interface *table) {
-  KEL_Log_Info("destroy_com_deposittable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_deposittable_obj", table);
 }
 
 int checkdepositRecordValid(const tdeposit_record *record) {

@@ -20,18 +20,11 @@ constexpr Column kColumns[] = {
     {"instorage", "INTEGER", &R::instorage, 1},
     {"expiredtime", "INTEGER", &R::expiredtime, 1},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
-
-// Every version of the file has had this table in this form.
-bool upgradeDepositTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
 
 } // namespace
 
 TTableRes *deposit_table_res() {
-  static TTableRes res = orlix_columns::tableRes("deposit", kSchema, nullptr, upgradeDepositTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("deposit", nullptr, orlix_columns::keepsItsLayout);
 }
 
 std::span<const Column> deposit_columns() {

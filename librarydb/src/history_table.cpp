@@ -13,20 +13,15 @@
 #include <cstring>
 #include <iterator>
 
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "his";
 constexpr char kMembersTable[] = "members";
 constexpr char kBooksTable[] = "books";
 constexpr char kErrorLocation[] = "histable";
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 bool isZero(const GUID &guid) {
   static const GUID zero = {};
@@ -86,16 +81,12 @@ const char *thisTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   // Without the join the title and search text name columns that are not in
   // the statement, and open fails.
   if (!filter_.bookname.empty()) {
     if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
-    join(kel_db::formatSql("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
+    condition.add(kel_db::formatSql("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
     addParam(kel_db::textParam(filter_.bookname));
   }
   if (!filter_.searchText.empty()) {
@@ -105,30 +96,24 @@ const char *thisTable::onGetQueryFilter() {
         column(kMembersTable, "membername"), column(kTableName, "description")};
     const char *const names[] = {columns[0].c_str(), columns[1].c_str(), columns[2].c_str(),
                                  columns[3].c_str(), columns[4].c_str()};
-    join(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
+                                               filter_.searchText));
   }
   if (!isZero(filter_.borrower)) {
-    join(kel_db::formatSql("(%s.borrower=?)", kTableName));
+    condition.add(kel_db::formatSql("(%s.borrower=?)", kTableName));
     addParam(kel_db::guidParam(filter_.borrower));
   }
   if (filter_.bookid > 0)
-    join(kel_db::formatSql("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
+    condition.add(
+        kel_db::formatSql("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
   if (!filter_.cardid.empty()) {
-    join(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
     addParam(kel_db::textParam(filter_.cardid));
   }
-  if (filter_.action != -1) join(kel_db::formatSql("(action = %d)", filter_.action));
-  if (filter_.status != -1) join(kel_db::formatSql("(status = %d)", filter_.status));
-  const uint64_t from = filter_.eventTimeFrom;
-  const uint64_t to = filter_.eventTimeTo;
-  if (from != to) {
-    if (from != 0) join(kel_db::formatSql("(eventtime >= %llu)", ull(from)));
-    if (to != 0) join(kel_db::formatSql("(eventtime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(kel_db::formatSql("(eventtime = %llu)", ull(from)));
-  }
-  condition_ = condition;
+  if (filter_.action != -1) condition.add(kel_db::formatSql("(action = %d)", filter_.action));
+  if (filter_.status != -1) condition.add(kel_db::formatSql("(status = %d)", filter_.status));
+  condition.addTimeRange("eventtime", filter_.eventTimeFrom, filter_.eventTimeTo);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 

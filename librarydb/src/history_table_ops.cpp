@@ -10,19 +10,14 @@
 
 #include <cstring>
 
+using orlix_sql::ll;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "his";
 constexpr char kErrorLocation[] = "histable";
 constexpr int kStatusReturned = 1;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 bool isZero(const GUID &guid) {
   static const GUID zero = {};
@@ -145,6 +140,5 @@ thistable_interface *create_com_histable_obj(void) {
 }
 
 void destroy_com_histable_obj(thistable_interface *table) {
-  KEL_Log_Info("destroy_com_histable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_histable_obj", table);
 }

@@ -25,18 +25,11 @@ constexpr Column kColumns[] = {
     {"payment", "INTEGER", &R::payment, 1},
     {"description", "TEXT", &R::description},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
-
-// Every version of the file has had this table in this form.
-bool upgradeHistoryTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
 
 } // namespace
 
 TTableRes *his_table_res() {
-  static TTableRes res = orlix_columns::tableRes("his", kSchema, nullptr, upgradeHistoryTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("his", nullptr, orlix_columns::keepsItsLayout);
 }
 
 std::span<const Column> his_columns() {

@@ -22,6 +22,20 @@ std::string containsCondition(const char *const *columns, int columnCount, const
   return condition;
 }
 
+void ConditionText::add(const std::string &part) {
+  if (!text_.empty()) text_ += " AND ";
+  text_ += part;
+}
+
+void ConditionText::addTimeRange(const char *column, uint64_t from, uint64_t to) {
+  if (from != to) {
+    if (from != 0) add(kel_db::formatSql("(%s >= %llu)", column, ull(from)));
+    if (to != 0) add(kel_db::formatSql("(%s <= %llu)", column, ull(to)));
+  } else if (from != 0) {
+    add(kel_db::formatSql("(%s = %llu)", column, ull(from)));
+  }
+}
+
 std::size_t characterCount(const std::string &text) {
   std::size_t count = 0;
   for (unsigned char c : text)

@@ -25,6 +25,19 @@ enum class LikeEscape { whenNeeded, always };
 std::string containsCondition(const char *const *columns, int columnCount, const std::string &text,
                               LikeEscape escape = LikeEscape::whenNeeded);
 
+// The parts of a table's own WHERE condition, joined by " AND ".
+class ConditionText {
+public:
+  void add(const std::string &part);
+  // A time column's range: from == to (not 0) asks for that time exactly;
+  // otherwise each bound that is not 0 limits the range.
+  void addTimeRange(const char *column, uint64_t from, uint64_t to);
+  const std::string &text() const { return text_; }
+
+private:
+  std::string text_;
+};
+
 // "UPDATE <table> SET cardid=<new> WHERE cardid=<old>" with both numbers bound:
 // carries a changed card number over to a table's rows. The statement's result.
 int replaceCardNumber(CppSQLite3DB *db, const char *table, const char *oldNumber,
@@ -42,6 +55,11 @@ inline long long ll(int64_t value) {
 }
 inline unsigned long long ull(uint64_t value) {
   return static_cast<unsigned long long>(value);
+}
+
+// A filter setter's text: "" for a null pointer.
+inline const char *orEmpty(const char *text) {
+  return text != nullptr ? text : "";
 }
 
 // "0x..." form of an object's address for the factories' log lines.

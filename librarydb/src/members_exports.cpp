@@ -12,8 +12,7 @@ tmemberstable_interface *create_com_memberstable_obj(void) {
 }
 
 void destroy_com_memberstable_obj(tmemberstable_interface *table) {
-  KEL_Log_Info("destroy_com_memberstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_memberstable_obj", table);
 }
 
 int checkMemberRecordValid(const tmember_record *record) {

@@ -12,19 +12,14 @@
 #include <cstring>
 #include <iterator>
 
+using orlix_sql::ll;
+using orlix_sql::orEmpty;
+
 namespace {
 
 constexpr char kTableName[] = "members";
 constexpr char kMemberFolderTable[] = "memberfoldertable";
 constexpr int64_t kRootFolderIID = 1;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 // What a look-up's row callback fills: the record of the last row.
 struct tmemberReader {
@@ -57,23 +52,21 @@ const char *tmembersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText parts;
   if (filter_.folderid > 0) {
-    join(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
+    parts.add(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
   } else if (filter_.folderid == 0) {
-    join(kel_db::formatSql(
+    parts.add(kel_db::formatSql(
         "((folderid=0) OR (folderid=%lld) OR (folderid NOT IN (select IID from %s)))",
         ll(kRootFolderIID), kMemberFolderTable));
   }
   if (filter_.cardendtime != 0)
-    join(kel_db::formatSql("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
+    parts.add(
+        kel_db::formatSql("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
   if (!filter_.searchText.empty()) {
-    join(orlix_columns::searchCondition(members_columns(), filter_.searchText));
+    parts.add(orlix_columns::searchCondition(members_columns(), filter_.searchText));
   }
+  std::string condition = parts.text();
   // The member of that card number is selected whatever the other filters say.
   if (!filter_.cardid.empty()) {
     if (!condition.empty()) condition = kel_db::formatSql("(%s) OR ", condition.c_str());

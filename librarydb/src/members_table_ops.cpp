@@ -11,17 +11,13 @@
 
 #include <algorithm>
 
+using orlix_sql::ll;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "members";
 constexpr int kIDsPerStatement = 10000;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // The tables that keep a member's card number: consumptions, deposits and the
 // borrow history. Their rows are found by card number, so a new number must

@@ -30,7 +30,6 @@ constexpr Column kColumns[] = {
     {"deposit", "INTEGER", &R::deposit},
     {"description", "TEXT", &R::description},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 // Card type values became one larger in version 2 (card type 1 is the first).
 bool upgradeMembers(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
@@ -42,8 +41,7 @@ bool upgradeMembers(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *members_table_res() {
-  static TTableRes res = orlix_columns::tableRes("members", kSchema, nullptr, upgradeMembers);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("members", nullptr, upgradeMembers);
 }
 
 std::span<const Column> members_columns() {

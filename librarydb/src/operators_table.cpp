@@ -16,17 +16,12 @@
 #include <cstring>
 #include <iterator>
 
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "uesrstb";
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 } // namespace
 
@@ -49,23 +44,14 @@ const char *tusersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   // Enclosed as a whole, so that a time range applies to matches in the name
   // as well as in the description.
   if (!searchText_.empty()) {
-    join(orlix_columns::searchCondition(uesrstb_columns(), searchText_));
+    condition.add(orlix_columns::searchCondition(uesrstb_columns(), searchText_));
   }
-  if (regTimeFrom_ != regTimeTo_) {
-    if (regTimeFrom_ != 0) join(kel_db::formatSql("(regTime >= %llu)", ull(regTimeFrom_)));
-    if (regTimeTo_ != 0) join(kel_db::formatSql("(regTime <= %llu)", ull(regTimeTo_)));
-  } else if (regTimeFrom_ != 0) {
-    join(kel_db::formatSql("(regTime = %llu)", ull(regTimeFrom_)));
-  }
-  condition_ = condition;
+  condition.addTimeRange("regTime", regTimeFrom_, regTimeTo_);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
@@ -189,6 +175,5 @@ tusersTable_interface *create_com_usersTable_obj(void) {
 }
 
 void destroy_com_usersTable_obj(tusersTable_interface *table) {
-  KEL_Log_Info("destroy_com_usersTable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_usersTable_obj", table);
 }

@@ -32,7 +32,6 @@ constexpr Column kColumns[] = {
     {"regTime", "INTEGER", &R::regTime, 1},
     {"description", "TEXT", &R::description, 0, 0, 2},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 // An operator without GUID, password or description, registered now.
 bool addDefaultOperator(CppSQLite3DB *db, const char *tableName, const char *username,
@@ -71,9 +70,8 @@ bool upgradeOperatorsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) 
 } // namespace
 
 TTableRes *uesrstb_table_res() {
-  static TTableRes res =
-      orlix_columns::tableRes("uesrstb", kSchema, addDefaultOperators, upgradeOperatorsTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("uesrstb", addDefaultOperators,
+                                                 upgradeOperatorsTable);
 }
 
 std::span<const Column> uesrstb_columns() {

@@ -10,17 +10,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "logtb";
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 } // namespace
 
@@ -42,23 +37,12 @@ const char *tlogTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
-    join(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
+    condition.add(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
   }
-  const uint64_t from = filter_.logTimeFrom;
-  const uint64_t to = filter_.logTimeTo;
-  if (from != to) {
-    if (from != 0) join(kel_db::formatSql("(logtime >= %llu)", ull(from)));
-    if (to != 0) join(kel_db::formatSql("(logtime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(kel_db::formatSql("(logtime = %llu)", ull(from)));
-  }
-  condition_ = condition;
+  condition.addTimeRange("logtime", filter_.logTimeFrom, filter_.logTimeTo);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
@@ -154,6 +138,5 @@ tlogtable_interface *create_com_logtable_obj(void) {
 }
 
 void destroy_com_logtable_obj(tlogtable_interface *table) {
-  KEL_Log_Info("destroy_com_logtable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_logtable_obj", table);
 }

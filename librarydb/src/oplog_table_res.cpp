@@ -17,7 +17,6 @@ constexpr Column kColumns[] = {
     {"logtype", "INTEGER", &R::logtype, 1, 3},         {"logtime", "INTEGER", &R::logtime, 1, 4},
     {"description", "TEXT", &R::description, 0, 0, 1},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 // Version 0 files had no operation log; version 1 had it without the user
 // name, which version 2 added (empty for the old rows).
@@ -31,8 +30,7 @@ bool upgradeLogTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *logtb_table_res() {
-  static TTableRes res = orlix_columns::tableRes("logtb", kSchema, nullptr, upgradeLogTable);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("logtb", nullptr, upgradeLogTable);
 }
 
 std::span<const Column> logtb_columns() {

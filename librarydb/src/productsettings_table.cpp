@@ -14,12 +14,11 @@
 #include <memory>
 #include <vector>
 
+using orlix_sql::ll;
+
 namespace {
 constexpr char kTableName[] = "productsettings";
 
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
 } // namespace
 
 tproductsettingsTable::tproductsettingsTable(CppSQLite3DB *db, int windowSize)
@@ -180,9 +179,7 @@ tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
 }
 
 void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
-  KEL_Log_Info("destroy_com_productsettingstable_obj() result = 0x%llx",
-               orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_productsettingstable_obj", table);
 }
 
 int checkProductSettingsRecordValid(const tproductsetting_record *record) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-// producttypeid and cardtype form index group 0:
-// productsettings_producttypeidcardtype_idx.
 using Column = orlix_columns::Column<tproductsetting_record>;
 using R = tproductsetting_record;
 
@@ -16,12 +14,13 @@ using R = tproductsetting_record;
 // composite index groups
 constexpr Column kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    // producttypeid and cardtype form index group 0:
+    // productsettings_producttypeidcardtype_idx.
     {"producttypeid", "INTEGER NOT NULL", &R::producttypeid, 1, 0, 0, {1, 0, 0, 0, 0}},
     {"cardtype", "INTEGER NOT NULL", &R::cardtype, 1, 0, 0, {1, 0, 0, 0, 0}},
     {"quantity", "VARCHAR(256)", &R::quantity},
     {"duration", "VARCHAR(256)", &R::duration},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 bool createDefaultProductSetting(CppSQLite3DB *db, TTableRes *) {
   ttransactionScope scope(db);
@@ -45,9 +44,8 @@ bool upgradeProductSettings(CppSQLite3DB *db, int versionInFile, TTableRes *res)
 } // namespace
 
 TTableRes *productsettings_table_res() {
-  static TTableRes res = orlix_columns::tableRes(
-      "productsettings", kSchema, createDefaultProductSetting, upgradeProductSettings);
-  return &res;
+  return orlix_columns::describedTable<kColumns>("productsettings", createDefaultProductSetting,
+                                                 upgradeProductSettings);
 }
 
 std::span<const Column> productsettings_columns() {

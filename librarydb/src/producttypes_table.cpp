@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "shared_table_factory.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -171,8 +172,7 @@ tproducttypestable_interface *create_com_producttypestable_obj(void) {
 }
 
 void destroy_com_producttypestable_obj(tproducttypestable_interface *table) {
-  KEL_Log_Info("destroy_com_producttypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_producttypestable_obj", table);
 }
 
 int checkProductTypeRecordValid(const tproducttype_record *record) {

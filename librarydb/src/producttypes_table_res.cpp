@@ -19,7 +19,6 @@ constexpr Column kColumns[] = {
     {"typename", "VARCHAR(512) UNIQUE", &R::typeName, 1},
     {"description", "TEXT", &R::description},
 };
-constexpr auto kSchema = orlix_columns::schemaColumns(kColumns);
 
 bool createDefaultProductType(CppSQLite3DB *db, TTableRes *) {
   ttransactionScope scope(db);
@@ -42,9 +41,8 @@ bool upgradeProductTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *producttypes_table_res() {
-  static TTableRes res = orlix_columns::tableRes("producttypes", kSchema, createDefaultProductType,
+  return orlix_columns::describedTable<kColumns>("producttypes", createDefaultProductType,
                                                  upgradeProductTypes);
-  return &res;
 }
 
 std::span<const Column> producttypes_columns() {

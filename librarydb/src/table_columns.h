@@ -56,16 +56,24 @@ constexpr std::array<TTableColumnRes, N> schemaColumns(const Column<Record> (&co
   return schema;
 }
 
-// A table's schema descriptor over the columns made by schemaColumns.
-template <size_t N>
-constexpr TTableRes tableRes(const char *name, const std::array<TTableColumnRes, N> &schema,
-                             TTableCreateHook onCreate, TTableUpgradeHook onUpgrade) {
-  return {.tableName = name,
-          .columnCount = static_cast<int>(N),
-          .columns = schema.data(),
-          .onCreate = onCreate,
-          .onUpgrade = onUpgrade,
-          .versionAction = nullptr};
+// The schema descriptor of a table made from its description, made once.
+template <const auto &Columns>
+TTableRes *describedTable(const char *name, TTableCreateHook onCreate,
+                          TTableUpgradeHook onUpgrade) {
+  static constexpr auto schema = schemaColumns(Columns);
+  static TTableRes res = {.tableName = name,
+                          .columnCount = static_cast<int>(schema.size()),
+                          .columns = schema.data(),
+                          .onCreate = onCreate,
+                          .onUpgrade = onUpgrade,
+                          .versionAction = nullptr};
+  return &res;
+}
+
+// The upgrade hook of a table that has kept its layout in every version of
+// the file.
+inline bool keepsItsLayout(CppSQLite3DB *, int, TTableRes *) {
+  return true;
 }
 
 // The name of the column that the order value sorts by, or null.
