@@ -214,12 +214,6 @@ int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 // ---- filters ----
 
 namespace {
-// Stores value into held when it differs; true when it did.
-template <class T> bool store(T &held, const T &value) {
-  if (held == value) return false;
-  held = value;
-  return true;
-}
 std::string textOf(const char *text) {
   return text != nullptr ? std::string(text) : std::string();
 }
@@ -230,7 +224,7 @@ GUID guidOf(const GUID *guid) {
 
 void tbooksTable::setbookname(const char *title) {
   KEL_Log_Info("tbooksTable::setbookname");
-  if (store(filter_.bookname, textOf(title))) changed();
+  if (storeChanged(filter_.bookname, textOf(title))) changed();
 }
 
 void tbooksTable::setbookguid(const GUID *guid) {
@@ -243,12 +237,12 @@ void tbooksTable::setbookguid(const GUID *guid) {
 
 void tbooksTable::setlibiid(const char *libiid) {
   KEL_Log_Info("tbooksTable::setlibiid");
-  if (store(filter_.libiid, textOf(libiid))) changed();
+  if (storeChanged(filter_.libiid, textOf(libiid))) changed();
 }
 
 void tbooksTable::setISBN(const char *isbn) {
   KEL_Log_Info("tbooksTable::setISBN");
-  if (store(filter_.ISBN, textOf(isbn))) changed();
+  if (storeChanged(filter_.ISBN, textOf(isbn))) changed();
 }
 
 void tbooksTable::setOrderBy(int order) {
@@ -260,18 +254,18 @@ void tbooksTable::setOrderBy(int order) {
 
 void tbooksTable::setSearchText(const char *text) {
   KEL_Log_Info("tbooksTable::setSearchText");
-  if (store(filter_.searchText, textOf(text))) changed();
+  if (storeChanged(filter_.searchText, textOf(text))) changed();
 }
 
 void tbooksTable::setFolderISBN(const char *isbn) {
   KEL_Log_Info("tbooksTable::setFolderISBN");
-  if (store(filter_.folderISBN, textOf(isbn))) changed();
+  if (storeChanged(filter_.folderISBN, textOf(isbn))) changed();
 }
 
 void tbooksTable::setPulishDate(uint64_t from, uint64_t to) {
   KEL_Log_Info("tbooksTable::setPulishDate(%llu,%llu)", ull(from), ull(to));
-  const bool fromChanged = store(filter_.publishedFrom, from);
-  if (store(filter_.publishedTo, to) || fromChanged) changed();
+  const bool fromChanged = storeChanged(filter_.publishedFrom, from);
+  if (storeChanged(filter_.publishedTo, to) || fromChanged) changed();
 }
 
 tbookstable_interface *tbooksTable::byFolder(int grouped) {
@@ -308,7 +302,7 @@ void tbooksTable::setborrower(const GUID *guid) {
 
 void tbooksTable::setbookstatus(int shelfState) {
   KEL_Log_Info("tbooksTable::setbookstatus(%d)", shelfState);
-  if (store(filter_.bookstatus, shelfState)) changed();
+  if (storeChanged(filter_.bookstatus, shelfState)) changed();
 }
 
 void tbooksTable::assignFilter(const tbooks_filter *filter) {

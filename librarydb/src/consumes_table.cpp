@@ -152,40 +152,28 @@ int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 
 void tconsumesTable::setOrderBy(int order) {
   KEL_Log_Info("tconsumesTable::setOrderBy(%d)", order);
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tconsumesTable::setSearchText(const char *text) {
   KEL_Log_Info("tconsumesTable::setSearchText(%s)", orEmpty(text));
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tconsumesTable::setMemberID(int64_t memberid) {
-  if (memberid == filter_.memberid) return;
-  filter_.memberid = memberid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.memberid, memberid)) condition_.clear();
 }
 
 void tconsumesTable::setAccount(int64_t account) {
-  if (account == filter_.account) return;
-  filter_.account = account;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.account, account)) condition_.clear();
 }
 
 void tconsumesTable::setCardID(const char *cardid) {
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tconsumesTable::setExpiredFilter(int mode) {
-  if (mode == filter_.expiredFilter) return;
-  filter_.expiredFilter = mode;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.expiredFilter, mode)) condition_.clear();
 }
 
 void tconsumesTable::setConsumeTime(uint64_t from, uint64_t to) {

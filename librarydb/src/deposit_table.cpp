@@ -124,43 +124,31 @@ int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 
 void tdepositTable::setMemberid(int64_t memberid) {
   KEL_Log_Info("tdepositTable::setMemberid:%lld", static_cast<long long>(memberid));
-  if (memberid == filter_.memberid) return;
-  filter_.memberid = memberid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.memberid, memberid)) condition_.clear();
 }
 
 void tdepositTable::setCardid(const char *cardid) {
   KEL_Log_Info("tdepositTable::setCardid:%s", orEmpty(cardid));
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tdepositTable::setExpiredTime(uint64_t time) {
   KEL_Log_Info("tdepositTable::setExpiredTime:%llu", static_cast<unsigned long long>(time));
-  if (time == filter_.expiredtime) return;
-  filter_.expiredtime = time;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.expiredtime, time)) condition_.clear();
 }
 
 void tdepositTable::setproducttypeid(int producttypeid) {
   KEL_Log_Info("tdepositTable::setproducttypeid:%d", producttypeid);
-  if (producttypeid == filter_.producttypeid) return;
-  filter_.producttypeid = producttypeid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.producttypeid, producttypeid)) condition_.clear();
 }
 
 void tdepositTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tdepositTable::setOrderBy(int order) {
   KEL_Log_Info("tdepositTable::setOrderBy");
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tdepositTable::assignFilter(const tdeposit_filter *filter) {

@@ -169,15 +169,11 @@ int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 // ---- filters ----
 
 void thisTable::setbookname(const char *title) {
-  if (filter_.bookname == orEmpty(title)) return;
-  filter_.bookname = orEmpty(title);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.bookname, orEmpty(title))) condition_.clear();
 }
 
 void thisTable::setOrderBy(int order) {
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void thisTable::setborrower(const GUID *borrower) {
@@ -188,9 +184,7 @@ void thisTable::setborrower(const GUID *borrower) {
 }
 
 void thisTable::setBookID(int64_t bookid) {
-  if (bookid == filter_.bookid) return;
-  filter_.bookid = bookid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.bookid, bookid)) condition_.clear();
 }
 
 void thisTable::setDateTimes(uint64_t from, uint64_t to) {
@@ -201,15 +195,11 @@ void thisTable::setDateTimes(uint64_t from, uint64_t to) {
 }
 
 void thisTable::setAction(int action) {
-  if (action == filter_.action) return;
-  filter_.action = action;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.action, action)) condition_.clear();
 }
 
 void thisTable::setStatus(int status) {
-  if (status == filter_.status) return;
-  filter_.status = status;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.status, status)) condition_.clear();
 }
 
 void thisTable::setJoinMode(int joined) {
@@ -217,9 +207,7 @@ void thisTable::setJoinMode(int joined) {
 }
 
 void thisTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void thisTable::assignFilter(const this_filter *filter) {

@@ -57,6 +57,13 @@ inline unsigned long long ull(uint64_t value) {
   return static_cast<unsigned long long>(value);
 }
 
+// A filter setter's store: true when the held value changed.
+template <class Held, class Value> bool storeChanged(Held &held, const Value &value) {
+  if (held == value) return false;
+  held = value;
+  return true;
+}
+
 // A filter setter's text: "" for a null pointer.
 inline const char *orEmpty(const char *text) {
   return text != nullptr ? text : "";

@@ -119,44 +119,32 @@ int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 
 void tmembersTable::setOrderBy(int order) {
   KEL_Log_Info("tmembersTable::setOrderBy(%d)", order);
-  if (order == order_) return;
-  order_ = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
 }
 
 void tmembersTable::setCardID(const char *cardid) {
   KEL_Log_Info("tmembersTable::setCardID(%s)", orEmpty(cardid));
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tmembersTable::setBorrowBookFilter(int mode) {
   KEL_Log_Info("tmembersTable::setBorrowBookFilter(%d)", mode);
-  if (mode == filter_.borrowBookFilter) return;
-  filter_.borrowBookFilter = mode;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.borrowBookFilter, mode)) condition_.clear();
 }
 
 void tmembersTable::setSearchText(const char *text) {
   KEL_Log_Info("tmembersTable::setSearchText(%s)", orEmpty(text));
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tmembersTable::setFolderID(int64_t folderIID) {
   KEL_Log_Info("tmembersTable::setFolderID(%lld)", ll(folderIID));
-  if (folderIID == filter_.folderid) return;
-  filter_.folderid = folderIID;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.folderid, folderIID)) condition_.clear();
 }
 
 void tmembersTable::setCardEndTime(uint64_t time) {
   KEL_Log_Info("tmembersTable::setCardEndTime(%llu)", static_cast<unsigned long long>(time));
-  if (time == filter_.cardendtime) return;
-  filter_.cardendtime = time;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardendtime, time)) condition_.clear();
 }
 
 void tmembersTable::assignFilter(const tmembers_filter *filter) {

@@ -85,15 +85,11 @@ int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 // ---- filters ----
 
 void tusersTable::setOrderBy(int order) {
-  if (order == order_) return;
-  order_ = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
 }
 
 void tusersTable::setSearchText(const char *text) {
-  if (searchText_ == orEmpty(text)) return;
-  searchText_ = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(searchText_, orEmpty(text))) condition_.clear();
 }
 
 void tusersTable::setregTime(uint64_t from, uint64_t to) {

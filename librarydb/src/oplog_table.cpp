@@ -73,15 +73,11 @@ int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 // ---- filters ----
 
 void tlogTable::setOrderBy(int order) {
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tlogTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tlogTable::setlogTime(uint64_t from, uint64_t to) {

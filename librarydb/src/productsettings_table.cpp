@@ -74,16 +74,12 @@ int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) 
 
 void tproductsettingsTable::setProductTypeID(int64_t iid) {
   KEL_Log_Info("tproductsettingsTable::setProductTypeID(%lld)", ll(iid));
-  if (iid == producttypeFilter_) return;
-  producttypeFilter_ = iid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(producttypeFilter_, iid)) condition_.clear();
 }
 
 void tproductsettingsTable::setCardTypeID(int64_t iid) {
   KEL_Log_Info("tproductsettingsTable::setCardTypeID(%lld)", ll(iid));
-  if (iid == cardtypeFilter_) return;
-  cardtypeFilter_ = iid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(cardtypeFilter_, iid)) condition_.clear();
 }
 
 void tproductsettingsTable::setOrderBy(int order) {

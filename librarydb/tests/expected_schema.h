@@ -1,25 +1,13 @@
-// The schema a new library file is made with, statement by statement: the
-// tables' descriptions must keep producing exactly these texts, or files
-// made by different builds would differ.
-#include "kel_common/platform/settings_store.h"
-#include "kel_db/connection.h"
-#include "kel_test/temp_dir.h"
-#include "orlix_db/database_setup.h"
-#include "orlix_db/shared_connection.h"
+// The schema a new library file is made with, statement by statement,
+// ordered by table with each table before its indexes: the tables'
+// descriptions must keep producing exactly these texts, or files made by
+// different builds would differ.
+#pragma once
 
-#include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
+namespace orlix_test {
 
-#include <string>
-#include <vector>
-
-namespace {
-
-constexpr char kSettingsKey[] = "SOFTWARE\\talvane\\orlix";
-
-// Ordered by table, each table before its indexes. (The blank after each
-// index statement is how the indexes have always been made.)
-const char *const kExpectedSchema[] = {
+// (The blank after each index statement is how the indexes have always been made.)
+inline const char *const kExpectedSchema[] = {
     "CREATE TABLE attachs(IID INTEGER PRIMARY KEY,assigniid INTEGER,fdatatype INTEGER NOT "
     "NULL,attachname VARCHAR(256),data LONGBLOB)",
     "CREATE INDEX attachs_assigniid_idx on attachs(assigniid) ",
@@ -134,35 +122,4 @@ const char *const kExpectedSchema[] = {
     "CREATE INDEX uesrstb_usertype_idx on uesrstb(usertype) ",
 };
 
-class SchemaTextTest : public testing::Test {
-protected:
-  void SetUp() override { renew(); }
-  void TearDown() override {
-    renew();
-    kel::platform::SettingsStore().deleteKey(kSettingsKey);
-  }
-  static void renew() {
-    orlix_close_db();
-    orlix_open_db();
-  }
-  kel_test::TempDir folder_{"schema-text"};
-};
-
-TEST_F(SchemaTextTest, ANewFileIsMadeWithTheLibrarysExactSchemaTexts) {
-  ASSERT_EQ(bookDB_check_and_create_db(folder_.file("library.dat").c_str(), "", 0), 1);
-  std::vector<std::string> schema;
-  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
-    static_cast<std::vector<std::string> *>(arg)->push_back(
-        reinterpret_cast<const char *>(sqlite3_column_text(row, 0)));
-    return 0;
-  };
-  ASSERT_GE(orlix_current_db()->execRows("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL "
-                                         "ORDER BY tbl_name, type DESC, name",
-                                         nullptr, 0, onRow, &schema),
-            0);
-
-  EXPECT_EQ(schema,
-            std::vector<std::string>(std::begin(kExpectedSchema), std::end(kExpectedSchema)));
-}
-
-} // namespace
+} // namespace orlix_test
