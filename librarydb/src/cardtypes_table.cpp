@@ -2,6 +2,7 @@
 #include "orlix_db/cardtypes.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
@@ -116,27 +117,15 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
   clearParams();
   addParam(kel_db::textParam(record->typeName));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tcardtype_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->IID == record->IID && row->consumeType == record->consumeType &&
-          row->cycleUnitType == record->cycleUnitType &&
-          row->defaultNumber == record->defaultNumber &&
-          row->defaultDuration == record->defaultDuration && row->account == record->account &&
-          row->maxbookskeep == record->maxbookskeep && row->status == record->status &&
-          row->description == record->description) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tcardtypesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tcardtypesTable", outIID, outRecord, [record](const tcardtype_record &row) {
+        return row.IID == record->IID && row.consumeType == record->consumeType &&
+               row.cycleUnitType == record->cycleUnitType &&
+               row.defaultNumber == record->defaultNumber &&
+               row.defaultDuration == record->defaultDuration && row.account == record->account &&
+               row.maxbookskeep == record->maxbookskeep && row.status == record->status &&
+               row.description == record->description;
+      });
   // The look-up's condition is not a filter of the table: later opens
   // select as before.
   condition_.clear();

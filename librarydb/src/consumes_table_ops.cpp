@@ -3,6 +3,7 @@
 #include "orlix_db/consumes.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
@@ -85,22 +86,9 @@ int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
       ull(record->consumetime));
   addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tconsume_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (sameContent(*row, *record)) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tconsumesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tconsumesTable", outIID, outRecord,
+                    [record](const tconsume_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   condition_.clear();

@@ -3,6 +3,7 @@
 #include "orlix_db/deposit.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
@@ -95,22 +96,10 @@ int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
       ll(record->memberid), kTableName, ull(record->expiredtime), record->producttypeid);
   addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tdeposit_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->totalquantity == record->totalquantity && row->instorage == record->instorage) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tdepositTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tdepositTable", outIID, outRecord, [record](const tdeposit_record &row) {
+        return row.totalquantity == record->totalquantity && row.instorage == record->instorage;
+      });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   condition_.clear();

@@ -3,6 +3,7 @@
 #include "orlix_db/history.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
@@ -99,22 +100,9 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
                                  ull(record->eventtime), kTableName);
   addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const t_his_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (sameContent(*row, *record)) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("thisTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "thisTable", outIID, outRecord,
+                    [record](const t_his_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   joined_ = heldJoin;

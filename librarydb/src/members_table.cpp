@@ -1,6 +1,7 @@
 // tmembersTable: the member record, hooks, filters and look-ups.
 #include "orlix_db/members.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
@@ -235,30 +236,16 @@ int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
   clearParams();
   addParam(kel_db::guidParam(record->personid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tmember_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      const bool same =
-          row->folderid == record->folderid && row->membername == record->membername &&
-          row->telnumber == record->telnumber && row->cardid == record->cardid &&
-          row->cardtype == record->cardtype && row->membertype == record->membertype &&
-          row->memberstatus == record->memberstatus && row->borrowbooks == record->borrowbooks &&
-          row->regdatetime == record->regdatetime && row->cardendtime == record->cardendtime &&
-          row->cardRemainTimes == record->cardRemainTimes && row->deposit == record->deposit &&
-          row->description == record->description;
-      if (same) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tmembersTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tmembersTable", outIID, outRecord, [record](const tmember_record &row) {
+        return row.folderid == record->folderid && row.membername == record->membername &&
+               row.telnumber == record->telnumber && row.cardid == record->cardid &&
+               row.cardtype == record->cardtype && row.membertype == record->membertype &&
+               row.memberstatus == record->memberstatus && row.borrowbooks == record->borrowbooks &&
+               row.regdatetime == record->regdatetime && row.cardendtime == record->cardendtime &&
+               row.cardRemainTimes == record->cardRemainTimes && row.deposit == record->deposit &&
+               row.description == record->description;
+      });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   order_ = heldOrder;

@@ -4,6 +4,7 @@
 #include "shared_table_factory.h"
 
 #include "card_caches_store.h"
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
@@ -147,22 +148,11 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
                                  ll(record->cardtype));
   clearParams();
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tproductsetting_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->quantity == record->quantity && row->duration == record->duration) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tproductsettingsTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tproductsettingsTable", outIID, outRecord,
+                    [record](const tproductsetting_record &row) {
+                      return row.quantity == record->quantity && row.duration == record->duration;
+                    });
   // The filters of the table select as before the look-up.
   condition_.clear();
   return result;

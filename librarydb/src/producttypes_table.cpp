@@ -2,6 +2,7 @@
 #include "orlix_db/producttypes.h"
 
 #include "card_caches_store.h"
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
@@ -138,23 +139,11 @@ int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t 
   clearParams();
   addParam(kel_db::textParam(record->typeName));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tproducttype_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->IID == record->IID && row->price == record->price && row->status == record->status &&
-          row->description == record->description) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tproducttypesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tproducttypesTable", outIID, outRecord, [record](const tproducttype_record &row) {
+        return row.IID == record->IID && row.price == record->price &&
+               row.status == record->status && row.description == record->description;
+      });
   condition_.clear();
   clearParams();
   return result;
