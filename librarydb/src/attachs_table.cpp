@@ -10,9 +10,7 @@
 
 #include <memory>
 
-using kel_db::formatSql;
-using kel_db::guidParam;
-using kel_db::textParam;
+using namespace kel_db;
 using namespace orlix_sql;
 
 namespace {

@@ -16,9 +16,7 @@
 #include <iterator>
 #include <memory>
 
-using kel_db::formatSql;
-using kel_db::guidParam;
-using kel_db::textParam;
+using namespace kel_db;
 using namespace orlix_sql;
 
 namespace {

@@ -11,9 +11,7 @@
 #include <set>
 #include <vector>
 
-using kel_db::formatSql;
-using kel_db::guidParam;
-using kel_db::textParam;
+using namespace kel_db;
 using namespace orlix_sql;
 
 namespace {
