@@ -2,6 +2,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 #include <utility>
@@ -31,8 +33,23 @@ bool StatementColumns::matches(const Entry &entry, sqlite3_stmt *row) const {
   if (entry.statement != row) return false;
   const char *sql = sqlite3_sql(row);
   if (sql != entry.sqlText || sqlite3_column_count(row) != entry.columnCount) return false;
-  return sql != nullptr && entry.sql == sql;
+  return sql != nullptr && std::strncmp(sql, entry.sql.c_str(), entry.compared) == 0;
 }
+
+namespace {
+
+// The length of the text before " WHERE " (any case), or the whole length
+// when there is none or a bracket (a subquery, a function) comes before it.
+size_t resultDefiningLength(const std::string &sql) {
+  std::string upper(sql.size(), ' ');
+  std::transform(sql.begin(), sql.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const size_t where = upper.find(" WHERE ");
+  if (where == std::string::npos || sql.find('(') < where) return sql.size() + 1;
+  return where;
+}
+
+} // namespace
 
 const std::vector<int> &StatementColumns::positions(sqlite3_stmt *row) {
   if (matches(entries_[last_], row)) return entries_[last_].positions;
@@ -49,6 +66,7 @@ const std::vector<int> &StatementColumns::positions(sqlite3_stmt *row) {
   entry.statement = row;
   entry.sqlText = sql;
   entry.sql = sql != nullptr ? sql : "";
+  entry.compared = resultDefiningLength(entry.sql);
   entry.columnCount = sqlite3_column_count(row);
   entry.positions.resize(names_.size());
   for (size_t i = 0; i < names_.size(); ++i)

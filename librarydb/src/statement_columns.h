@@ -18,8 +18,11 @@ int findColumn(sqlite3_stmt *statement, const char *name, int hint);
 
 // Remembers the positions of a fixed list of names for the last few
 // statements it was asked about. A statement counts as the same when it is
-// the same prepared statement with the same text and column count, so a
-// statement freed and another made at its address is resolved anew.
+// the same prepared statement with the same text pointer, column count and
+// result-defining text (its select list and FROM clause, the text before
+// " WHERE "; the whole text when that part holds a bracket), so a statement
+// freed and another made at its address is resolved anew, while a window
+// query listing thousands of IIDs is not compared in full for every row.
 // One thread at a time, as every table object.
 class StatementColumns {
 public:
@@ -33,6 +36,7 @@ private:
     sqlite3_stmt *statement = nullptr;
     const char *sqlText = nullptr;
     std::string sql;
+    size_t compared = 0; // leading bytes of sql that decide the result's columns
     int columnCount = 0;
     std::vector<int> positions;
   };
