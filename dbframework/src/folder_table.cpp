@@ -14,11 +14,6 @@
 namespace {
 constexpr int kWindowSize = 10;
 constexpr char kDefaultTableName[] = "ffolder";
-
-std::string columnText(sqlite3_stmt *row, int column) {
-  const unsigned char *text = sqlite3_column_text(row, column);
-  return text ? std::string(reinterpret_cast<const char *>(text)) : std::string();
-}
 } // namespace
 
 tfoldertable::tfoldertable(CppSQLite3DB *db) : tfoldertable(db, kDefaultTableName) {}
@@ -156,8 +151,8 @@ int tfoldertable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
     std::memcpy(&record->guid, sqlite3_column_blob(row, 5), sizeof(GUID));
   else
     KEL_Log_AssertA(false, __FILE__, __LINE__);
-  record->fname = columnText(row, 6);
-  record->fcaption = columnText(row, 7);
+  record->fname = kel_db::columnText(row, 6);
+  record->fcaption = kel_db::columnText(row, 7);
   *out = record.release();
   return 1;
 }

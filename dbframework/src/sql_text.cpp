@@ -27,9 +27,30 @@ void appendIIDList(std::string &sql, const int64_t *iids, size_t count) {
   }
 }
 
-} // namespace kel_db
+std::string likeLiteral(const std::string &text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
 
-namespace kel_db {
+std::string columnText(sqlite3_stmt *row, int column) {
+  const unsigned char *text = sqlite3_column_text(row, column);
+  if (text == nullptr) return std::string();
+  return std::string(reinterpret_cast<const char *>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(row, column)));
+}
+
+int64_t columnInt64(sqlite3_stmt *row, int column) {
+  return sqlite3_column_int64(row, column);
+}
+
+int columnInt(sqlite3_stmt *row, int column) {
+  return sqlite3_column_int(row, column);
+}
 
 bool isPlainIdentifier(const char *name) {
   if (name == nullptr || *name == '\0' || (*name >= '0' && *name <= '9')) return false;

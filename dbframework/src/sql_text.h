@@ -1,21 +1,12 @@
-// SQL text helpers shared by the connection and the table framework.
+// Identifier checks of the table framework; the SQL text helpers are public
+// (kel_db/sql_text.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace kel_db {
-
-// sqlite3_mprintf into a std::string: "%q" doubles single quotes, so a text
-// placed inside '...' can never end the literal.
-// (No printf format check: "%q" is the engine's own conversion.)
-std::string formatSql(const char *format, ...);
-
-// The IIDs in decimal joined by ",".
-void appendIIDList(std::string &sql, const int64_t *iids, size_t count);
-
-} // namespace kel_db
+#include "kel_db/sql_text.h"
 
 namespace kel_db {
 

@@ -1,19 +1,21 @@
 // tattachs_table: hooks, filters and changes of the attachments table.
 #include "orlix_db/attachs_table.h"
 
-#include "books_sql_text.h"
 #include "kel_common/log.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <memory>
 
-using namespace orlix_books;
+using namespace kel_db;
+using namespace orlix_sql;
 
 namespace {
 constexpr int kWindowSize = 10;
 constexpr char kTableName[] = "attachs";
-constexpr int kColumnCount = 5;
 constexpr std::size_t kNameCharacters = 256;
 
 // A name wider than its column is refused (error 28) rather than stored.
@@ -78,19 +80,8 @@ void tattachs_table::onreset() {
 }
 
 int tattachs_table::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  if (sqlite3_column_count(row) < kColumnCount) return -1;
-  auto record = std::make_unique<tattachs_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->assigniid = sqlite3_column_int64(row, 1);
-  record->fdatatype = sqlite3_column_int(row, 2);
-  if (const unsigned char *name = sqlite3_column_text(row, 3))
-    record->attachname.assign(reinterpret_cast<const char *>(name),
-                              static_cast<size_t>(sqlite3_column_bytes(row, 3)));
-  const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(row, 4));
-  const int size = sqlite3_column_bytes(row, 4);
-  if (data != nullptr && size > 0) record->data.assign(data, data + size);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tattachs_record> reader(attachs_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----

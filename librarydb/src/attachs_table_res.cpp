@@ -1,19 +1,24 @@
 // Schema of "attachs": binary attachments (pictures) of books and members.
 #include "kel_db/table.h"
 #include "kel_db/table_res.h"
+#include "orlix_db/attachs_table.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
+using Column = orlix_columns::Column<tattachs_record>;
+using R = tattachs_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID},
     // Group 0 gives attachs_assigniidfdatatype_idx on (assigniid, fdatatype).
-    {{1, 0, 0, 0, 0}, 1, "assigniid", "INTEGER"},
-    {{1, 0, 0, 0, 0}, 0, "fdatatype", "INTEGER NOT NULL"},
-    {{}, 0, "attachname", "VARCHAR(256)"},
-    {{}, 0, "data", "LONGBLOB"},
+    {"assigniid", "INTEGER", &R::assigniid, 1, 0, 0, {1, 0, 0, 0, 0}},
+    {"fdatatype", "INTEGER NOT NULL", &R::fdatatype, 0, 0, 0, {1, 0, 0, 0, 0}},
+    {"attachname", "VARCHAR(256)", &R::attachname},
+    {"data", "LONGBLOB", &R::data},
 };
 
 // Files of version 1 or less kept attachments in another layout; they are
@@ -26,11 +31,9 @@ bool upgradeAttachsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *attachs_table_res() {
-  static TTableRes res = {.tableName = "attachs",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeAttachsTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("attachs", nullptr, upgradeAttachsTable);
+}
+
+std::span<const Column> attachs_columns() {
+  return kColumns;
 }

@@ -9,8 +9,7 @@ tbookstable_interface *create_com_bookstable_obj(void) {
 }
 
 void destroy_com_bookstable_obj(tbookstable_interface *table) {
-  KEL_Log_Info("destroy_com_bookstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_bookstable_obj", table);
 }
 
 bool checkbookRecordValid(const tbook_record *record) {
@@ -22,6 +21,5 @@ tattachs_table_interface *create_com_attachs_table_obj(void) {
 }
 
 void destroy_com_attachs_table_obj(tattachs_table_interface *table) {
-  KEL_Log_Info("destroy_com_attachs_table_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_attachs_table_obj", table);
 }

@@ -1,12 +1,14 @@
 // tbooksTable: construction, hooks, filters and the composed condition.
 #include "orlix_db/books_table.h"
 
-#include "books_sql_text.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_db/folder_table.h"
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -14,40 +16,14 @@
 #include <iterator>
 #include <memory>
 
-using namespace orlix_books;
+using namespace kel_db;
+using namespace orlix_sql;
 
 namespace {
 
 constexpr int kWindowSize = 10;
 constexpr char kTableName[] = "books";
 constexpr char kBookFolderTable[] = "ffolder";
-constexpr int kColumnCount = 28;
-
-// Order texts by order value; 0 and unknown values give IID order.
-constexpr const char *kOrderTexts[] = {
-    "",           "IID",         "libiid",    "bookname",      "bookstatus",   "shelfno",
-    "positionid", "authors",     "publisher", "publisheddate", "printdate",    "ISBN",
-    "booksize",   "description", "owner",     "folderid",      "brrowedtimes", "translators",
-    "edition",    "lang",        "paper",     "pack",          "impression",   "pages",
-    "wordnumber", "price",       "borrower"};
-
-std::string columnText(sqlite3_stmt *row, int column) {
-  const unsigned char *text = sqlite3_column_text(row, column);
-  return text != nullptr ? std::string(reinterpret_cast<const char *>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(row, column)))
-                         : std::string();
-}
-
-// A GUID column that does not hold exactly 16 bytes reads as the zero GUID.
-GUID columnGUID(sqlite3_stmt *row, int column) {
-  GUID guid = {};
-  const void *bytes = sqlite3_column_blob(row, column);
-  if (bytes != nullptr && sqlite3_column_bytes(row, column) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&guid, bytes, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, "bookstable", __LINE__);
-  return guid;
-}
 
 std::string joined(const std::vector<std::string> &parts, const char *separator) {
   std::string text;
@@ -145,7 +121,7 @@ std::string tbooksTable::placeCondition() {
     std::sort(bookIDs.begin(), bookIDs.end());
     bookIDs.erase(std::unique(bookIDs.begin(), bookIDs.end()), bookIDs.end());
     std::string part = "(IID IN (";
-    appendIDList(part, bookIDs.data(), bookIDs.size());
+    kel_db::appendIIDList(part, bookIDs.data(), bookIDs.size());
     return part + ")) ";
   }
   if (filter_.folderID > 0) {
@@ -155,7 +131,7 @@ std::string tbooksTable::placeCondition() {
     std::vector<int64_t> folderIDs = folders.getIIDs();
     std::sort(folderIDs.begin(), folderIDs.end());
     std::string part = "(folderid IN (";
-    appendIDList(part, folderIDs.data(), folderIDs.size());
+    kel_db::appendIIDList(part, folderIDs.data(), folderIDs.size());
     return part + ")) ";
   }
   if (filter_.folderID == 0)
@@ -191,14 +167,8 @@ const char *tbooksTable::onGetQueryFilter() {
   if (!filter_.searchText.empty()) {
     // The text is found as it was typed: "%" and "_" are escaped so that
     // they match themselves, and %q doubles single quotes.
-    const std::string pattern = likeLiteral(filter_.searchText);
-    const char *p = pattern.c_str();
-    parts.push_back(formatSql(
-        "((ISBN LIKE '%%%q%%' ESCAPE '\\') OR (libiid LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(bookname LIKE '%%%q%%' ESCAPE '\\') OR (description LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(publisher LIKE '%%%q%%' ESCAPE '\\') OR (authors LIKE '%%%q%%' ESCAPE '\\') OR "
-        "(translators LIKE '%%%q%%' ESCAPE '\\'))",
-        p, p, p, p, p, p, p));
+    parts.push_back(
+        orlix_columns::searchCondition(books_columns(), filter_.searchText, LikeEscape::always));
   }
   if (!filter_.folderISBN.empty()) {
     parts.emplace_back("(ISBN=?)");
@@ -217,9 +187,8 @@ const char *tbooksTable::onGetQueryFilter() {
 }
 
 const char *tbooksTable::getQueryOrder() {
-  const int order = filter_.orderBy;
-  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts))) return "";
-  return kOrderTexts[order];
+  const char *column = orlix_columns::orderColumn(books_columns(), filter_.orderBy);
+  return column != nullptr ? column : "";
 }
 
 const char *tbooksTable::getFieldsStr() {
@@ -236,51 +205,13 @@ void tbooksTable::onreset() {
 }
 
 int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  if (sqlite3_column_count(row) < kColumnCount) return -1;
-  auto record = std::make_unique<tbook_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->folderid = sqlite3_column_int64(row, 1);
-  record->libiid = columnText(row, 2);
-  record->bookguid = columnGUID(row, 3);
-  record->shelfno = sqlite3_column_int(row, 4);
-  record->positionid = sqlite3_column_int64(row, 5);
-  record->bookstatus = sqlite3_column_int(row, 6);
-  record->ISBN = columnText(row, 7);
-  record->brrowedtimes = sqlite3_column_int(row, 8);
-  record->bookname = columnText(row, 9);
-  record->authors = columnText(row, 10);
-  record->translators = columnText(row, 11);
-  record->publisher = columnText(row, 12);
-  record->edition = sqlite3_column_int(row, 13);
-  record->publisheddate = static_cast<uint64_t>(sqlite3_column_int64(row, 14));
-  record->printdate = static_cast<uint64_t>(sqlite3_column_int64(row, 15));
-  record->booksize = sqlite3_column_int(row, 16);
-  record->lang = sqlite3_column_int(row, 17);
-  record->paper = sqlite3_column_int(row, 18);
-  record->pack = sqlite3_column_int(row, 19);
-  record->impression = sqlite3_column_int(row, 20);
-  record->pages = sqlite3_column_int(row, 21);
-  record->wordnumber = sqlite3_column_int(row, 22);
-  record->price = sqlite3_column_int(row, 23);
-  record->borrower = columnGUID(row, 24);
-  record->owner = columnGUID(row, 25);
-  const auto *icon = static_cast<const unsigned char *>(sqlite3_column_blob(row, 26));
-  const int iconSize = sqlite3_column_bytes(row, 26);
-  if (icon != nullptr && iconSize > 0) record->icon.assign(icon, icon + iconSize);
-  record->description = columnText(row, 27);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tbook_record> reader(books_columns(), {}, "bookstable");
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 namespace {
-// Stores value into held when it differs; true when it did.
-template <class T> bool store(T &held, const T &value) {
-  if (held == value) return false;
-  held = value;
-  return true;
-}
 std::string textOf(const char *text) {
   return text != nullptr ? std::string(text) : std::string();
 }
@@ -291,7 +222,7 @@ GUID guidOf(const GUID *guid) {
 
 void tbooksTable::setbookname(const char *title) {
   KEL_Log_Info("tbooksTable::setbookname");
-  if (store(filter_.bookname, textOf(title))) changed();
+  if (storeChanged(filter_.bookname, textOf(title))) changed();
 }
 
 void tbooksTable::setbookguid(const GUID *guid) {
@@ -304,35 +235,35 @@ void tbooksTable::setbookguid(const GUID *guid) {
 
 void tbooksTable::setlibiid(const char *libiid) {
   KEL_Log_Info("tbooksTable::setlibiid");
-  if (store(filter_.libiid, textOf(libiid))) changed();
+  if (storeChanged(filter_.libiid, textOf(libiid))) changed();
 }
 
 void tbooksTable::setISBN(const char *isbn) {
   KEL_Log_Info("tbooksTable::setISBN");
-  if (store(filter_.ISBN, textOf(isbn))) changed();
+  if (storeChanged(filter_.ISBN, textOf(isbn))) changed();
 }
 
 void tbooksTable::setOrderBy(int order) {
   KEL_Log_Info("tbooksTable::setOrderBy(%d)", order);
-  if (order < 0 || order >= static_cast<int>(std::size(kOrderTexts)))
+  if (order != 0 && orlix_columns::orderColumn(books_columns(), order) == nullptr)
     KEL_Log_Warning("tbooksTable::setOrderBy(),unknown order %d, books come in IID order", order);
   filter_.orderBy = order;
 }
 
 void tbooksTable::setSearchText(const char *text) {
   KEL_Log_Info("tbooksTable::setSearchText");
-  if (store(filter_.searchText, textOf(text))) changed();
+  if (storeChanged(filter_.searchText, textOf(text))) changed();
 }
 
 void tbooksTable::setFolderISBN(const char *isbn) {
   KEL_Log_Info("tbooksTable::setFolderISBN");
-  if (store(filter_.folderISBN, textOf(isbn))) changed();
+  if (storeChanged(filter_.folderISBN, textOf(isbn))) changed();
 }
 
 void tbooksTable::setPulishDate(uint64_t from, uint64_t to) {
   KEL_Log_Info("tbooksTable::setPulishDate(%llu,%llu)", ull(from), ull(to));
-  const bool fromChanged = store(filter_.publishedFrom, from);
-  if (store(filter_.publishedTo, to) || fromChanged) changed();
+  const bool fromChanged = storeChanged(filter_.publishedFrom, from);
+  if (storeChanged(filter_.publishedTo, to) || fromChanged) changed();
 }
 
 tbookstable_interface *tbooksTable::byFolder(int grouped) {
@@ -369,7 +300,7 @@ void tbooksTable::setborrower(const GUID *guid) {
 
 void tbooksTable::setbookstatus(int shelfState) {
   KEL_Log_Info("tbooksTable::setbookstatus(%d)", shelfState);
-  if (store(filter_.bookstatus, shelfState)) changed();
+  if (storeChanged(filter_.bookstatus, shelfState)) changed();
 }
 
 void tbooksTable::assignFilter(const tbooks_filter *filter) {

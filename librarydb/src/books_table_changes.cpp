@@ -1,17 +1,18 @@
 // tbooksTable: storing, changing, moving, tagging and deleting books.
 #include "orlix_db/books_table.h"
 
-#include "books_sql_text.h"
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_exports.h"
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
+#include "library_sql.h"
 
 #include <algorithm>
 #include <set>
 #include <vector>
 
-using namespace orlix_books;
+using namespace kel_db;
+using namespace orlix_sql;
 
 namespace {
 
@@ -169,7 +170,7 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
   for (size_t i = 0; i < assignments.size(); ++i)
     sql += (i > 0 ? "," : "") + assignments[i];
   sql += formatSql(" WHERE %s.iid IN(", kTableName);
-  appendIDList(sql, iids, static_cast<size_t>(count));
+  kel_db::appendIIDList(sql, iids, static_cast<size_t>(count));
   sql += ")";
 
   // A book listed twice changes once.
@@ -197,7 +198,7 @@ int tbooksTable::updateInBatches(const char *name, const std::string &head, cons
   for (int start = 0; start < count; start += kIDsPerStatement) {
     const int batch = std::min(kIDsPerStatement, count - start);
     std::string sql = head;
-    appendIDList(sql, ids + start, static_cast<size_t>(batch));
+    kel_db::appendIIDList(sql, ids + start, static_cast<size_t>(batch));
     sql += ")";
     if (db()->execUpdate(sql.c_str()) <= 0) {
       // A batch that moves nothing names books or folders that are not
@@ -235,8 +236,8 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   int deleted = 0;
   for (int start = 0; start < count; start += kIDsPerStatement) {
     std::string list;
-    appendIDList(list, folderIIDs + start,
-                 static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
+    kel_db::appendIIDList(list, folderIIDs + start,
+                          static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
     const std::string select =
         formatSql("SELECT IID FROM %s WHERE folderid IN (", kTableName) + list + ")";
     const std::string remove =

@@ -5,7 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_exports.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 ttagRelationTable_interface *create_com_bookragrelative_table_obj(CppSQLite3DB *db) {
   ensureLibraryLoaded();

@@ -2,9 +2,12 @@
 #include "orlix_db/cardtypes.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 
@@ -33,7 +36,7 @@ const char *tcardtypesTable::onGetQueryFilter() {
 }
 
 const char *tcardtypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, cardtypes_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -50,19 +53,8 @@ void tcardtypesTable::onreset() {
 }
 
 int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tcardtype_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->consumeType = orlix_sql::columnInt(row, 1);
-  record->cycleUnitType = orlix_sql::columnInt(row, 2);
-  record->defaultNumber = orlix_sql::columnInt(row, 3);
-  record->defaultDuration = orlix_sql::columnInt(row, 4);
-  record->account = orlix_sql::columnInt(row, 5);
-  record->maxbookskeep = orlix_sql::columnInt(row, 6);
-  record->status = orlix_sql::columnInt(row, 7);
-  record->typeName = orlix_sql::columnText(row, 8);
-  record->description = orlix_sql::columnText(row, 9);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tcardtype_record> reader(cardtypes_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- operations ----
@@ -74,16 +66,16 @@ int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
   }
   const std::string sql =
       record->IID > 0
-          ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+          ? kel_db::formatSql("INSERT INTO %s VALUES(%lld,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               static_cast<long long>(record->IID), record->consumeType,
                               record->cycleUnitType, record->defaultNumber, record->defaultDuration,
                               record->account, record->maxbookskeep, record->status)
-          : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
+          : kel_db::formatSql("INSERT INTO %s VALUES(NULL,%d,%d,%d,%d,%d,%d,%d,?,?)", kTableName,
                               record->consumeType, record->cycleUnitType, record->defaultNumber,
                               record->defaultDuration, record->account, record->maxbookskeep,
                               record->status);
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -93,14 +85,14 @@ int tcardtypesTable::updateRecord(int64_t iid, const tcardtype_record *record) {
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET consumeType=%d,cycleUnitType=%d,defaultNumber=%d,defaultDuration=%d,"
       "account=%d,maxbookskeep=%d,status=%d,typename=?,description=? WHERE iid=%lld",
       kTableName, record->consumeType, record->cycleUnitType, record->defaultNumber,
       record->defaultDuration, record->account, record->maxbookskeep, record->status,
       static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
 }
 
@@ -123,29 +115,17 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
   reset();
   condition_ = "typename=?";
   clearParams();
-  addParam(orlix_sql::textParam(record->typeName));
+  addParam(kel_db::textParam(record->typeName));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tcardtype_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->IID == record->IID && row->consumeType == record->consumeType &&
-          row->cycleUnitType == record->cycleUnitType &&
-          row->defaultNumber == record->defaultNumber &&
-          row->defaultDuration == record->defaultDuration && row->account == record->account &&
-          row->maxbookskeep == record->maxbookskeep && row->status == record->status &&
-          row->description == record->description) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tcardtypesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tcardtypesTable", outIID, outRecord, [record](const tcardtype_record &row) {
+        return row.IID == record->IID && row.consumeType == record->consumeType &&
+               row.cycleUnitType == record->cycleUnitType &&
+               row.defaultNumber == record->defaultNumber &&
+               row.defaultDuration == record->defaultDuration && row.account == record->account &&
+               row.maxbookskeep == record->maxbookskeep && row.status == record->status &&
+               row.description == record->description;
+      });
   // The look-up's condition is not a filter of the table: later opens
   // select as before.
   condition_.clear();
@@ -160,8 +140,7 @@ tcardtypestable_interface *create_com_cardtypestable_obj(void) {
 }
 
 void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
-  KEL_Log_Info("destroy_com_cardtypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_cardtypestable_obj", table);
 }
 
 int checkCardTypeRecordValid(const tcardtype_record *record) {

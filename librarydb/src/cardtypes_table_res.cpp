@@ -4,19 +4,28 @@
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
 #include "orlix_db/cardtypes.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
 
-#include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 0, "consumeType", "INTEGER"},
-    {{}, 0, "cycleUnitType", "INTEGER"},   {{}, 0, "defaultNumber", "INTEGER"},
-    {{}, 0, "defaultDuration", "INTEGER"}, {{}, 1, "account", "INTEGER"},
-    {{}, 1, "maxbookskeep", "INTEGER"},    {{}, 1, "status", "INTEGER"},
-    {{}, 0, "typename", "TEXT"},           {{}, 0, "description", "TEXT"},
+using Column = orlix_columns::Column<tcardtype_record>;
+using R = tcardtype_record;
+
+// name, type, field, single index, order value
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"consumeType", "INTEGER", &R::consumeType},
+    {"cycleUnitType", "INTEGER", &R::cycleUnitType},
+    {"defaultNumber", "INTEGER", &R::defaultNumber},
+    {"defaultDuration", "INTEGER", &R::defaultDuration},
+    {"account", "INTEGER", &R::account, 1},
+    {"maxbookskeep", "INTEGER", &R::maxbookskeep, 1},
+    {"status", "INTEGER", &R::status, 1},
+    {"typename", "TEXT", &R::typeName},
+    {"description", "TEXT", &R::description},
 };
 
 bool createDefaultCardType(CppSQLite3DB *db, TTableRes *) {
@@ -92,11 +101,10 @@ bool upgradeCardTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *cardtypes_table_res() {
-  static TTableRes res = {.tableName = "cardtypes",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = createDefaultCardType,
-                          .onUpgrade = upgradeCardTypes,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("cardtypes", createDefaultCardType,
+                                                 upgradeCardTypes);
+}
+
+std::span<const Column> cardtypes_columns() {
+  return kColumns;
 }

@@ -5,28 +5,22 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_datetime/datetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <iterator>
 
+using orlix_sql::ll;
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "consumes";
 constexpr char kMembersTable[] = "members";
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 TAnsiString &sqlTarget(long first) {
   return *reinterpret_cast<TAnsiString *>(first);
@@ -53,11 +47,11 @@ long tconsumesTable::onCommand(long command, long first, long) {
     // The function may be missing when the connection was opened again after
     // this object was made.
     if (filter_.expiredFilter != -1) registerCardIsExpired(db());
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
-    sql += orlix_sql::format(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
+    sql += kel_db::formatSql(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
                              kMembersTable, kTableName);
     if (!condition.empty()) sql += " AND (" + condition + ")";
     calculate_orderbysql(sql);
@@ -66,7 +60,7 @@ long tconsumesTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
                           "(%s.IID=%s.memberid)",
                           kTableName, kMembersTable, kMembersTable, kMembersTable, kTableName,
                           kMembersTable, kMembersTable, kTableName)
@@ -80,11 +74,7 @@ const char *tconsumesTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     const std::string cardColumn = std::string(kTableName) + ".cardid";
     const std::string nameColumn = std::string(kMembersTable) + ".membername";
@@ -92,23 +82,17 @@ const char *tconsumesTable::onGetQueryFilter() {
     const std::string remarkColumn = std::string(kTableName) + ".description";
     const char *const columns[] = {cardColumn.c_str(), nameColumn.c_str(), telColumn.c_str(),
                                    remarkColumn.c_str()};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
+                                               filter_.searchText));
   }
-  const uint64_t from = filter_.consumeTimeFrom;
-  const uint64_t to = filter_.consumeTimeTo;
-  if (from != to) {
-    if (from != 0) join(orlix_sql::format("(consumetime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(consumetime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(orlix_sql::format("(consumetime = %llu)", ull(from)));
-  }
-  if (filter_.memberid > 0) join(orlix_sql::format("(memberid=%lld)", ll(filter_.memberid)));
-  if (filter_.account == 0) join(orlix_sql::format("(account=%lld)", ll(filter_.account)));
-  if (filter_.account > 0) join(orlix_sql::format("(account>=%lld)", ll(filter_.account)));
+  condition.addTimeRange("consumetime", filter_.consumeTimeFrom, filter_.consumeTimeTo);
+  if (filter_.memberid > 0)
+    condition.add(kel_db::formatSql("(memberid=%lld)", ll(filter_.memberid)));
+  if (filter_.account == 0) condition.add(kel_db::formatSql("(account=%lld)", ll(filter_.account)));
+  if (filter_.account > 0) condition.add(kel_db::formatSql("(account>=%lld)", ll(filter_.account)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredFilter != -1) {
     // The function reads the card type cache; bring it up to date before the
@@ -119,40 +103,23 @@ const char *tconsumesTable::onGetQueryFilter() {
         filter_.expiredFilter != 0
             ? "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=1) OR (%s.productendtime<=%llu))"
             : "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=0) AND (%s.productendtime>%llu))";
-    join(orlix_sql::format(format, kMembersTable, kTableName, kTableName, ull(now)));
+    condition.add(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
   }
-  condition_ = condition;
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
 const char *tconsumesTable::getQueryOrder() {
+  // Two orders sort by the member's columns; the others by the table's own.
   switch (filter_.order) {
-  case CONSUMES_ORDER_IID:
-    orderText_ = std::string(kTableName) + ".IID";
-    break;
   case CONSUMES_ORDER_MEMBERNAME:
     orderText_ = std::string(kMembersTable) + ".membername";
     break;
   case CONSUMES_ORDER_CARDID:
     orderText_ = std::string(kMembersTable) + ".cardid";
     break;
-  case CONSUMES_ORDER_CONSUMETYPE:
-    orderText_ = "consumetype";
-    break;
-  case CONSUMES_ORDER_ACCOUNT:
-    orderText_ = "account";
-    break;
-  case CONSUMES_ORDER_DISCOUNT:
-    orderText_ = "discount";
-    break;
-  case CONSUMES_ORDER_QUANTITY:
-    orderText_ = "productquantity";
-    break;
-  case CONSUMES_ORDER_CONSUMETIME:
-    orderText_ = "consumetime";
-    break;
   default:
-    orderText_.clear();
+    orderText_ = orlix_columns::orderText(kTableName, consumes_columns(), filter_.order);
     break;
   }
   return orderText_.c_str();
@@ -173,68 +140,40 @@ void tconsumesTable::onreset() {
 }
 
 int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tconsume_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = orlix_sql::columnText(row, 2);
-  record->consumetype = sqlite3_column_int(row, 3);
-  record->account = sqlite3_column_int(row, 4);
-  record->discount = sqlite3_column_int(row, 5);
-  record->consumetime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->productquantity = sqlite3_column_int(row, 7);
-  record->producstarttime = static_cast<uint64_t>(sqlite3_column_int64(row, 8));
-  record->productendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 9));
-  record->cardRemainTimes = sqlite3_column_int(row, 10);
-  record->description = orlix_sql::columnText(row, 11);
-  // The member's columns come with the joined record query only (a reload
-  // reads the stored columns alone).
-  if (sqlite3_column_count(row) > 14) {
-    record->membername = orlix_sql::columnText(row, 12);
-    record->telnumber = orlix_sql::columnText(row, 13);
-    record->cardtype = sqlite3_column_int64(row, 14);
-  }
-  *out = record.release();
-  return 1;
+  // The record query joins the member's values.
+  static orlix_columns::RowReader<tconsume_record> reader(
+      consumes_columns(), {{"membername", "", &tconsume_record::membername},
+                           {"telnumber", "", &tconsume_record::telnumber},
+                           {"cardtype", "", &tconsume_record::cardtype}});
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void tconsumesTable::setOrderBy(int order) {
   KEL_Log_Info("tconsumesTable::setOrderBy(%d)", order);
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tconsumesTable::setSearchText(const char *text) {
   KEL_Log_Info("tconsumesTable::setSearchText(%s)", orEmpty(text));
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tconsumesTable::setMemberID(int64_t memberid) {
-  if (memberid == filter_.memberid) return;
-  filter_.memberid = memberid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.memberid, memberid)) condition_.clear();
 }
 
 void tconsumesTable::setAccount(int64_t account) {
-  if (account == filter_.account) return;
-  filter_.account = account;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.account, account)) condition_.clear();
 }
 
 void tconsumesTable::setCardID(const char *cardid) {
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tconsumesTable::setExpiredFilter(int mode) {
-  if (mode == filter_.expiredFilter) return;
-  filter_.expiredFilter = mode;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.expiredFilter, mode)) condition_.clear();
 }
 
 void tconsumesTable::setConsumeTime(uint64_t from, uint64_t to) {

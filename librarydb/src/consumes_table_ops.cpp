@@ -3,25 +3,21 @@
 #include "orlix_db/consumes.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
+
+using orlix_sql::ll;
+using orlix_sql::ull;
 
 namespace {
 
 constexpr char kTableName[] = "consumes";
 constexpr int kErrorInvalidRecord = 28;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // The columns that tell two rows of the same member, card, kind and time
 // apart; texts compare as equal when both are empty.
@@ -41,13 +37,13 @@ int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
     setLastError(kErrorInvalidRecord, nullptr);
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%lld,?,%u,%d,%d,%llu,%d,%llu,%llu,%d,?)", kTableName,
       ll(record->memberid), static_cast<unsigned>(record->consumetype), record->account,
       record->discount, ull(record->consumetime), record->productquantity,
       ull(record->producstarttime), ull(record->productendtime), record->cardRemainTimes);
-  const _TParamContentType params[] = {orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -58,7 +54,7 @@ int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
     KEL_Log_Error("tconsumesTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET memberid=%llu,cardid=?,consumetype=%u,account=%d,discount=%d,"
       "consumetime=%llu,productquantity=%d,producstarttime=%llu,productendtime=%llu,"
       "cardRemainTimes=%d,description=? WHERE iid=%lld",
@@ -66,8 +62,8 @@ int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
       static_cast<unsigned>(record->consumetype), record->account, record->discount,
       ull(record->consumetime), record->productquantity, ull(record->producstarttime),
       ull(record->productendtime), record->cardRemainTimes, ll(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
 }
 
@@ -84,28 +80,15 @@ int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
   const tconsumes_filter heldFilter = filter_;
   reset();
   clearParams();
-  condition_ = orlix_sql::format(
+  condition_ = kel_db::formatSql(
       "%s.memberid=%lld AND %s.cardid=? AND %s.consumetype=%d AND %s.consumetime=%llu", kTableName,
       ll(record->memberid), kTableName, kTableName, record->consumetype, kTableName,
       ull(record->consumetime));
-  addParam(orlix_sql::textParam(record->cardid));
+  addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tconsume_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (sameContent(*row, *record)) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tconsumesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tconsumesTable", outIID, outRecord,
+                    [record](const tconsume_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   condition_.clear();
@@ -119,12 +102,12 @@ uint64_t tconsumesTable::getLastConsumeTime(int64_t memberid, const char *cardid
     KEL_Error(0, kTableName, __LINE__);
     return 0;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "SELECT MAX(consumetime) FROM %s WHERE memberid=%lld AND cardid=? AND (consumetype&%u=%u)",
       kTableName, ll(memberid), static_cast<unsigned>(CONSUME_TYPE_PRODUCT),
       static_cast<unsigned>(CONSUME_TYPE_PRODUCT));
   const std::string number = cardid;
-  const _TParamContentType param = orlix_sql::textParam(number);
+  const _TParamContentType param = kel_db::textParam(number);
   uint64_t latest = 0;
   auto onRow = [](void *arg, int, sqlite3_stmt *row) {
     *static_cast<uint64_t *>(arg) = static_cast<uint64_t>(sqlite3_column_int64(row, 0));
@@ -150,8 +133,7 @@ tconsumestable_interface *create_com_consumestable_obj(void) {
 }
 
 void destroy_com_consumestable_obj(tconsumestable_interface *table) {
-  KEL_Log_Info("destroy_com_consumestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_consumestable_obj", table);
 }
 
 int checkconsumeRecordValid(const tconsume_record *record) {

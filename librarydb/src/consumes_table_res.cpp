@@ -1,41 +1,40 @@
 // Schema of "consumes": the journal of card charges and product consumptions.
 #include "kel_db/table_res.h"
+#include "orlix_db/consumes.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    // The key asks for an index, which the framework skips for the primary key.
-    {{}, 1, "IID", "INTEGER PRIMARY KEY"},
-    {{}, 1, "memberid", "INTEGER"},
-    {{}, 1, "cardid", "CHAR(32)"},
-    {{}, 1, "consumetype", "INTEGER"},
-    {{}, 1, "account", "INTEGER"},
-    {{}, 0, "discount", "INTEGER"},
-    {{}, 1, "consumetime", "INTEGER"},
-    {{}, 0, "productquantity", "INTEGER"},
-    // The column name is spelled so in existing files.
-    {{}, 1, "producstarttime", "INTEGER"},
-    {{}, 1, "productendtime", "INTEGER"},
-    {{}, 0, "cardRemainTimes", "INTEGER"},
-    {{}, 0, "description", "TEXT"},
-};
+using Column = orlix_columns::Column<tconsume_record>;
+using R = tconsume_record;
 
-// Every version of the file has had this table in this form.
-bool upgradeConsumesTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    // The key asks for an index, which the framework skips for the primary key.
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 1, 1},
+    {"memberid", "INTEGER", &R::memberid, 1},
+    {"cardid", "CHAR(32)", &R::cardid, 1},
+    {"consumetype", "INTEGER", &R::consumetype, 1, 4},
+    {"account", "INTEGER", &R::account, 1, 5},
+    {"discount", "INTEGER", &R::discount, 0, 6},
+    {"consumetime", "INTEGER", &R::consumetime, 1, 8},
+    {"productquantity", "INTEGER", &R::productquantity, 0, 7},
+    // The column name is spelled so in existing files.
+    {"producstarttime", "INTEGER", &R::producstarttime, 1},
+    {"productendtime", "INTEGER", &R::productendtime, 1},
+    {"cardRemainTimes", "INTEGER", &R::cardRemainTimes},
+    {"description", "TEXT", &R::description},
+};
 
 } // namespace
 
 TTableRes *consumes_table_res() {
-  static TTableRes res = {.tableName = "consumes",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeConsumesTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("consumes", nullptr,
+                                                 orlix_columns::keepsItsLayout);
+}
+
+std::span<const Column> consumes_columns() {
+  return kColumns;
 }

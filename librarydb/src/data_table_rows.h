@@ -1,6 +1,17 @@
 // Walks every row an open of a table object selects.
 #pragma once
 
+#include "kel_common/log.h"
+
+#include <cstdint>
+
+// Results of the tables' recordExists (guarded: the tables' public headers
+// name the same three).
+#ifndef ORLIX_RECORD_EXISTS_RESULTS
+#define ORLIX_RECORD_EXISTS_RESULTS
+enum : int { erNotExist = 0, erSame = 1, erPartialSame = 2 };
+#endif
+
 // Calls visit(const Record &) for each row in the table's order, stopping
 // when it returns false. False when the table could not be opened or the
 // walk was stopped. The table is closed again.
@@ -20,4 +31,31 @@ template <class Record, class Table, class Visit> bool forEachRow(Table &table, 
   }
   table.close();
   return completed;
+}
+
+// recordExists of a table over the rows its open selects: erNotExist when
+// there is none; erSame at the first row same(row) accepts; else
+// erPartialSame with the last row copied into outRecord (when given).
+// outIID (when given) receives the IID of the last row visited. The table is
+// closed again.
+template <class Record, class Table, class Same>
+int matchOpenRows(Table &table, const char *className, int64_t *outIID, Record *outRecord,
+                  Same &&same) {
+  int result = erNotExist;
+  if (table.open() > 0) {
+    do {
+      const auto *row = static_cast<const Record *>(table.getCurrentRecord());
+      if (row == nullptr) continue;
+      if (outIID != nullptr) *outIID = row->IID;
+      if (same(*row)) {
+        result = erSame;
+        break;
+      }
+      if (outRecord != nullptr) *outRecord = *row;
+      KEL_Log_Info("%s::recordExists():table, erPartialSame", className);
+      result = erPartialSame;
+    } while (table.next() == 1);
+  }
+  table.close();
+  return result;
 }

@@ -4,21 +4,21 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <iterator>
+
+using orlix_sql::orEmpty;
 
 namespace {
 
 constexpr char kTableName[] = "deposit";
 constexpr char kMembersTable[] = "members";
 constexpr char kProductTypesTable[] = "producttypes";
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 TAnsiString &sqlTarget(long first) {
   return *reinterpret_cast<TAnsiString *>(first);
@@ -40,12 +40,12 @@ ttable_interface *tdepositTable::newInstance() {
 long tdepositTable::onCommand(long command, long first, long) {
   if (command == KEL_ONCMD_IID_QUERY && first != 0) {
     const std::string condition = getQueryFilter();
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
     sql +=
-        orlix_sql::format(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
+        kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
                           kTableName, kMembersTable, kProductTypesTable, kTableName, kMembersTable,
                           kProductTypesTable, kTableName);
     if (!condition.empty()) sql += " AND (" + condition + ")";
@@ -55,7 +55,7 @@ long tdepositTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
                           "(%s.iid=%s.memberid AND %s.iid=%s.producttypeid)",
                           kTableName, kProductTypesTable, kMembersTable, kTableName,
                           kProductTypesTable, kMembersTable, kMembersTable, kTableName,
@@ -70,38 +70,31 @@ const char *tdepositTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (filter_.memberid > 0)
-    join(orlix_sql::format("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
+    condition.add(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.expiredtime != 0)
-    join(orlix_sql::format("(expiredtime>%llu)",
-                           static_cast<unsigned long long>(filter_.expiredtime)));
+    condition.add(kel_db::formatSql("(expiredtime>%llu)",
+                                    static_cast<unsigned long long>(filter_.expiredtime)));
   if (filter_.producttypeid != 0)
-    join(orlix_sql::format("(producttypeid=%d)", filter_.producttypeid));
+    condition.add(kel_db::formatSql("(producttypeid=%d)", filter_.producttypeid));
   if (!filter_.searchText.empty()) {
     const std::string nameColumn = std::string(kMembersTable) + ".membername";
     const std::string typeColumn = std::string(kProductTypesTable) + ".typename";
     const char *const columns[] = {nameColumn.c_str(), typeColumn.c_str()};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
+                                               filter_.searchText));
   }
-  condition_ = condition;
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
 const char *tdepositTable::getQueryOrder() {
-  if (filter_.order == DEPOSIT_ORDER_IID)
-    orderText_ = std::string(kTableName) + ".IID";
-  else
-    orderText_.clear();
+  orderText_ = orlix_columns::orderText(kTableName, deposit_columns(), filter_.order);
   return orderText_.c_str();
 }
 
@@ -120,65 +113,42 @@ void tdepositTable::onreset() {
 }
 
 int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tdeposit_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->memberid = sqlite3_column_int64(row, 1);
-  record->cardid = orlix_sql::columnText(row, 2);
-  record->producttypeid = sqlite3_column_int(row, 3);
-  record->totalquantity = sqlite3_column_int(row, 4);
-  record->instorage = sqlite3_column_int(row, 5);
-  record->expiredtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  // The joined names come with the record query only (a reload reads the
-  // stored columns alone).
-  if (sqlite3_column_count(row) > 8) {
-    record->producttypeName = orlix_sql::columnText(row, 7);
-    record->membername = orlix_sql::columnText(row, 8);
-  }
-  *out = record.release();
-  return 1;
+  // The record query joins the product type's and the member's names.
+  static orlix_columns::RowReader<tdeposit_record> reader(
+      deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
+                          {"membername", "", &tdeposit_record::membername}});
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void tdepositTable::setMemberid(int64_t memberid) {
   KEL_Log_Info("tdepositTable::setMemberid:%lld", static_cast<long long>(memberid));
-  if (memberid == filter_.memberid) return;
-  filter_.memberid = memberid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.memberid, memberid)) condition_.clear();
 }
 
 void tdepositTable::setCardid(const char *cardid) {
   KEL_Log_Info("tdepositTable::setCardid:%s", orEmpty(cardid));
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tdepositTable::setExpiredTime(uint64_t time) {
   KEL_Log_Info("tdepositTable::setExpiredTime:%llu", static_cast<unsigned long long>(time));
-  if (time == filter_.expiredtime) return;
-  filter_.expiredtime = time;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.expiredtime, time)) condition_.clear();
 }
 
 void tdepositTable::setproducttypeid(int producttypeid) {
   KEL_Log_Info("tdepositTable::setproducttypeid:%d", producttypeid);
-  if (producttypeid == filter_.producttypeid) return;
-  filter_.producttypeid = producttypeid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.producttypeid, producttypeid)) condition_.clear();
 }
 
 void tdepositTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tdepositTable::setOrderBy(int order) {
   KEL_Log_Info("tdepositTable::setOrderBy");
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tdepositTable::assignFilter(const tdeposit_filter *filter) {

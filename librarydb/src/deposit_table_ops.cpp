@@ -3,11 +3,15 @@
 #include "orlix_db/deposit.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <sqlcipher/sqlite3.h>
+
+using orlix_sql::ll;
+using orlix_sql::ull;
 
 namespace {
 
@@ -15,14 +19,6 @@ constexpr char kTableName[] = "deposit";
 constexpr int kErrorStatement = 18;
 constexpr int kErrorInvalidData = 28;
 constexpr int kErrorInvalidRecord = 44;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // Where the grouped rows of getProductTotals go.
 struct tproductTotalsTarget {
@@ -55,10 +51,10 @@ int64_t tdepositTable::append(const tdeposit_record *record, int returnIID) {
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%lld,?,%d,%d,%d,%llu)", kTableName, ll(record->memberid),
       record->producttypeid, record->totalquantity, record->instorage, ull(record->expiredtime));
-  const _TParamContentType param = orlix_sql::textParam(record->cardid);
+  const _TParamContentType param = kel_db::textParam(record->cardid);
   if (db()->execUpdate(sql.c_str(), &param, 1) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -71,12 +67,12 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
     KEL_Log_Error("tdepositTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET memberid=%lld,cardid=?,producttypeid=%d,totalquantity=%d,instorage=%d,"
       "expiredtime=%llu WHERE iid=%lld",
       kTableName, ll(record->memberid), record->producttypeid, record->totalquantity,
       record->instorage, ull(record->expiredtime), ll(iid));
-  const _TParamContentType param = orlix_sql::textParam(record->cardid);
+  const _TParamContentType param = kel_db::textParam(record->cardid);
   if (db()->execUpdate(sql.c_str(), &param, 1) == 1) return 1;
   setLastError(kErrorStatement, nullptr);
   return -1;
@@ -95,27 +91,15 @@ int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
   const tdeposit_filter heldFilter = filter_;
   reset();
   clearParams();
-  condition_ = orlix_sql::format(
+  condition_ = kel_db::formatSql(
       "%s.memberid=%lld AND %s.cardid=? AND expiredtime=%llu AND producttypeid=%d", kTableName,
       ll(record->memberid), kTableName, ull(record->expiredtime), record->producttypeid);
-  addParam(orlix_sql::textParam(record->cardid));
+  addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tdeposit_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->totalquantity == record->totalquantity && row->instorage == record->instorage) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tdepositTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tdepositTable", outIID, outRecord, [record](const tdeposit_record &row) {
+        return row.totalquantity == record->totalquantity && row.instorage == record->instorage;
+      });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   condition_.clear();
@@ -134,7 +118,7 @@ int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64
   // account operations ask for every member's totals again and again. A
   // single SELECT needs no transaction of its own (a nested call shares the
   // caller's).
-  static const std::string sql = orlix_sql::format(
+  static const std::string sql = kel_db::formatSql(
       "SELECT producttypeid,SUM(totalquantity),SUM(instorage) from %s WHERE (memberid=? AND "
       "cardid=? AND expiredtime>?) GROUP BY producttypeid",
       kTableName);
@@ -142,7 +126,7 @@ int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64
   const int64_t member = memberid;
   const int64_t after = static_cast<int64_t>(time);
   const _TParamContentType params[] = {{&member, sizeof(member), KEL_PARAM_INT64},
-                                       orlix_sql::textParam(number),
+                                       kel_db::textParam(number),
                                        {&after, sizeof(after), KEL_PARAM_INT64}};
   tproductTotalsTarget target{items, capacity, 0, false};
   if (db()->execRowsCached(sql.c_str(), params, 3, readProductTotal, &target) < 0) return -1;
@@ -165,8 +149,7 @@ tdepositTable_interface *create_com_deposittable_obj(void) {
 }
 
 void destroy_com_deposittable_obj(tdepositTable_interface *table) {
-  KEL_Log_Info("destroy_com_deposittable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_deposittable_obj", table);
 }
 
 int checkdepositRecordValid(const tdeposit_record *record) {

@@ -1,31 +1,32 @@
 // Schema of "deposit": the product allowances bought with card charges.
 #include "kel_db/table_res.h"
+#include "orlix_db/deposit.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 1, "memberid", "INTEGER"},
-    {{}, 1, "cardid", "CHAR(32)"},         {{}, 1, "producttypeid", "INTEGER"},
-    {{}, 0, "totalquantity", "INTEGER"},   {{}, 1, "instorage", "INTEGER"},
-    {{}, 1, "expiredtime", "INTEGER"},
-};
+using Column = orlix_columns::Column<tdeposit_record>;
+using R = tdeposit_record;
 
-// Every version of the file has had this table in this form.
-bool upgradeDepositTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"memberid", "INTEGER", &R::memberid, 1},
+    {"cardid", "CHAR(32)", &R::cardid, 1},
+    {"producttypeid", "INTEGER", &R::producttypeid, 1},
+    {"totalquantity", "INTEGER", &R::totalquantity},
+    {"instorage", "INTEGER", &R::instorage, 1},
+    {"expiredtime", "INTEGER", &R::expiredtime, 1},
+};
 
 } // namespace
 
 TTableRes *deposit_table_res() {
-  static TTableRes res = {.tableName = "deposit",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeDepositTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("deposit", nullptr, orlix_columns::keepsItsLayout);
+}
+
+std::span<const Column> deposit_columns() {
+  return kColumns;
 }

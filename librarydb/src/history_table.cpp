@@ -4,12 +4,17 @@
 
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
 #include <iterator>
+
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
 
 namespace {
 
@@ -17,15 +22,6 @@ constexpr char kTableName[] = "his";
 constexpr char kMembersTable[] = "members";
 constexpr char kBooksTable[] = "books";
 constexpr char kErrorLocation[] = "histable";
-constexpr int kStoredColumns = 11;
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 bool isZero(const GUID &guid) {
   static const GUID zero = {};
@@ -56,11 +52,11 @@ long thisTable::onCommand(long command, long first, long) {
   if (!joined_ || first == 0) return 0;
   if (command == KEL_ONCMD_IID_QUERY) {
     const std::string condition = getQueryFilter();
-    std::string sql = orlix_sql::format("SELECT %s.IID", kTableName);
+    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
     if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
     const std::string order = getQueryOrder();
     if (!order.empty() && order != "IID") sql += "," + order;
-    sql += orlix_sql::format(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
+    sql += kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
                              kTableName, kMembersTable, kBooksTable, kTableName, kMembersTable,
                              kTableName, kBooksTable);
     if (!condition.empty()) sql += " AND (" + condition + ")";
@@ -70,7 +66,7 @@ long thisTable::onCommand(long command, long first, long) {
   }
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
     sqlTarget(first) =
-        orlix_sql::format("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
+        kel_db::formatSql("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
                           "(%s.borrower=%s.personid AND %s.bookid=%s.IID)",
                           kTableName, kMembersTable, kBooksTable, kBooksTable, kTableName,
                           kMembersTable, kBooksTable, kTableName, kMembersTable, kTableName,
@@ -85,17 +81,13 @@ const char *thisTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   // Without the join the title and search text name columns that are not in
   // the statement, and open fails.
   if (!filter_.bookname.empty()) {
     if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
-    join(orlix_sql::format("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
-    addParam(orlix_sql::textParam(filter_.bookname));
+    condition.add(kel_db::formatSql("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
+    addParam(kel_db::textParam(filter_.bookname));
   }
   if (!filter_.searchText.empty()) {
     if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
@@ -104,30 +96,24 @@ const char *thisTable::onGetQueryFilter() {
         column(kMembersTable, "membername"), column(kTableName, "description")};
     const char *const names[] = {columns[0].c_str(), columns[1].c_str(), columns[2].c_str(),
                                  columns[3].c_str(), columns[4].c_str()};
-    join(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
-                                      filter_.searchText));
+    condition.add(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
+                                               filter_.searchText));
   }
   if (!isZero(filter_.borrower)) {
-    join(orlix_sql::format("(%s.borrower=?)", kTableName));
-    addParam(orlix_sql::guidParam(filter_.borrower));
+    condition.add(kel_db::formatSql("(%s.borrower=?)", kTableName));
+    addParam(kel_db::guidParam(filter_.borrower));
   }
   if (filter_.bookid > 0)
-    join(orlix_sql::format("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
+    condition.add(
+        kel_db::formatSql("(%s.bookid=%lld)", kTableName, static_cast<long long>(filter_.bookid)));
   if (!filter_.cardid.empty()) {
-    join(orlix_sql::format("(%s.cardid=?)", kTableName));
-    addParam(orlix_sql::textParam(filter_.cardid));
+    condition.add(kel_db::formatSql("(%s.cardid=?)", kTableName));
+    addParam(kel_db::textParam(filter_.cardid));
   }
-  if (filter_.action != -1) join(orlix_sql::format("(action = %d)", filter_.action));
-  if (filter_.status != -1) join(orlix_sql::format("(status = %d)", filter_.status));
-  const uint64_t from = filter_.eventTimeFrom;
-  const uint64_t to = filter_.eventTimeTo;
-  if (from != to) {
-    if (from != 0) join(orlix_sql::format("(eventtime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(eventtime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(orlix_sql::format("(eventtime = %llu)", ull(from)));
-  }
-  condition_ = condition;
+  if (filter_.action != -1) condition.add(kel_db::formatSql("(action = %d)", filter_.action));
+  if (filter_.status != -1) condition.add(kel_db::formatSql("(status = %d)", filter_.status));
+  condition.addTimeRange("eventtime", filter_.eventTimeFrom, filter_.eventTimeTo);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
@@ -136,21 +122,11 @@ const char *thisTable::getQueryOrder() {
   if (!joined_ &&
       (order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN))
     KEL_Error(0, kErrorLocation, __LINE__);
+  // Three orders sort by the joined tables' columns; the others by the
+  // table's own.
   switch (order) {
-  case HIS_ORDER_IID:
-    orderText_ = column(kTableName, "IID");
-    break;
   case HIS_ORDER_MEMBERNAME:
     orderText_ = column(kMembersTable, "membername");
-    break;
-  case HIS_ORDER_ACTION:
-    orderText_ = "action";
-    break;
-  case HIS_ORDER_STATUS:
-    orderText_ = "status";
-    break;
-  case HIS_ORDER_EVENTTIME:
-    orderText_ = "eventtime";
     break;
   case HIS_ORDER_BOOKNAME:
     orderText_ = column(kBooksTable, "bookname");
@@ -158,11 +134,8 @@ const char *thisTable::getQueryOrder() {
   case HIS_ORDER_ISBN:
     orderText_ = column(kBooksTable, "isbn");
     break;
-  case HIS_ORDER_RTIME:
-    orderText_ = "rtime";
-    break;
   default:
-    orderText_.clear();
+    orderText_ = orlix_columns::orderText(kTableName, his_columns(), order);
     break;
   }
   return orderText_.c_str();
@@ -183,43 +156,24 @@ void thisTable::onreset() {
 }
 
 int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<t_his_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->bookid = sqlite3_column_int64(row, 1);
-  const void *borrower = sqlite3_column_blob(row, 2);
-  if (borrower != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->borrower, borrower, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, kTableName, __LINE__);
-  record->cardid = orlix_sql::columnText(row, 3);
-  record->action = sqlite3_column_int(row, 4);
-  record->status = sqlite3_column_int(row, 5);
-  record->eventtime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->rtime = static_cast<uint64_t>(sqlite3_column_int64(row, 7));
-  record->due = sqlite3_column_int(row, 8);
-  record->payment = sqlite3_column_int(row, 9);
-  record->description = orlix_sql::columnText(row, 10);
-  if (joined_ && sqlite3_column_count(row) > kStoredColumns + 2) {
-    record->membername = orlix_sql::columnText(row, kStoredColumns);
-    record->bookname = orlix_sql::columnText(row, kStoredColumns + 1);
-    record->isbn = orlix_sql::columnText(row, kStoredColumns + 2);
-  }
-  *out = record.release();
-  return 1;
+  // The joined record query adds the member's name and the book's title and ISBN.
+  static orlix_columns::RowReader<t_his_record> reader(
+      his_columns(),
+      {{"membername", "", &t_his_record::membername},
+       {"bookname", "", &t_his_record::bookname},
+       {"ISBN", "", &t_his_record::isbn}},
+      kTableName);
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void thisTable::setbookname(const char *title) {
-  if (filter_.bookname == orEmpty(title)) return;
-  filter_.bookname = orEmpty(title);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.bookname, orEmpty(title))) condition_.clear();
 }
 
 void thisTable::setOrderBy(int order) {
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void thisTable::setborrower(const GUID *borrower) {
@@ -230,9 +184,7 @@ void thisTable::setborrower(const GUID *borrower) {
 }
 
 void thisTable::setBookID(int64_t bookid) {
-  if (bookid == filter_.bookid) return;
-  filter_.bookid = bookid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.bookid, bookid)) condition_.clear();
 }
 
 void thisTable::setDateTimes(uint64_t from, uint64_t to) {
@@ -243,15 +195,11 @@ void thisTable::setDateTimes(uint64_t from, uint64_t to) {
 }
 
 void thisTable::setAction(int action) {
-  if (action == filter_.action) return;
-  filter_.action = action;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.action, action)) condition_.clear();
 }
 
 void thisTable::setStatus(int status) {
-  if (status == filter_.status) return;
-  filter_.status = status;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.status, status)) condition_.clear();
 }
 
 void thisTable::setJoinMode(int joined) {
@@ -259,9 +207,7 @@ void thisTable::setJoinMode(int joined) {
 }
 
 void thisTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void thisTable::assignFilter(const this_filter *filter) {

@@ -3,26 +3,22 @@
 #include "orlix_db/history.h"
 #include "shared_table_factory.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <cstring>
+
+using orlix_sql::ll;
+using orlix_sql::ull;
 
 namespace {
 
 constexpr char kTableName[] = "his";
 constexpr char kErrorLocation[] = "histable";
 constexpr int kStatusReturned = 1;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 bool isZero(const GUID &guid) {
   static const GUID zero = {};
@@ -43,12 +39,12 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
                          record != nullptr ? GUIDToNewText(record->borrower, member) : "");
   if (record == nullptr) return -1;
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
                         ll(record->bookid), record->action, record->status, ull(record->eventtime),
                         ull(record->rtime), record->due, record->payment);
-  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
-                                       orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
+                                       kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 3) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -60,14 +56,14 @@ int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
     KEL_Log_Error("thisTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET bookid=%lld,borrower=?,cardid=?,action=%d,status=%d,eventtime=%llu,"
       "rtime=%llu,due=%d,payment=%d,description=? WHERE iid=%lld",
       kTableName, ll(record->bookid), record->action, record->status, ull(record->eventtime),
       ull(record->rtime), record->due, record->payment, ll(iid));
-  const _TParamContentType params[] = {orlix_sql::guidParam(record->borrower),
-                                       orlix_sql::textParam(record->cardid),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
+                                       kel_db::textParam(record->cardid),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 3) == 1 ? 1 : -1;
 }
 
@@ -78,7 +74,7 @@ int thisTable::changeBookReturn(int64_t bookid) {
     return -1;
   }
   KEL_Log_Info("bookid=%lld", ll(bookid));
-  const std::string sql = orlix_sql::format("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
+  const std::string sql = kel_db::formatSql("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
                                             kStatusReturned, ll(bookid));
   return db()->execUpdate(sql.c_str());
 }
@@ -99,27 +95,14 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
   joined_ = false;
   reset();
   clearParams();
-  condition_ = orlix_sql::format("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
+  condition_ = kel_db::formatSql("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
                                  ull(static_cast<uint64_t>(record->bookid)), kTableName,
                                  ull(record->eventtime), kTableName);
-  addParam(orlix_sql::textParam(record->cardid));
+  addParam(kel_db::textParam(record->cardid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const t_his_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (sameContent(*row, *record)) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("thisTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "thisTable", outIID, outRecord,
+                    [record](const t_his_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   joined_ = heldJoin;
@@ -145,6 +128,5 @@ thistable_interface *create_com_histable_obj(void) {
 }
 
 void destroy_com_histable_obj(thistable_interface *table) {
-  KEL_Log_Info("destroy_com_histable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_histable_obj", table);
 }

@@ -1,39 +1,37 @@
 // Schema of "his", the borrow history: one row per lending of a book.
 #include "kel_db/table_res.h"
+#include "orlix_db/history.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
-    {{}, 1, "bookid", "INTEGER"},
-    {{}, 1, "borrower", "BLOB"},
-    // The trailing blank is part of the type as stored in existing files.
-    {{}, 1, "cardid", "CHAR(32) "},
-    {{}, 1, "action", "INTEGER"},
-    {{}, 1, "status", "INTEGER"},
-    {{}, 1, "eventtime", "INTEGER"},
-    {{}, 1, "rtime", "INTEGER"},
-    {{}, 1, "due", "INTEGER"},
-    {{}, 1, "payment", "INTEGER"},
-    {{}, 0, "description", "TEXT"},
-};
+using Column = orlix_columns::Column<t_his_record>;
+using R = t_his_record;
 
-// Every version of the file has had this table in this form.
-bool upgradeHistoryTable(CppSQLite3DB *, int, TTableRes *) {
-  return true;
-}
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"bookid", "INTEGER", &R::bookid, 1},
+    {"borrower", "BLOB", &R::borrower, 1},
+    // The trailing blank is part of the type as stored in existing files.
+    {"cardid", "CHAR(32) ", &R::cardid, 1},
+    {"action", "INTEGER", &R::action, 1, 3},
+    {"status", "INTEGER", &R::status, 1, 4},
+    {"eventtime", "INTEGER", &R::eventtime, 1, 5},
+    {"rtime", "INTEGER", &R::rtime, 1, 8},
+    {"due", "INTEGER", &R::due, 1},
+    {"payment", "INTEGER", &R::payment, 1},
+    {"description", "TEXT", &R::description},
+};
 
 } // namespace
 
 TTableRes *his_table_res() {
-  static TTableRes res = {.tableName = "his",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeHistoryTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("his", nullptr, orlix_columns::keepsItsLayout);
+}
+
+std::span<const Column> his_columns() {
+  return kColumns;
 }

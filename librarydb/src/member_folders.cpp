@@ -6,7 +6,7 @@
 #include "kel_common/log.h"
 #include "kel_db/folder_exports.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 namespace {
 constexpr char kMemberFolderTable[] = "memberfoldertable";

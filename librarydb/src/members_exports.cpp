@@ -5,15 +5,14 @@
 #include "card_caches_store.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 tmemberstable_interface *create_com_memberstable_obj(void) {
   return newSharedTable<tmembersTable>("create_com_memberstable_obj");
 }
 
 void destroy_com_memberstable_obj(tmemberstable_interface *table) {
-  KEL_Log_Info("destroy_com_memberstable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_memberstable_obj", table);
 }
 
 int checkMemberRecordValid(const tmember_record *record) {

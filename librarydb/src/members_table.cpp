@@ -1,28 +1,26 @@
 // tmembersTable: the member record, hooks, filters and look-ups.
 #include "orlix_db/members.h"
 
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
 #include <iterator>
 
+using orlix_sql::ll;
+using orlix_sql::orEmpty;
+
 namespace {
 
 constexpr char kTableName[] = "members";
 constexpr char kMemberFolderTable[] = "memberfoldertable";
 constexpr int64_t kRootFolderIID = 1;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 // What a look-up's row callback fills: the record of the last row.
 struct tmemberReader {
@@ -55,53 +53,40 @@ const char *tmembersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText parts;
   if (filter_.folderid > 0) {
-    join(orlix_sql::format("(folderid = %lld)", ll(filter_.folderid)));
+    parts.add(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
   } else if (filter_.folderid == 0) {
-    join(orlix_sql::format(
+    parts.add(kel_db::formatSql(
         "((folderid=0) OR (folderid=%lld) OR (folderid NOT IN (select IID from %s)))",
         ll(kRootFolderIID), kMemberFolderTable));
   }
   if (filter_.cardendtime != 0)
-    join(orlix_sql::format("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
+    parts.add(
+        kel_db::formatSql("(cardendtime > %lld)", ll(static_cast<int64_t>(filter_.cardendtime))));
   if (!filter_.searchText.empty()) {
-    static const char *const kSearchColumns[] = {"cardid", "membername", "telnumber"};
-    join(orlix_sql::containsCondition(kSearchColumns, static_cast<int>(std::size(kSearchColumns)),
-                                      filter_.searchText));
+    parts.add(orlix_columns::searchCondition(members_columns(), filter_.searchText));
   }
+  std::string condition = parts.text();
   // The member of that card number is selected whatever the other filters say.
   if (!filter_.cardid.empty()) {
-    if (!condition.empty()) condition = orlix_sql::format("(%s) OR ", condition.c_str());
+    if (!condition.empty()) condition = kel_db::formatSql("(%s) OR ", condition.c_str());
     condition += "(cardid=?)";
-    addParam(orlix_sql::textParam(filter_.cardid));
+    addParam(kel_db::textParam(filter_.cardid));
   }
   if (filter_.borrowBookFilter != -2) {
-    if (!condition.empty()) condition = orlix_sql::format("(%s) AND ", condition.c_str());
+    if (!condition.empty()) condition = kel_db::formatSql("(%s) AND ", condition.c_str());
     condition += filter_.borrowBookFilter == -1
                      ? std::string("(borrowbooks > 0)")
-                     : orlix_sql::format("(borrowbooks=%d)", filter_.borrowBookFilter);
+                     : kel_db::formatSql("(borrowbooks=%d)", filter_.borrowBookFilter);
   }
   condition_ = condition;
   return condition_.c_str();
 }
 
 const char *tmembersTable::getQueryOrder() {
-  static const char *const kOrderColumns[] = {"",
-                                              "IID",
-                                              "membername",
-                                              "regdatetime",
-                                              "cardendtime",
-                                              "membertype",
-                                              "cardRemainTimes",
-                                              "cardid",
-                                              "cardtype"};
-  const bool known = order_ >= 1 && order_ < static_cast<int>(std::size(kOrderColumns));
-  orderText_ = known ? kOrderColumns[order_] : "";
+  const char *column = orlix_columns::orderColumn(members_columns(), order_);
+  orderText_ = column != nullptr ? column : "";
   return orderText_.c_str();
 }
 
@@ -121,76 +106,46 @@ void tmembersTable::onreset() {
 }
 
 int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tmember_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->folderid = sqlite3_column_int64(row, 1);
-  const void *personid = sqlite3_column_blob(row, 2);
-  if (personid != nullptr && sqlite3_column_bytes(row, 2) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->personid, personid, sizeof(GUID));
-  else
-    KEL_Log_AssertA(false, "members", __LINE__);
-  record->membername = orlix_sql::columnText(row, 3);
-  record->telnumber = orlix_sql::columnText(row, 4);
-  record->membertype = sqlite3_column_int(row, 5);
-  record->cardid = orlix_sql::columnText(row, 6);
-  record->cardtype = sqlite3_column_int64(row, 7);
-  record->memberstatus = sqlite3_column_int(row, 8);
-  record->borrowbooks = sqlite3_column_int(row, 9);
-  record->regdatetime = static_cast<uint64_t>(sqlite3_column_int64(row, 10));
-  record->cardendtime = static_cast<uint64_t>(sqlite3_column_int64(row, 11));
-  record->cardRemainTimes = sqlite3_column_int(row, 12);
-  record->deposit = sqlite3_column_int(row, 13);
-  record->description = orlix_sql::columnText(row, 14);
-  if (KEL_Log_GetEnable() == 1) {
+  static orlix_columns::RowReader<tmember_record> reader(members_columns(), {}, "members");
+  const int result = reader.readNew(row, out);
+  if (result > 0 && KEL_Log_GetEnable() == 1) {
     TAnsiString guidText;
-    KEL_Log_Info("ReadRecord MemberGUID:%s", GUIDToNewText(record->personid, guidText));
+    KEL_Log_Info("ReadRecord MemberGUID:%s",
+                 GUIDToNewText(static_cast<tmember_record *>(*out)->personid, guidText));
   }
-  *out = record.release();
-  return 1;
+  return result;
 }
 
 // ---- filters ----
 
 void tmembersTable::setOrderBy(int order) {
   KEL_Log_Info("tmembersTable::setOrderBy(%d)", order);
-  if (order == order_) return;
-  order_ = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
 }
 
 void tmembersTable::setCardID(const char *cardid) {
   KEL_Log_Info("tmembersTable::setCardID(%s)", orEmpty(cardid));
-  if (filter_.cardid == orEmpty(cardid)) return;
-  filter_.cardid = orEmpty(cardid);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardid, orEmpty(cardid))) condition_.clear();
 }
 
 void tmembersTable::setBorrowBookFilter(int mode) {
   KEL_Log_Info("tmembersTable::setBorrowBookFilter(%d)", mode);
-  if (mode == filter_.borrowBookFilter) return;
-  filter_.borrowBookFilter = mode;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.borrowBookFilter, mode)) condition_.clear();
 }
 
 void tmembersTable::setSearchText(const char *text) {
   KEL_Log_Info("tmembersTable::setSearchText(%s)", orEmpty(text));
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tmembersTable::setFolderID(int64_t folderIID) {
   KEL_Log_Info("tmembersTable::setFolderID(%lld)", ll(folderIID));
-  if (folderIID == filter_.folderid) return;
-  filter_.folderid = folderIID;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.folderid, folderIID)) condition_.clear();
 }
 
 void tmembersTable::setCardEndTime(uint64_t time) {
   KEL_Log_Info("tmembersTable::setCardEndTime(%llu)", static_cast<unsigned long long>(time));
-  if (time == filter_.cardendtime) return;
-  filter_.cardendtime = time;
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.cardendtime, time)) condition_.clear();
 }
 
 void tmembersTable::assignFilter(const tmembers_filter *filter) {
@@ -212,7 +167,7 @@ tmember_record *tmembersTable::findByPersonID(const GUID *personid) {
   }
   for (const auto &cached : personCache_)
     if (sameGUID(cached->personid, *personid)) return cached.get();
-  tmember_record *record = readMemberWhere("personid=?", orlix_sql::guidParam(*personid));
+  tmember_record *record = readMemberWhere("personid=?", kel_db::guidParam(*personid));
   if (record != nullptr) personCache_.push_back(std::make_unique<tmember_record>(*record));
   return record;
 }
@@ -223,7 +178,7 @@ tmember_record *tmembersTable::readRecordByCardID(const char *cardid) {
     return nullptr;
   }
   const std::string number = cardid;
-  return readMemberWhere("cardid=?", orlix_sql::textParam(number));
+  return readMemberWhere("cardid=?", kel_db::textParam(number));
 }
 
 // The look-ups by person GUID and card number run for every lending, return
@@ -237,7 +192,7 @@ tmember_record *tmembersTable::readMemberWhere(const char *condition,
   }
   KEL_Log_Info("ttable::readRecordByFilter(filter:%s)", condition);
   tmemberReader reader{this, nullptr};
-  const std::string sql = orlix_sql::format("SELECT * from %s WHERE %s", kTableName, condition);
+  const std::string sql = kel_db::formatSql("SELECT * from %s WHERE %s", kTableName, condition);
   if (db() == nullptr || db()->execRowsCached(sql.c_str(), &param, 1, takeMemberRow, &reader) < 0 ||
       reader.record == nullptr)
     return nullptr;
@@ -279,32 +234,18 @@ int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
   reset();
   condition_ = "personid=?";
   clearParams();
-  addParam(orlix_sql::guidParam(record->personid));
+  addParam(kel_db::guidParam(record->personid));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tmember_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      const bool same =
-          row->folderid == record->folderid && row->membername == record->membername &&
-          row->telnumber == record->telnumber && row->cardid == record->cardid &&
-          row->cardtype == record->cardtype && row->membertype == record->membertype &&
-          row->memberstatus == record->memberstatus && row->borrowbooks == record->borrowbooks &&
-          row->regdatetime == record->regdatetime && row->cardendtime == record->cardendtime &&
-          row->cardRemainTimes == record->cardRemainTimes && row->deposit == record->deposit &&
-          row->description == record->description;
-      if (same) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tmembersTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tmembersTable", outIID, outRecord, [record](const tmember_record &row) {
+        return row.folderid == record->folderid && row.membername == record->membername &&
+               row.telnumber == record->telnumber && row.cardid == record->cardid &&
+               row.cardtype == record->cardtype && row.membertype == record->membertype &&
+               row.memberstatus == record->memberstatus && row.borrowbooks == record->borrowbooks &&
+               row.regdatetime == record->regdatetime && row.cardendtime == record->cardendtime &&
+               row.cardRemainTimes == record->cardRemainTimes && row.deposit == record->deposit &&
+               row.description == record->description;
+      });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   order_ = heldOrder;
@@ -319,10 +260,9 @@ int tmembersTable::getCardRemainTimes(const GUID *personid, const char *cardid) 
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
+      kel_db::formatSql("SELECT cardRemainTimes FROM %s WHERE personid=? AND cardid=?", kTableName);
   const std::string number = cardid;
-  const _TParamContentType params[] = {orlix_sql::guidParam(*personid),
-                                       orlix_sql::textParam(number)};
+  const _TParamContentType params[] = {kel_db::guidParam(*personid), kel_db::textParam(number)};
   struct tremain {
     bool found = false;
     int value = -1;

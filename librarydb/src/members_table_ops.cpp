@@ -7,21 +7,17 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_db/transaction.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 #include <algorithm>
+
+using orlix_sql::ll;
+using orlix_sql::ull;
 
 namespace {
 
 constexpr char kTableName[] = "members";
 constexpr int kIDsPerStatement = 10000;
-
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
 
 // The tables that keep a member's card number: consumptions, deposits and the
 // borrow history. Their rows are found by card number, so a new number must
@@ -39,9 +35,9 @@ constexpr tcardNumberTable kCardNumberTables[] = {
 // The member's values and texts as the INSERT and UPDATE statements bind them.
 struct tmemberParams {
   explicit tmemberParams(const tmember_record &record)
-      : values{orlix_sql::guidParam(record.personid), orlix_sql::textParam(record.membername),
-               orlix_sql::textParam(record.telnumber), orlix_sql::textParam(record.cardid),
-               orlix_sql::textParam(record.description)} {}
+      : values{kel_db::guidParam(record.personid), kel_db::textParam(record.membername),
+               kel_db::textParam(record.telnumber), kel_db::textParam(record.cardid),
+               kel_db::textParam(record.description)} {}
   _TParamContentType values[5];
 };
 
@@ -60,7 +56,7 @@ constexpr ttextLimit kTextLimits[] = {{&tmember_record::membername, "membername"
 bool textsFit(const tmember_record &record) {
   for (const ttextLimit &limit : kTextLimits) {
     if (orlix_sql::characterCount(record.*limit.field) <= limit.maxCharacters) continue;
-    const std::string text = orlix_sql::format("%s is longer than %d characters", limit.column,
+    const std::string text = kel_db::formatSql("%s is longer than %d characters", limit.column,
                                                static_cast<int>(limit.maxCharacters));
     setLastError(28, text.c_str());
     return false;
@@ -96,7 +92,7 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
   KEL_Log_Info("personid:%s,cardid:%s,cardtype:%lld,folderid:%lld",
                GUIDToNewText(record->personid, guidText), record->cardid.c_str(),
                ll(record->cardtype), ll(record->folderid));
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%llu,?,?,?,%d,?,%lld,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
       ull(static_cast<uint64_t>(record->folderid)), record->membertype, ll(record->cardtype),
       record->memberstatus, record->borrowbooks, ull(record->regdatetime), ull(record->cardendtime),
@@ -113,7 +109,7 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
     KEL_Log_Error("tmembersTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET folderid=%llu,personid=?,membername=?,telnumber=?,membertype=%d,cardid=?,"
       "cardtype=%lld,memberstatus=%d,borrowbooks=%d,regdatetime=%llu,cardendtime=%llu,"
       "cardRemainTimes=%d,deposit=%d,description=? WHERE iid=%lld",
@@ -157,7 +153,8 @@ int64_t tmembersTable::runInBatches(const std::string &head, const int64_t *ids,
   int64_t changed = 0;
   for (int start = 0; start < count; start += kIDsPerStatement) {
     std::string sql = head;
-    orlix_sql::appendIDList(sql, ids + start, std::min(kIDsPerStatement, count - start));
+    kel_db::appendIIDList(sql, ids + start,
+                          static_cast<size_t>(std::min(kIDsPerStatement, count - start)));
     sql += ")";
     const int rows = db()->execUpdate(sql.c_str());
     if (rows < 0 || (rows == 0 && !allowNoChange)) {
@@ -177,7 +174,7 @@ int tmembersTable::moveTo(const int64_t *iids, int count, int64_t folderIID) {
     return -1;
   }
   const std::string head =
-      orlix_sql::format("UPDATE %s SET folderid=%lld WHERE iid IN (", kTableName, ll(folderIID));
+      kel_db::formatSql("UPDATE %s SET folderid=%lld WHERE iid IN (", kTableName, ll(folderIID));
   if (runInBatches(head, iids, count, false) < 0) return -1;
   personCache_.clear(); // the cached records' folders are out of date
   return 1;
@@ -189,7 +186,7 @@ int tmembersTable::moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string head = orlix_sql::format("UPDATE %s SET folderid=%lld WHERE folderid IN (",
+  const std::string head = kel_db::formatSql("UPDATE %s SET folderid=%lld WHERE folderid IN (",
                                              kTableName, ll(targetIID));
   if (runInBatches(head, folderIIDs, count, false) < 0) return -1;
   personCache_.clear();
@@ -205,7 +202,7 @@ int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
     setLastError(1, nullptr);
     return -1;
   }
-  const std::string head = orlix_sql::format("DELETE from %s WHERE folderid IN (", kTableName);
+  const std::string head = kel_db::formatSql("DELETE from %s WHERE folderid IN (", kTableName);
   // Folders without members (an empty folder deleted with its records) are
   // no failure: only a failing statement is.
   const int64_t deleted = runInBatches(head, folderIIDs, count, true);

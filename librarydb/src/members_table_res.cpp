@@ -1,39 +1,49 @@
 // Schema of "members" and its upgrade from files of version 1 or less.
 #include "kel_db/connection.h"
 #include "kel_db/table_res.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "orlix_db/members.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 0, "folderid", "INTEGER"},
-    {{}, 1, "personid", "BLOB UNIQUE"},    {{}, 1, "membername", "VARCHAR(64)"},
-    {{}, 1, "telnumber", "VARCHAR(64)"},   {{}, 1, "membertype", "INTEGER"},
-    {{}, 1, "cardid", "CHAR(32) UNIQUE"},  {{}, 1, "cardtype", "INTEGER"},
-    {{}, 1, "memberstatus", "INTEGER"},    {{}, 1, "borrowbooks", "INTEGER"},
-    {{}, 1, "regdatetime", "INTEGER"},     {{}, 1, "cardendtime", "INTEGER"},
-    {{}, 0, "cardRemainTimes", "INTEGER"}, {{}, 0, "deposit", "INTEGER"},
-    {{}, 0, "description", "TEXT"},
+using Column = orlix_columns::Column<tmember_record>;
+using R = tmember_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"folderid", "INTEGER", &R::folderid},
+    {"personid", "BLOB UNIQUE", &R::personid, 1},
+    {"membername", "VARCHAR(64)", &R::membername, 1, 2, 2},
+    {"telnumber", "VARCHAR(64)", &R::telnumber, 1, 0, 3},
+    {"membertype", "INTEGER", &R::membertype, 1, 5},
+    {"cardid", "CHAR(32) UNIQUE", &R::cardid, 1, 7, 1},
+    {"cardtype", "INTEGER", &R::cardtype, 1, 8},
+    {"memberstatus", "INTEGER", &R::memberstatus, 1},
+    {"borrowbooks", "INTEGER", &R::borrowbooks, 1},
+    {"regdatetime", "INTEGER", &R::regdatetime, 1, 3},
+    {"cardendtime", "INTEGER", &R::cardendtime, 1, 4},
+    {"cardRemainTimes", "INTEGER", &R::cardRemainTimes, 0, 6},
+    {"deposit", "INTEGER", &R::deposit},
+    {"description", "TEXT", &R::description},
 };
 
 // Card type values became one larger in version 2 (card type 1 is the first).
 bool upgradeMembers(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
   if (versionInFile > 1) return true;
-  const std::string sql = orlix_sql::format("UPDATE %s SET cardtype=cardtype+1", res->tableName);
+  const std::string sql = kel_db::formatSql("UPDATE %s SET cardtype=cardtype+1", res->tableName);
   return db->execUpdate(sql.c_str()) >= 0;
 }
 
 } // namespace
 
 TTableRes *members_table_res() {
-  static TTableRes res = {.tableName = "members",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeMembers,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("members", nullptr, upgradeMembers);
+}
+
+std::span<const Column> members_columns() {
+  return kColumns;
 }

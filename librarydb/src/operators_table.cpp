@@ -6,25 +6,22 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 #include "operators_password.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
 #include <iterator>
 
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
+
 namespace {
 
 constexpr char kTableName[] = "uesrstb";
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 } // namespace
 
@@ -47,32 +44,19 @@ const char *tusersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   // Enclosed as a whole, so that a time range applies to matches in the name
   // as well as in the description.
   if (!searchText_.empty()) {
-    const char *const columns[] = {"username", "description"};
-    join(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)), searchText_));
+    condition.add(orlix_columns::searchCondition(uesrstb_columns(), searchText_));
   }
-  if (regTimeFrom_ != regTimeTo_) {
-    if (regTimeFrom_ != 0) join(orlix_sql::format("(regTime >= %llu)", ull(regTimeFrom_)));
-    if (regTimeTo_ != 0) join(orlix_sql::format("(regTime <= %llu)", ull(regTimeTo_)));
-  } else if (regTimeFrom_ != 0) {
-    join(orlix_sql::format("(regTime = %llu)", ull(regTimeFrom_)));
-  }
-  condition_ = condition;
+  condition.addTimeRange("regTime", regTimeFrom_, regTimeTo_);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
 const char *tusersTable::getQueryOrder() {
-  if (order_ == USERS_ORDER_IID)
-    orderText_ = std::string(kTableName) + ".IID";
-  else
-    orderText_.clear();
+  orderText_ = orlix_columns::orderText(kTableName, uesrstb_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -94,33 +78,18 @@ void tusersTable::onreset() {
 }
 
 int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tuser_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  const void *personid = sqlite3_column_blob(row, 1);
-  if (personid != nullptr && sqlite3_column_bytes(row, 1) == static_cast<int>(sizeof(GUID)))
-    std::memcpy(&record->personid, personid, sizeof(GUID));
-  record->username = orlix_sql::columnText(row, 2);
-  record->password = orlix_sql::columnText(row, 3);
-  record->usertype = sqlite3_column_int(row, 4);
-  record->permission = sqlite3_column_int(row, 5);
-  record->regTime = static_cast<uint64_t>(sqlite3_column_int64(row, 6));
-  record->description = orlix_sql::columnText(row, 7);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tuser_record> reader(uesrstb_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void tusersTable::setOrderBy(int order) {
-  if (order == order_) return;
-  order_ = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
 }
 
 void tusersTable::setSearchText(const char *text) {
-  if (searchText_ == orEmpty(text)) return;
-  searchText_ = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(searchText_, orEmpty(text))) condition_.clear();
 }
 
 void tusersTable::setregTime(uint64_t from, uint64_t to) {
@@ -144,12 +113,12 @@ int64_t tusersTable::append(const tuser_record *record, int returnIID) {
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
                         static_cast<unsigned>(record->usertype),
                         static_cast<unsigned>(record->permission), ull(record->regTime));
   const _TParamContentType params[] = {
-      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
-      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+      kel_db::guidParam(record->personid), kel_db::textParam(record->username),
+      kel_db::textParam(*password), kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 4) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -165,14 +134,14 @@ int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
     KEL_Log_Error("tusersTable::updateRecord(),the password could not be hashed");
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET personid=?,username=?,password=?,usertype=%u,permission=%u,regTime=%llu,"
       "description=? WHERE iid=%lld",
       kTableName, static_cast<unsigned>(record->usertype),
       static_cast<unsigned>(record->permission), ull(record->regTime), static_cast<long long>(iid));
   const _TParamContentType params[] = {
-      orlix_sql::guidParam(record->personid), orlix_sql::textParam(record->username),
-      orlix_sql::textParam(*password), orlix_sql::textParam(record->description)};
+      kel_db::guidParam(record->personid), kel_db::textParam(record->username),
+      kel_db::textParam(*password), kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 4) == 1 ? 1 : -1;
 }
 
@@ -184,7 +153,7 @@ int tusersTable::checkPassword(const char *username, const char *password) {
     return -1;
   }
   const std::string name = username;
-  const _TParamContentType param = orlix_sql::textParam(name);
+  const _TParamContentType param = kel_db::textParam(name);
   const auto *record =
       static_cast<const tuser_record *>(readRecordByFilter("username=?", &param, 1));
   if (record == nullptr) return 0;
@@ -202,6 +171,5 @@ tusersTable_interface *create_com_usersTable_obj(void) {
 }
 
 void destroy_com_usersTable_obj(tusersTable_interface *table) {
-  KEL_Log_Info("destroy_com_usersTable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_usersTable_obj", table);
 }

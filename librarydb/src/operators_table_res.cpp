@@ -7,24 +7,30 @@
 #include "kel_db/table.h"
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
+#include "orlix_db/operators.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
-    {{}, 1, "personid", "BLOB"},
-    {{}, 1, "username", "VARCHAR(64) UNIQUE"},
-    {{}, 0, "password", "VARCHAR(64)"},
-    {{}, 1, "usertype", "INTEGER"},
-    {{}, 1, "permission", "INTEGER"},
-    {{}, 1, "regTime", "INTEGER"},
-    {{}, 0, "description", "TEXT"},
+using Column = orlix_columns::Column<tuser_record>;
+using R = tuser_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"personid", "BLOB", &R::personid, 1},
+    {"username", "VARCHAR(64) UNIQUE", &R::username, 1, 0, 1},
+    {"password", "VARCHAR(64)", &R::password},
+    {"usertype", "INTEGER", &R::usertype, 1},
+    {"permission", "INTEGER", &R::permission, 1},
+    {"regTime", "INTEGER", &R::regTime, 1},
+    {"description", "TEXT", &R::description, 0, 0, 2},
 };
 
 // An operator without GUID, password or description, registered now.
@@ -64,11 +70,10 @@ bool upgradeOperatorsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) 
 } // namespace
 
 TTableRes *uesrstb_table_res() {
-  static TTableRes res = {.tableName = "uesrstb",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = addDefaultOperators,
-                          .onUpgrade = upgradeOperatorsTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("uesrstb", addDefaultOperators,
+                                                 upgradeOperatorsTable);
+}
+
+std::span<const Column> uesrstb_columns() {
+  return kColumns;
 }

@@ -4,21 +4,18 @@
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <sqlcipher/sqlite3.h>
+
+using orlix_sql::orEmpty;
+using orlix_sql::ull;
 
 namespace {
 
 constexpr char kTableName[] = "logtb";
-
-unsigned long long ull(uint64_t value) {
-  return static_cast<unsigned long long>(value);
-}
-
-const char *orEmpty(const char *text) {
-  return text != nullptr ? text : "";
-}
 
 } // namespace
 
@@ -40,42 +37,17 @@ const char *tlogTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
 
-  std::string condition;
-  auto join = [&condition](const std::string &part) {
-    if (!condition.empty()) condition += " AND ";
-    condition += part;
-  };
+  orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
-    const char *const columns[] = {"description"};
-    join(orlix_sql::containsCondition(columns, 1, filter_.searchText));
+    condition.add(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
   }
-  const uint64_t from = filter_.logTimeFrom;
-  const uint64_t to = filter_.logTimeTo;
-  if (from != to) {
-    if (from != 0) join(orlix_sql::format("(logtime >= %llu)", ull(from)));
-    if (to != 0) join(orlix_sql::format("(logtime <= %llu)", ull(to)));
-  } else if (from != 0) {
-    join(orlix_sql::format("(logtime = %llu)", ull(from)));
-  }
-  condition_ = condition;
+  condition.addTimeRange("logtime", filter_.logTimeFrom, filter_.logTimeTo);
+  condition_ = condition.text();
   return condition_.c_str();
 }
 
 const char *tlogTable::getQueryOrder() {
-  switch (filter_.order) {
-  case LOG_ORDER_IID:
-    orderText_ = std::string(kTableName) + ".IID";
-    break;
-  case LOG_ORDER_LOGTYPE:
-    orderText_ = "logtype";
-    break;
-  case LOG_ORDER_LOGTIME:
-    orderText_ = "logtime";
-    break;
-  default:
-    orderText_.clear();
-    break;
-  }
+  orderText_ = orlix_columns::orderText(kTableName, logtb_columns(), filter_.order);
   return orderText_.c_str();
 }
 
@@ -94,28 +66,18 @@ void tlogTable::onreset() {
 }
 
 int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tlog_record>();
-  record->IID = sqlite3_column_int64(row, 0);
-  record->username = orlix_sql::columnText(row, 1);
-  record->logtype = sqlite3_column_int(row, 2);
-  record->logtime = static_cast<uint64_t>(sqlite3_column_int64(row, 3));
-  record->description = orlix_sql::columnText(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tlog_record> reader(logtb_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void tlogTable::setOrderBy(int order) {
-  if (order == filter_.order) return;
-  filter_.order = order;
-  orderText_.clear();
+  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
 }
 
 void tlogTable::setSearchText(const char *text) {
-  if (filter_.searchText == orEmpty(text)) return;
-  filter_.searchText = orEmpty(text);
-  condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tlogTable::setlogTime(uint64_t from, uint64_t to) {
@@ -143,10 +105,10 @@ int64_t tlogTable::append(const tlog_record *record, int returnIID) {
     return -1;
   }
   const std::string sql =
-      orlix_sql::format("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
+      kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
                         static_cast<unsigned>(record->logtype), ull(record->logtime));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->username),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
@@ -157,11 +119,11 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
     KEL_Log_Error("tlogTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET username=?,logtype=%u,logtime=%llu,description=? WHERE iid=%lld", kTableName,
       static_cast<unsigned>(record->logtype), ull(record->logtime), static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->username),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->username),
+                                       kel_db::textParam(record->description)};
   return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
 }
 
@@ -172,6 +134,5 @@ tlogtable_interface *create_com_logtable_obj(void) {
 }
 
 void destroy_com_logtable_obj(tlogtable_interface *table) {
-  KEL_Log_Info("destroy_com_logtable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_logtable_obj", table);
 }

@@ -1,16 +1,21 @@
 // Schema of "logtb", the operation log: one row per notable event of the desk.
 #include "kel_db/table.h"
 #include "kel_db/table_res.h"
+#include "orlix_db/oplog.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 1, "username", "VARCHAR(64)"},
-    {{}, 1, "logtype", "INTEGER"},         {{}, 1, "logtime", "INTEGER"},
-    {{}, 0, "description", "TEXT"},
+using Column = orlix_columns::Column<tlog_record>;
+using R = tlog_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},     {"username", "VARCHAR(64)", &R::username, 1},
+    {"logtype", "INTEGER", &R::logtype, 1, 3},         {"logtime", "INTEGER", &R::logtime, 1, 4},
+    {"description", "TEXT", &R::description, 0, 0, 1},
 };
 
 // Version 0 files had no operation log; version 1 had it without the user
@@ -25,11 +30,9 @@ bool upgradeLogTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *logtb_table_res() {
-  static TTableRes res = {.tableName = "logtb",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = nullptr,
-                          .onUpgrade = upgradeLogTable,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("logtb", nullptr, upgradeLogTable);
+}
+
+std::span<const Column> logtb_columns() {
+  return kColumns;
 }

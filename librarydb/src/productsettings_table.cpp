@@ -4,20 +4,22 @@
 #include "shared_table_factory.h"
 
 #include "card_caches_store.h"
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 #include "orlix_db/card_caches.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 #include <vector>
 
+using orlix_sql::ll;
+
 namespace {
 constexpr char kTableName[] = "productsettings";
 
-long long ll(int64_t value) {
-  return static_cast<long long>(value);
-}
 } // namespace
 
 tproductsettingsTable::tproductsettingsTable(CppSQLite3DB *db, int windowSize)
@@ -39,16 +41,16 @@ const char *tproductsettingsTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
   if (producttypeFilter_ > 0)
-    condition_ = orlix_sql::format("(producttypeid = %lld)", ll(producttypeFilter_));
+    condition_ = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
   if (cardtypeFilter_ > 0) {
     if (!condition_.empty()) condition_ += " AND ";
-    condition_ += orlix_sql::format("(cardtype = %lld)", ll(cardtypeFilter_));
+    condition_ += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
   }
   return condition_.c_str();
 }
 
 const char *tproductsettingsTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, productsettings_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -65,30 +67,20 @@ void tproductsettingsTable::onreset() {
 }
 
 int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tproductsetting_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->producttypeid = orlix_sql::columnInt64(row, 1);
-  record->cardtype = orlix_sql::columnInt64(row, 2);
-  record->quantity = orlix_sql::columnInt(row, 3);
-  record->duration = orlix_sql::columnInt(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tproductsetting_record> reader(productsettings_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- filters ----
 
 void tproductsettingsTable::setProductTypeID(int64_t iid) {
   KEL_Log_Info("tproductsettingsTable::setProductTypeID(%lld)", ll(iid));
-  if (iid == producttypeFilter_) return;
-  producttypeFilter_ = iid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(producttypeFilter_, iid)) condition_.clear();
 }
 
 void tproductsettingsTable::setCardTypeID(int64_t iid) {
   KEL_Log_Info("tproductsettingsTable::setCardTypeID(%lld)", ll(iid));
-  if (iid == cardtypeFilter_) return;
-  cardtypeFilter_ = iid;
-  condition_.clear();
+  if (orlix_sql::storeChanged(cardtypeFilter_, iid)) condition_.clear();
 }
 
 void tproductsettingsTable::setOrderBy(int order) {
@@ -102,7 +94,7 @@ int64_t tproductsettingsTable::otherRowOfPair(int64_t producttypeid, int64_t car
                                               int64_t exceptIID) {
   // Read from the table rather than the cache: a row added earlier in the
   // same transaction is not in the cache until the commit.
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "SELECT IID FROM %s WHERE producttypeid=%lld AND cardtype=%lld AND IID<>%lld LIMIT 1",
       kTableName, ll(producttypeid), ll(cardtype), ll(exceptIID));
   std::vector<int64_t> found;
@@ -120,7 +112,7 @@ int64_t tproductsettingsTable::append(const tproductsetting_record *record, int 
                  ll(record->producttypeid), ll(record->cardtype));
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName, ll(record->producttypeid),
       ll(record->cardtype), record->quantity, record->duration);
   if (db()->execUpdate(sql.c_str()) != 1) return -1;
@@ -137,7 +129,7 @@ int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_recor
                  ll(record->producttypeid), ll(record->cardtype));
     return -1;
   }
-  const std::string sql = orlix_sql::format(
+  const std::string sql = kel_db::formatSql(
       "UPDATE %s SET producttypeid=%lld,cardtype=%lld,quantity=%d,duration=%d WHERE iid=%lld",
       kTableName, ll(record->producttypeid), ll(record->cardtype), record->quantity,
       record->duration, ll(iid));
@@ -152,26 +144,15 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
     return erNotExist;
   }
   reset();
-  condition_ = orlix_sql::format("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
+  condition_ = kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
                                  ll(record->cardtype));
   clearParams();
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tproductsetting_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->quantity == record->quantity && row->duration == record->duration) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tproductsettingsTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result =
+      matchOpenRows(*this, "tproductsettingsTable", outIID, outRecord,
+                    [record](const tproductsetting_record &row) {
+                      return row.quantity == record->quantity && row.duration == record->duration;
+                    });
   // The filters of the table select as before the look-up.
   condition_.clear();
   return result;
@@ -184,9 +165,7 @@ tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
 }
 
 void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
-  KEL_Log_Info("destroy_com_productsettingstable_obj() result = 0x%llx",
-               orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_productsettingstable_obj", table);
 }
 
 int checkProductSettingsRecordValid(const tproductsetting_record *record) {

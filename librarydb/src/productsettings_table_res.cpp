@@ -2,20 +2,24 @@
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
 #include "orlix_db/productsettings.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-// producttypeid and cardtype form index group 0:
-// productsettings_producttypeidcardtype_idx.
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"},
-    {{1, 0, 0, 0, 0}, 1, "producttypeid", "INTEGER NOT NULL"},
-    {{1, 0, 0, 0, 0}, 1, "cardtype", "INTEGER NOT NULL"},
-    {{}, 0, "quantity", "VARCHAR(256)"},
-    {{}, 0, "duration", "VARCHAR(256)"},
+using Column = orlix_columns::Column<tproductsetting_record>;
+using R = tproductsetting_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    // producttypeid and cardtype form index group 0:
+    // productsettings_producttypeidcardtype_idx.
+    {"producttypeid", "INTEGER NOT NULL", &R::producttypeid, 1, 0, 0, {1, 0, 0, 0, 0}},
+    {"cardtype", "INTEGER NOT NULL", &R::cardtype, 1, 0, 0, {1, 0, 0, 0, 0}},
+    {"quantity", "VARCHAR(256)", &R::quantity},
+    {"duration", "VARCHAR(256)", &R::duration},
 };
 
 bool createDefaultProductSetting(CppSQLite3DB *db, TTableRes *) {
@@ -40,11 +44,10 @@ bool upgradeProductSettings(CppSQLite3DB *db, int versionInFile, TTableRes *res)
 } // namespace
 
 TTableRes *productsettings_table_res() {
-  static TTableRes res = {.tableName = "productsettings",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = createDefaultProductSetting,
-                          .onUpgrade = upgradeProductSettings,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("productsettings", createDefaultProductSetting,
+                                                 upgradeProductSettings);
+}
+
+std::span<const Column> productsettings_columns() {
+  return kColumns;
 }

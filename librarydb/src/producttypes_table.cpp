@@ -2,9 +2,13 @@
 #include "orlix_db/producttypes.h"
 
 #include "card_caches_store.h"
+#include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
+#include "shared_table_factory.h"
+#include "table_columns.h"
+#include "table_descriptors.h"
 
 #include <memory>
 
@@ -42,7 +46,7 @@ const char *tproducttypesTable::onGetQueryFilter() {
 }
 
 const char *tproducttypesTable::getQueryOrder() {
-  orderText_ = order_ == 1 ? orlix_sql::format("%s.IID", kTableName) : std::string();
+  orderText_ = orlix_columns::orderText(kTableName, producttypes_columns(), order_);
   return orderText_.c_str();
 }
 
@@ -59,14 +63,8 @@ void tproducttypesTable::onreset() {
 }
 
 int tproducttypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  auto record = std::make_unique<tproducttype_record>();
-  record->IID = orlix_sql::columnInt64(row, 0);
-  record->price = orlix_sql::columnInt(row, 1);
-  record->status = orlix_sql::columnInt(row, 2);
-  record->typeName = orlix_sql::columnText(row, 3);
-  record->description = orlix_sql::columnText(row, 4);
-  *out = record.release();
-  return 1;
+  static orlix_columns::RowReader<tproducttype_record> reader(producttypes_columns());
+  return reader.readNew(row, out);
 }
 
 // ---- operations ----
@@ -79,12 +77,12 @@ int64_t tproducttypesTable::append(const tproducttype_record *record, int return
   if (!typeNameFits(*record)) return -1;
   const std::string sql =
       record->IID > 0
-          ? orlix_sql::format("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
+          ? kel_db::formatSql("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
                               static_cast<long long>(record->IID), record->price, record->status)
-          : orlix_sql::format("INSERT INTO %s VALUES(NULL,%d,%d,?,?)", kTableName, record->price,
+          : kel_db::formatSql("INSERT INTO %s VALUES(NULL,%d,%d,?,?)", kTableName, record->price,
                               record->status);
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   const int64_t newIID = lastIID();
   // Products added inside a transaction are looked up before the commit.
@@ -106,10 +104,10 @@ int tproducttypesTable::updateRecord(int64_t iid, const tproducttype_record *rec
   }
   if (!typeNameFits(*record)) return -1;
   const std::string sql =
-      orlix_sql::format("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
+      kel_db::formatSql("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
                         kTableName, record->price, static_cast<long long>(iid));
-  const _TParamContentType params[] = {orlix_sql::textParam(record->typeName),
-                                       orlix_sql::textParam(record->description)};
+  const _TParamContentType params[] = {kel_db::textParam(record->typeName),
+                                       kel_db::textParam(record->description)};
   if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
   if (db() == currentSharedConnection() && transactionOpen(db())) {
     if (tproducttype_record *cached = productTypeCacheForWrite().find(iid)) {
@@ -139,25 +137,13 @@ int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t 
   reset();
   condition_ = "typename=?";
   clearParams();
-  addParam(orlix_sql::textParam(record->typeName));
+  addParam(kel_db::textParam(record->typeName));
 
-  int result = erNotExist;
-  if (open() > 0) {
-    do {
-      const auto *row = static_cast<const tproducttype_record *>(getCurrentRecord());
-      if (row == nullptr) continue;
-      if (outIID != nullptr) *outIID = row->IID;
-      if (row->IID == record->IID && row->price == record->price && row->status == record->status &&
-          row->description == record->description) {
-        result = erSame;
-        break;
-      }
-      if (outRecord != nullptr) *outRecord = *row;
-      KEL_Log_Info("tproducttypesTable::recordExists():table, erPartialSame");
-      result = erPartialSame;
-    } while (next() == 1);
-  }
-  close();
+  const int result = matchOpenRows(
+      *this, "tproducttypesTable", outIID, outRecord, [record](const tproducttype_record &row) {
+        return row.IID == record->IID && row.price == record->price &&
+               row.status == record->status && row.description == record->description;
+      });
   condition_.clear();
   clearParams();
   return result;
@@ -175,8 +161,7 @@ tproducttypestable_interface *create_com_producttypestable_obj(void) {
 }
 
 void destroy_com_producttypestable_obj(tproducttypestable_interface *table) {
-  KEL_Log_Info("destroy_com_producttypestable_obj() result = 0x%llx", orlix_sql::addressOf(table));
-  delete table;
+  deleteSharedTable("destroy_com_producttypestable_obj", table);
 }
 
 int checkProductTypeRecordValid(const tproducttype_record *record) {

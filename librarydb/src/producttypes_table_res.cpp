@@ -2,16 +2,22 @@
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
 #include "orlix_db/producttypes.h"
+#include "table_columns.h"
 #include "table_descriptors.h"
-
-#include <iterator>
 
 namespace {
 
-constexpr TTableColumnRes kColumns[] = {
-    {{}, 0, "IID", "INTEGER PRIMARY KEY"}, {{}, 1, "price", "INTEGER"},
-    {{}, 1, "status", "INTEGER"},          {{}, 1, "typename", "VARCHAR(512) UNIQUE"},
-    {{}, 0, "description", "TEXT"},
+using Column = orlix_columns::Column<tproducttype_record>;
+using R = tproducttype_record;
+
+// name, type, field, single index, order value, place in the search text,
+// composite index groups
+constexpr Column kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"price", "INTEGER", &R::price, 1},
+    {"status", "INTEGER", &R::status, 1},
+    {"typename", "VARCHAR(512) UNIQUE", &R::typeName, 1},
+    {"description", "TEXT", &R::description},
 };
 
 bool createDefaultProductType(CppSQLite3DB *db, TTableRes *) {
@@ -35,11 +41,10 @@ bool upgradeProductTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
 } // namespace
 
 TTableRes *producttypes_table_res() {
-  static TTableRes res = {.tableName = "producttypes",
-                          .columnCount = static_cast<int>(std::size(kColumns)),
-                          .columns = kColumns,
-                          .onCreate = createDefaultProductType,
-                          .onUpgrade = upgradeProductTypes,
-                          .versionAction = nullptr};
-  return &res;
+  return orlix_columns::describedTable<kColumns>("producttypes", createDefaultProductType,
+                                                 upgradeProductTypes);
+}
+
+std::span<const Column> producttypes_columns() {
+  return kColumns;
 }

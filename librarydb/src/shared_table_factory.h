@@ -1,10 +1,11 @@
-// What every create_com_..._obj factory of the library's tables does: make
-// the table object on the shared connection and write the factory's log line.
+// What every create_com_..._obj and destroy_com_..._obj export of the
+// library's tables does: make the table object on the shared connection, or
+// delete it, and write the export's log line.
 #pragma once
 
 #include "kel_common/log.h"
 #include "library_lifetime.h"
-#include "members_sql_text.h"
+#include "library_sql.h"
 
 // A new Table on the shared connection, or null with an Error line when there
 // is no connection. Writes "<factoryName>() result = 0x..." either way.
@@ -15,4 +16,10 @@ template <class Table> Table *newSharedTable(const char *factoryName) {
   if (db == nullptr) KEL_Log_Error("%s(),no shared connection", factoryName);
   KEL_Log_Info("%s() result = 0x%llx", factoryName, orlix_sql::addressOf(table));
   return table;
+}
+
+// Deletes the table whatever its count and writes "<destroyName>() result = 0x...".
+template <class Table> void deleteSharedTable(const char *destroyName, Table *table) {
+  KEL_Log_Info("%s() result = 0x%llx", destroyName, orlix_sql::addressOf(table));
+  delete table;
 }

@@ -1,6 +1,7 @@
 #include "orlix_db/database_setup.h"
 
 #include "contacts_component/test_contacts_component.h"
+#include "expected_schema.h"
 #include "kel_common/log.h"
 #include "kel_common/platform/settings_store.h"
 #include "kel_common/platform/special_folders.h"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,23 @@ TEST_F(DatabaseSetupTest, ANewFileHoldsEveryTableAtVersionFourEnciphered) {
   // Enciphered: the plain file header of an SQLite database is not there.
   EXPECT_NE(kel_test::readFile(path).substr(0, 15), "SQLite format 3");
   std::filesystem::remove(path);
+}
+
+TEST_F(DatabaseSetupTest, ANewFileIsMadeWithTheLibrarysExactSchemaTexts) {
+  ASSERT_EQ(setUpFile(folder_.file("library.dat"), ""), 1);
+  std::vector<std::string> schema;
+  auto onRow = [](void *arg, int, sqlite3_stmt *row) {
+    static_cast<std::vector<std::string> *>(arg)->push_back(
+        reinterpret_cast<const char *>(sqlite3_column_text(row, 0)));
+    return 0;
+  };
+  ASSERT_GE(db()->execRows("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL "
+                           "ORDER BY tbl_name, type DESC, name",
+                           nullptr, 0, onRow, &schema),
+            0);
+
+  EXPECT_EQ(schema, std::vector<std::string>(std::begin(orlix_test::kExpectedSchema),
+                                             std::end(orlix_test::kExpectedSchema)));
 }
 
 TEST_F(DatabaseSetupTest, AFileOfVersionFourOpensUnchanged) {
