@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -103,6 +104,9 @@ CppSQLite3DB::CppSQLite3DB()
 CppSQLite3DB::~CppSQLite3DB() {
   KEL_Log_Info("CppSQLite3DB::~CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
                static_cast<void *>(this));
+  // A table object still built on this connection would read freed memory.
+  KEL_Log_AssertA(liveTables_ == 0, __FILE__, __LINE__);
+  assert(liveTables_ == 0 && "a table object outlives its connection");
   close();
 }
 
@@ -194,7 +198,7 @@ bool CppSQLite3DB::isOpenForStatement(int line) {
 
 int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, int paramCount) {
   if (!isOpenForStatement(__LINE__)) {
-    setLastError(18, "Database not open");
+    setLastError(KEL_ERROR_DB_OPERATION, "Database not open");
     return -1;
   }
   KEL_Log_BeginTickCount();
@@ -205,7 +209,7 @@ int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, 
   KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
-    setLastError(18, message);
+    setLastError(KEL_ERROR_DB_OPERATION, message);
     KEL_Log_Error("%s", message != nullptr ? message : "");
     KEL_Error(0, "CppSQLite3", __LINE__);
     return -1;
@@ -391,7 +395,7 @@ int CppSQLite3DB::runEndOfTransaction(bool rollback) {
     // it back and tell the caller through the error state.
     KEL_Log_Error("CppSQLite3DB: commit failed, rolling back");
     runQuery("ROLLBACK TRANSACTION");
-    setLastError(18, "commit failed");
+    setLastError(KEL_ERROR_DB_OPERATION, "commit failed");
   }
   return transactionDepth_;
 }

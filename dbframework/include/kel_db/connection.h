@@ -88,6 +88,14 @@ public:
   // Returns the count left; destroys the connection when it reaches 0.
   int Release();
 
+  // Table objects keep a plain pointer to their connection and hold no
+  // reference; each registers here while it lives, so that destroying a
+  // connection under a living table object is caught (an assertion line, and
+  // an abort in debug builds) instead of leaving the table dangling.
+  void tableAttached() { ++liveTables_; }
+  void tableDetached() { --liveTables_; }
+  int liveTables() const { return liveTables_; }
+
 private:
   int runEndOfTransaction(bool rollback);
   bool isOpenForStatement(int line);
@@ -99,6 +107,7 @@ private:
   bool transactionFailed_ = false;
   std::string path_;
   int refCount_ = 1;
+  int liveTables_ = 0;
   struct StatementCache;
   std::unique_ptr<StatementCache> statementCache_; // finalized on close
   struct RegisteredFunction {
