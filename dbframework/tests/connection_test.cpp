@@ -136,7 +136,7 @@ TEST_F(DbTest, CorruptPageBehindTheFirstIsReportedByReadsAndIntegrityCheck) {
 TEST_F(DbTest, ExecUpdateFailureSetsError18AndReturnsMinus1) {
   auto db = openSampleDb();
   EXPECT_EQ(-1, db->execUpdate("INSERT INTO missing VALUES(1)"));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_NE(nullptr, std::strstr(getLastErrorText(), "missing"));
 }
 

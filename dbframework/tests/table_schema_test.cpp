@@ -32,7 +32,7 @@ protected:
     DbTest::SetUp();
     hookCalls = 0;
     hookResult = true;
-    db.reset(new CppSQLite3DB);
+    db = ConnectionPtr::adopt(new CppSQLite3DB);
     ASSERT_EQ(1, db->open(dbPath().c_str(), "pw"));
   }
 

@@ -32,7 +32,7 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
                   uint64_t newEndTime) {
   DepositTable deposit{create_com_deposittable_obj()};
   if (!deposit) {
-    setLastError(29, "create deposit table failed");
+    setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
     return -3;
   }
   for (int producttype = 1; producttype <= producttypes_recordcount(); ++producttype) {
@@ -48,7 +48,7 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
     allowance.instorage = quantity;
     allowance.expiredtime = newEndTime;
     if (deposit->append(&allowance, 0) < 1) {
-      setErrorFormatted(40, "failed to add product:%d", producttype);
+      setErrorFormatted(KEL_ERROR_APPEND_FAILED, "failed to add product:%d", producttype);
       return -3;
     }
   }
@@ -61,7 +61,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   const tmember_record *found = members->findByPersonID(personGUID);
   KEL_Log_AssertA(found != nullptr, kSourceName, __LINE__);
   if (found == nullptr || found->IID <= 0) {
-    setLastError(35, "member is not exist");
+    setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
     return -1;
   }
   tmember_record member = *found;
@@ -71,7 +71,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   }
   const tcardtype_record *cachedType = cardtypes_record(member.cardtype);
   if (cachedType == nullptr) {
-    setLastError(45, "invalid cardtype");
+    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
     return -3;
   }
   const bool countedByUses = cachedType->consumeType == kCountedByUses;
@@ -82,7 +82,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   member.cardendtime = newEndTime;
   // A card that was not extended must not be paid for.
   if (members->updateRecord(member.IID, &member, nullptr) < 1) {
-    setLastError(41, "update member record failed");
+    setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
     return -3;
   }
 
@@ -109,7 +109,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   // The charge row is the only record of the payment: without it the whole
   // charge is taken back.
   if (!consumes || consumes->append(&charge, 0) < 1) {
-    setLastError(31, nullptr);
+    setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
     return -3;
   }
   return 1;
@@ -125,24 +125,25 @@ bool account_charge_check(const tmember_record *member, int payment, int units, 
   const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
   if (type == nullptr) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(45, "invalid cardtype");
+    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
     return false;
   }
   // Nothing may be sold for nothing, nor paid back through a negative amount.
   if (units <= 0 || payment < 0 || discount < 0) {
-    setErrorFormatted(33, "invalid charge:units %d,payment %d,discount %d", units, payment,
-                      discount);
+    setErrorFormatted(KEL_ERROR_AMOUNTS_MISMATCH, "invalid charge:units %d,payment %d,discount %d",
+                      units, payment, discount);
     return false;
   }
   if (static_cast<int64_t>(units) * type->account != static_cast<int64_t>(payment) + discount) {
-    setErrorFormatted(33, "%dx%d not equal (%d + %d)", units, type->account, payment, discount);
+    setErrorFormatted(KEL_ERROR_AMOUNTS_MISMATCH, "%dx%d not equal (%d + %d)", units, type->account,
+                      payment, discount);
     return false;
   }
   if (type->defaultDuration <= 0) KEL_Error(0, kSourceName, __LINE__);
 
   const uint64_t expected = cardPeriodEndTime(member->cardendtime, *type, units, now);
   if (expected == newEndTime) return true;
-  setErrorFormatted(34, "Expired time is incorrect:%s,expected:%s",
+  setErrorFormatted(KEL_ERROR_TIME_ORDER, "Expired time is incorrect:%s,expected:%s",
                     TDateTime(newEndTime).asDateString().p(),
                     TDateTime(expected).asDateString().p());
   return false;
@@ -161,13 +162,13 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
   // one could never be consumed or listed.
   if (isZeroGUID(personGUID) || isEmptyText(cardid)) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(35, "member is not exist");
+    setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
     return -1;
   }
   ttransactionScope scope(operationsConnection());

@@ -32,7 +32,7 @@ int drawAllowances(const tmember_record &member, const char *cardid,
                    const tproduct_consumeitem &item, uint64_t time) {
   DepositTable deposit{create_com_deposittable_obj()};
   if (!deposit) {
-    setLastError(29, "create deposit table failed");
+    setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
     return -5;
   }
   deposit->setCardid(cardid);
@@ -50,7 +50,7 @@ int drawAllowances(const tmember_record &member, const char *cardid,
     const auto *stored = static_cast<const tdeposit_record *>(deposit->getRecordByIndex(index));
     if (stored == nullptr) {
       KEL_Error(0, kSourceName, __LINE__);
-      setLastError(1, "read deposit record failed");
+      setLastError(KEL_ERROR_INVALID_PARAMS, "read deposit record failed");
       result = -7;
       break;
     }
@@ -61,7 +61,7 @@ int drawAllowances(const tmember_record &member, const char *cardid,
     const int taken = std::min(drawn.instorage, remaining);
     drawn.instorage -= taken;
     if (deposit->updateRecord(drawn.IID, &drawn) < 1) {
-      setLastError(41, "update deposit recorde failed");
+      setLastError(KEL_ERROR_UPDATE_FAILED, "update deposit recorde failed");
       result = -8;
       break;
     }
@@ -70,14 +70,14 @@ int drawAllowances(const tmember_record &member, const char *cardid,
   deposit->close();
   if (result == 1 && !productFound) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(1, "product is not found in database");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "product is not found in database");
     return -6;
   }
   if (result == 1 && remaining > 0) {
     // Rows that ran out between midnight and the time of the consumption.
     char text[64];
     std::snprintf(text, sizeof text, "product:%d run out!", item.producttypeid);
-    setLastError(39, text);
+    setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
     result = -2;
   }
   return result;
@@ -95,7 +95,7 @@ public:
       return -2;
     const tcardtype_record *type = cardtypes_record(cardtype);
     if (type == nullptr) {
-      setLastError(45, "invalid cardtype");
+      setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
       return -3;
     }
     countedByUses_ = type->consumeType == kCountedByUses;
@@ -103,7 +103,7 @@ public:
     consumes_.reset(create_com_consumestable_obj());
     if (!consumes_) {
       KEL_Error(0, kSourceName, __LINE__);
-      setLastError(29, "create consume table failed");
+      setLastError(KEL_ERROR_CREATE_TABLE, "create consume table failed");
       return -4;
     }
     uint64_t last =
@@ -150,7 +150,7 @@ private:
     row.cardRemainTimes = remainingUses;
     if (description_ != nullptr) row.description = description_;
     if (consumes_->append(&row, 0) < 1) {
-      setLastError(31, nullptr);
+      setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
       return -3;
     }
     return 1;
@@ -161,7 +161,7 @@ private:
     if (!members_) {
       members_.reset(create_com_memberstable_obj());
       if (!members_) {
-        setLastError(29, "create membertable failed");
+        setLastError(KEL_ERROR_CREATE_TABLE, "create membertable failed");
         return -9;
       }
     }
@@ -170,11 +170,11 @@ private:
     remainingUses = counted.cardRemainTimes;
     KEL_Log_Info("%s cardRemainTimes dec to %d", counted.membername.c_str(), remainingUses);
     if (remainingUses < 0) {
-      setLastError(41, "invalid borrow books number");
+      setLastError(KEL_ERROR_UPDATE_FAILED, "invalid borrow books number");
       return -11;
     }
     if (members_->updateRecord(counted.IID, &counted, nullptr) < 1) {
-      setLastError(41, "update member record failed");
+      setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
       return -12;
     }
     return 1;
@@ -198,7 +198,7 @@ extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, i
   TKELLogAutoTicks ticks("product_consume");
   clearLastError();
   if (items == nullptr || count <= 0 || member == nullptr || isEmptyText(cardid)) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   KEL_Log_Info("name:%s,memberid:%lld,cartype:%d,cardid:%s", member->membername.c_str(),

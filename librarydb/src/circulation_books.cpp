@@ -15,11 +15,11 @@ int checkBookPictures(const tattachs_record *attachs, int count) {
   for (int i = 0; i < count; ++i) {
     if (attachs[i].fdatatype != ATTACH_OWNER_BOOK) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(27, nullptr);
+      setLastError(KEL_ERROR_ATTACH_KIND, nullptr);
       return -5;
     }
     if (attachs[i].data.empty()) {
-      setLastError(25, nullptr);
+      setLastError(KEL_ERROR_ATTACH_NO_DATA, nullptr);
       return -5;
     }
   }
@@ -39,7 +39,7 @@ int64_t addBook(int64_t folderIID, const tbook_record &record, int returnIID,
 
   BooksTable books{create_com_bookstable_obj()};
   if (!books) {
-    setLastError(29, nullptr);
+    setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
     return -4;
   }
   tbook_record copy = record;
@@ -51,14 +51,14 @@ int64_t addBook(int64_t folderIID, const tbook_record &record, int returnIID,
   if (attachs != nullptr && count > 0) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
       return -5;
     }
     for (int i = 0; i < count; ++i) {
       tattachs_record picture = attachs[i];
       picture.assigniid = bookIID;
       if (pictures->append(&picture, 0) < 1) {
-        setLastError(22, nullptr);
+        setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, nullptr);
         return -5;
       }
     }
@@ -74,11 +74,11 @@ extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_
   TKELLogAutoTicks ticks("books_add_record");
   clearLastError();
   if (record == nullptr) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   if ((record->bookstatus & BOOK_STATUS_IN_LIBRARY) == 0) {
-    setLastError(36, nullptr);
+    setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     return -2;
   }
   ttransactionScope scope(operationsConnection());

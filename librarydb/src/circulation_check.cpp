@@ -28,17 +28,17 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
   TKELLogAutoTicks ticks("member_account_check_valid");
   clearLastError();
   if (member == nullptr) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   if (TDateTime(member->cardendtime) < TDateTime(day)) {
-    setLastError(37, "card expired");
+    setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
     return -2;
   }
   if (booksToTake > 0) {
     const tcardtype_record *type = cardtypes_record(cardtype);
     if (type != nullptr && type->maxbookskeep < booksToTake + member->borrowbooks) {
-      setLastError(38, "books keeped has reach maximum number");
+      setLastError(KEL_ERROR_TOO_MANY_BOOKS, "books keeped has reach maximum number");
       return -3;
     }
   }
@@ -54,7 +54,7 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
     if (quantityLeft(totals, totalCount, items[i].producttypeid) < items[i].quantity) {
       char text[64];
       std::snprintf(text, sizeof text, "product:%d run out!", items[i].producttypeid);
-      setLastError(39, text);
+      setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
       return -4;
     }
   }

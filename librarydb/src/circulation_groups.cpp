@@ -30,13 +30,13 @@ int deleteFolders(tfoldertable_interface *folders, const GUID *folderGUID,
                   std::vector<int64_t> &deleted, int64_t &folderData) {
   const tfoldertable_record *folder = folders->readRecordByGUID(folderGUID);
   if (folder == nullptr) {
-    setErrorUnlessSet(15, nullptr);
+    setErrorUnlessSet(KEL_ERROR_FOLDER_NOT_FOUND, nullptr);
     return -1;
   }
   folderData = folder->data;
   const int64_t left = folder->leftv, right = folder->rightv;
   if (static_cast<tfoldertable *>(folders)->deleteFolder(left, right, &deleted) < 1) {
-    setErrorUnlessSet(44, "deleteFolder() failed");
+    setErrorUnlessSet(KEL_ERROR_OTHER, "deleteFolder() failed");
     return -3;
   }
   return 1;
@@ -95,7 +95,7 @@ extern "C" ORLIX_DB_API int orlix_delete_group(int kind, const GUID *folderGUID,
     return -1;
   }
   if (folderGUID == nullptr) {
-    setLastError(15, nullptr);
+    setLastError(KEL_ERROR_FOLDER_NOT_FOUND, nullptr);
     return -1;
   }
   ttransactionScope scope(operationsConnection());

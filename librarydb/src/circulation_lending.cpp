@@ -66,11 +66,11 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
     const int64_t bookIID = bookIIDs[i];
     const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
     if (stored == nullptr) {
-      setLastError(36, "Book is not exist.");
+      setLastError(KEL_ERROR_BOOK_STATE, "Book is not exist.");
       return -8;
     }
     if (!isOnShelf(*stored)) {
-      setLastError(36, "book is not in storage");
+      setLastError(KEL_ERROR_BOOK_STATE, "book is not in storage");
       KEL_Log_Error("book not in storage or borrower is not empty;bookstatus:0x%x",
                     stored->bookstatus);
       return -6;
@@ -87,7 +87,7 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
                                         kHistoryOpen, lendingTime, due, remark);
     if (history->append(&row, 0) < 1) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(18, "add borrow history failed");
+      setLastError(KEL_ERROR_DB_OPERATION, "add borrow history failed");
       return -11;
     }
   }
@@ -115,12 +115,12 @@ int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, co
     const int64_t bookIID = bookIIDs[i];
     const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
     if (stored == nullptr) {
-      setLastError(36, "Book is not exist.");
+      setLastError(KEL_ERROR_BOOK_STATE, "Book is not exist.");
       return -2;
     }
     if ((stored->bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 ||
         !sameGUID(stored->borrower, *memberGUID)) {
-      setLastError(36, nullptr);
+      setLastError(KEL_ERROR_BOOK_STATE, nullptr);
       KEL_Log_Error("book is alread in storage or member is no match.bookstatus:0x%x",
                     stored->bookstatus);
       return -8;
@@ -136,7 +136,7 @@ int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, co
                                         kHistoryReturned, now, 0, remark);
     if (history->append(&row, 0) < 1) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(18, "add borrow history failed");
+      setLastError(KEL_ERROR_DB_OPERATION, "add borrow history failed");
       return -5;
     }
   }
@@ -169,14 +169,14 @@ extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint
   TKELLogAutoTicks ticks("book_borrow");
   clearLastError();
   if (isZeroGUID(memberGUID) || isEmptyText(cardid) || count <= 0 || bookIIDs == nullptr) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
 
   const uint64_t lendingTime = time != 0 ? time : currentLocalTime();
   if (!(TDateTime(lendingTime) < TDateTime(due))) {
-    setLastError(34, "Return date time is too early");
+    setLastError(KEL_ERROR_TIME_ORDER, "Return date time is too early");
     return -2;
   }
   ttransactionScope scope(operationsConnection());
@@ -190,7 +190,7 @@ extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, cons
   TKELLogAutoTicks ticks("book_return");
   clearLastError();
   if (isZeroGUID(memberGUID) || isEmptyText(cardid) || bookIIDs == nullptr || count <= 0) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);

@@ -40,7 +40,7 @@ void replaceText(char *&field, const std::string &text) {
 int checkMemberPhotos(const tattachs_record *attachs, int count) {
   for (int i = 0; i < count; ++i) {
     if (attachs[i].fdatatype != ATTACH_OWNER_MEMBER) {
-      setLastError(30, nullptr);
+      setLastError(KEL_ERROR_ATTACH_OPERATION, nullptr);
       return -1;
     }
   }
@@ -56,7 +56,7 @@ int appendMemberPhotos(tattachs_table_interface *pictures, int64_t memberIID,
     tattachs_record photo = attachs[i];
     photo.assigniid = memberIID;
     if (pictures->append(&photo, 0) < 1) {
-      setLastError(22, failureText);
+      setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, failureText);
       return -1;
     }
   }
@@ -166,7 +166,7 @@ int64_t addMember(const GUID *folderGUID, const tmember_record &member, int cont
   if (attachs != nullptr && count > 0) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
     } else if (appendMemberPhotos(pictures.get(), memberIID, attachs, count, nullptr) < 1) {
       return -4;
     }
@@ -179,7 +179,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
                  int count, const char *oldCardID, ContactUndo &undo) {
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
-    setLastError(29, "create membertable failed");
+    setLastError(KEL_ERROR_CREATE_TABLE, "create membertable failed");
     return -3;
   }
   const bool replacePhotos = (flags & MEMBER_UPDATE_ATTACHMENTS) != 0;
@@ -219,7 +219,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
         if (added) undo.added(copy.personid);
       }
       if (!added) {
-        setLastError(41, "contactor is invalid");
+        setLastError(KEL_ERROR_UPDATE_FAILED, "contactor is invalid");
         KEL_Log_Error("contactor is invalid.");
         return -3;
       }
@@ -235,7 +235,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
   if (replacePhotos) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
       return updated;
     }
     if (pictures->deleteByassigniid(memberIID, ATTACH_OWNER_MEMBER) < 0) return -5;
@@ -250,7 +250,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
 // Error lines are written and error 28 is left.
 bool memberRecordAccepted(const tmember_record *member) {
   if (member != nullptr && checkMemberRecordValid(member) == 1) return true;
-  setLastError(28, nullptr);
+  setLastError(KEL_ERROR_INVALID_RECORD, nullptr);
   return false;
 }
 

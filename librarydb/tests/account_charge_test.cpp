@@ -151,7 +151,7 @@ TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
   tmember_record member;
   member.cardtype = 42;
   EXPECT_FALSE(account_charge_check(&member, 0, 1, 0, 0, kNow));
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(errorText(), "invalid cardtype");
 }
 
@@ -159,7 +159,7 @@ TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
   const tmember_record member = addMember(1, kMonthCard, at(2026, 1, 15, 23, 59, 59));
   const uint64_t end = at(2026, 4, 10, 23, 59, 59);
   ASSERT_EQ(charge(member, 300, 1, end), 1) << errorText();
-  EXPECT_EQ(getLastErrorCode(), 0);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
   EXPECT_EQ(storedMember(member.personid).cardendtime, end);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=65536 AND account=300 AND "
                    "productquantity=1 AND consumetime=" +
@@ -245,12 +245,12 @@ TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {
   const uint64_t end = at(2026, 7, 30, 23, 59, 59);
   const Snapshot before = snapshot();
   EXPECT_EQ(account_charge_at(&member.personid, "", 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   EXPECT_EQ(account_charge_at(&member.personid, nullptr, 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   const GUID stranger = guidOf(99);
   EXPECT_EQ(account_charge_at(&stranger, "C1", 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 35);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NO_MEMBER);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -259,7 +259,7 @@ TEST_F(ChargeTest, ChargeRefusesAMemberWhoseCardTypeIsGone) {
   ASSERT_EQ(db()->execUpdate("DELETE FROM cardtypes WHERE IID=4"), 1);
   const Snapshot before = snapshot();
   EXPECT_EQ(charge(member, 50, 1, at(2026, 7, 1, 23, 59, 59)), -2);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(snapshot(), before);
 }
 

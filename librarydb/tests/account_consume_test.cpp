@@ -138,9 +138,9 @@ TEST_F(ConsumeTest, RefusesBadArguments) {
   EXPECT_EQ(product_consume(&one, 0, &member, kMonthCard, "C1", kNow, nullptr), -1);
   EXPECT_EQ(product_consume(&one, 1, nullptr, kMonthCard, "C1", kNow, nullptr), -1);
   EXPECT_EQ(product_consume(&one, 1, &member, kMonthCard, "", kNow, nullptr), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   EXPECT_EQ(product_consume(&one, 1, &member, 42, "C1", kNow, nullptr), -3);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -192,10 +192,10 @@ TEST_F(StaticsTest, UsedUpCardShowsItsAllowancesOnlyOnTheDayOfItsLastUse) {
 
 TEST_F(StaticsTest, RefusesMissingMemberAndUnknownCardType) {
   EXPECT_EQ(member_account_statics(nullptr, kMonthCard, "C1", nullptr, nullptr, 0, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
   EXPECT_EQ(member_account_statics(&member, 42, "C1", nullptr, nullptr, 0, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_P(BorrowSuccessTest, LendsEveryBookAndWritesItsHistory) {
   const GUID person = guidOf(scenario.member);
   const std::vector<int64_t> iids = bookIIDs(scenario.books);
   ASSERT_EQ(borrow(scenario.member, iids), 1) << errorText();
-  EXPECT_EQ(getLastErrorCode(), 0);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
 
   EXPECT_EQ(storedMember(person).borrowbooks, scenario.booksKeptAfter);
   tbookstable_interface *books = create_com_bookstable_obj();
@@ -169,7 +169,7 @@ TEST_F(LendingTest, BorrowRefusesBadArguments) {
                            Call{&iid, 1, &person, ""}, Call{&iid, 1, &person, nullptr},
                            Call{&iid, 0, &person, "C1"}, Call{nullptr, 1, &person, "C1"}}) {
     EXPECT_EQ(book_borrow(call.iids, call.count, kDue, call.person, call.card, nullptr, kNow), -1);
-    EXPECT_EQ(getLastErrorCode(), 1);
+    EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   }
   EXPECT_EQ(snapshot(), before);
 }
@@ -216,7 +216,7 @@ TEST_F(ReturnTest, ReturnPutsBooksBackAndClosesTheirHistory) {
 TEST_F(ReturnTest, ReturnOfABookLentToAnotherMemberChangesNothing) {
   const Snapshot before = snapshot();
   EXPECT_EQ(giveBack(kReader, bookIIDs({2})), -8);
-  EXPECT_EQ(getLastErrorCode(), 36);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_BOOK_STATE);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ReturnTest, ReturnRefusalsLeaveEveryTableAsItWas) {
   };
   for (const Case &c : {Case{{0, 1}, -8}, Case{{0, 0}, -8}, Case{{0, kUnknownBook}, -2}}) {
     EXPECT_EQ(giveBack(kReader, bookIIDs(c.books)), c.result);
-    EXPECT_EQ(getLastErrorCode(), 36);
+    EXPECT_EQ(getLastErrorCode(), KEL_ERROR_BOOK_STATE);
     EXPECT_EQ(snapshot(), before);
   }
   const GUID person = guidOf(kReader);
@@ -237,7 +237,7 @@ TEST_F(ReturnTest, ReturnRefusalsLeaveEveryTableAsItWas) {
   EXPECT_EQ(book_return(&iid, 1, &person, "", nullptr), -1);
   EXPECT_EQ(book_return(&iid, 0, &person, "C1", nullptr), -1);
   EXPECT_EQ(book_return(nullptr, 1, &person, "C1", nullptr), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
   EXPECT_EQ(books_add_record(0, nullptr, 0, nullptr, 0), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
 }
 
 TEST_F(RecordsTest, DeletingABookTakesItsPicturesOnly) {
@@ -267,7 +267,7 @@ TEST_F(RecordsTest, UpdateRefusalsLeaveTheMemberAsItWas) {
   EXPECT_EQ(
       members_update_record(nullptr, member.IID, &changed, &contact, flags, &bookPicture, 1, "C1"),
       -6);
-  EXPECT_EQ(getLastErrorCode(), 30);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_ATTACH_OPERATION);
   EXPECT_EQ(snapshotWithPictures(), before);
 
   EXPECT_EQ(members_update_record(nullptr, 9999, &changed, &contact, flags, nullptr, 0, "C1"), -1);
@@ -276,7 +276,7 @@ TEST_F(RecordsTest, UpdateRefusalsLeaveTheMemberAsItWas) {
   ASSERT_GE(db()->execUpdate(kRefuseAttachments), 0);
   EXPECT_EQ(members_update_record(nullptr, member.IID, &changed, &contact, flags, &photo, 1, "C1"),
             -5);
-  EXPECT_EQ(getLastErrorCode(), 22);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_ATTACHS_NOT_ADDED);
   EXPECT_EQ(snapshotWithPictures(), before);
 
   tmember_record nameless = changed;
@@ -312,9 +312,9 @@ TEST_F(RecordsTest, DeleteGroupRefusesUnknownFoldersAndKinds) {
   const GUID unknown = guidOf(77);
   const Snapshot before = snapshotWithPictures();
   EXPECT_EQ(orlix_delete_group(DELETE_GROUP_BOOKS, &unknown, 1), -1);
-  EXPECT_EQ(getLastErrorCode(), 15);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_FOLDER_NOT_FOUND);
   EXPECT_EQ(orlix_delete_group(DELETE_GROUP_MEMBERS, &unknown, 1), -1);
-  EXPECT_EQ(getLastErrorCode(), 15);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_FOLDER_NOT_FOUND);
   EXPECT_EQ(orlix_delete_group(5, &unknown, 1), -1);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
