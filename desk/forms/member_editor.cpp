@@ -1,8 +1,8 @@
 #include "member_editor.h"
 
 #include "message_boxes.h"
-#include "table_ref.h"
 #include "text_helpers.h"
+#include <kel_db/ref.h>
 
 #include <kel_datetime/datetime.h>
 #include <orlix_db/cardtypes.h>
@@ -115,7 +115,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
 
 void Tfrmeditmember::fillCardTypes() {
   m_cardType->clear();
-  TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+  kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
   if (!types) return;
   types->close();
   types->reset();

@@ -10,6 +10,7 @@
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/folder_table.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/circulation.h>
 #include <orlix_db/members.h>
@@ -72,8 +73,7 @@ public:
 
   // A folder under parentIID (1: the root) of the book-folder table.
   static std::int64_t addFolder(const char *name, std::int64_t parentIID, std::int64_t data = 0) {
-    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
-    folders->AddRef();
+    const kel::db::Ref<tfoldertable_interface> folders(create_com_bookfolder_table_obj());
     tfoldertable_record record;
     record.fname = name;
     record.data = data;
@@ -81,18 +81,14 @@ public:
     record.guid = guidOf(seed++);
     std::int64_t iid = -1;
     folders->appendByIID(&record, parentIID, &iid);
-    folders->Release();
     desk::library::refreshBookFolders();
     return iid;
   }
   // The top folder holding the tags.
   static std::int64_t tagRoot() {
-    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
-    folders->AddRef();
+    const kel::db::Ref<tfoldertable_interface> folders(create_com_bookfolder_table_obj());
     const tfoldertable_record *root = folders->readRecordByGUID(&tag_folderGUID);
-    const std::int64_t iid = root ? root->IID : -1;
-    folders->Release();
-    return iid;
+    return root ? root->IID : -1;
   }
 
   // A book on the shelf in the folder, with a cover picture when asked.
@@ -126,10 +122,8 @@ public:
     member.cardtype = 1;
     member.cardendtime = at(2027, 1, 1);
     member.regdatetime = at(2025, 1, 1);
-    tmemberstable_interface *members = create_com_memberstable_obj();
-    members->AddRef();
+    const kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
     member.IID = members->append(&member, 1);
-    members->Release();
     return member;
   }
 

@@ -13,7 +13,7 @@
 #include "message_boxes.h"
 #include "record_views.h"
 #include "table_list_model.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <orlix_db/cardtypes.h>
 
@@ -30,7 +30,7 @@ namespace {
 tmember_record memberEnding(unsigned char seed, const char *name, std::uint64_t end) {
   tmember_record member = LibraryFixture::addMember(seed, name);
   member.cardendtime = end;
-  TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   members->updateRecord(member.IID, &member, member.cardid.c_str());
   return member;
 }
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
   // Card types come with their IIDs: after a deletion the list has a gap.
   void editorListsCardTypesByIID() {
-    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
     tcardtype_record extra;
     extra.typeName = "临时卡";
     const std::int64_t first = types->append(&extra, 1);

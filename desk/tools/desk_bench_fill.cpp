@@ -9,6 +9,7 @@
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/database_setup.h>
 #include <orlix_db/members.h>
@@ -42,10 +43,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  tbookstable_interface *bookTable = create_com_bookstable_obj();
-  tmemberstable_interface *memberTable = create_com_memberstable_obj();
-  bookTable->AddRef();
-  memberTable->AddRef();
+  kel::db::Ref<tbookstable_interface> bookTable(create_com_bookstable_obj());
+  kel::db::Ref<tmemberstable_interface> memberTable(create_com_memberstable_obj());
   int failures = 0;
   beginTransaction_db(db);
   for (long index = 0; index < books; ++index) {
@@ -77,8 +76,9 @@ int main(int argc, char **argv) {
     failures += memberTable->append(&member, 0) < 1;
   }
   endTransaction_db(db);
-  bookTable->Release();
-  memberTable->Release();
+  // The table objects go before the connection they were made on.
+  bookTable.reset();
+  memberTable.reset();
   orlix_close_db();
   if (failures) {
     std::fprintf(stderr, "%d rows could not be added\n", failures);
