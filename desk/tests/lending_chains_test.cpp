@@ -206,7 +206,7 @@ private Q_SLOTS:
                      m_answers.push_front(scan(QStringLiteral("L-小猫")));
                      click(dialog, "add");
                      QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
-                     QCOMPARE(books_delete_fullrecord(cat), 1);
+                     QCOMPARE(books_delete_fullrecord(cat), BOOK_DELETE_DONE);
                      confirm.books()->updatedb(false);
                      click(dialog, "ok");
                    })};
@@ -220,7 +220,7 @@ private Q_SLOTS:
       older.bookguid = guidOf(0x77);
       const std::int64_t earlier = books_add_record(0, &older, 1, nullptr, 0);
       QCOMPARE(LibraryFixture::lend(earlier, m_member, at(2026, 3, 5)), 1);
-      QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), 1);
+      QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), RETURN_DONE);
       m_boxAnswers = {QMessageBox::Cancel};
       m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
                    inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {

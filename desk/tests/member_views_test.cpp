@@ -176,7 +176,7 @@ private Q_SLOTS:
     QVERIFY(!m_messages.at(1).contains(QStringLiteral("空手")));
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM members"), 2);
 
-    QCOMPARE(book_return(&bear, 1, &holder.personid, "C50", ""), 1);
+    QCOMPARE(book_return(&bear, 1, &holder.personid, "C50", ""), RETURN_DONE);
     m_messages.clear();
     frame.updatedb();
     frame.list()->focusRow(0);

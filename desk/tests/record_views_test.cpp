@@ -67,7 +67,8 @@ private Q_SLOTS:
     const std::int64_t back = LibraryFixture::addBook("小猫", 0);
     QCOMPARE(LibraryFixture::lend(open, m_member, at(2026, 3, 13, 10, 0, 0)), 1);
     QCOMPARE(LibraryFixture::lend(back, m_member, at(2026, 3, 5, 10, 0, 0)), 1);
-    QCOMPARE(book_return(&back, 1, &m_member.personid, m_member.cardid.c_str(), "归还"), 1);
+    QCOMPARE(book_return(&back, 1, &m_member.personid, m_member.cardid.c_str(), "归还"),
+             RETURN_DONE);
     TborrowHisFrame frame(m_library->context());
     frame.doinit();
     QCOMPARE(frame.orderValue(), 5);

@@ -33,7 +33,7 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
   DepositTable deposit{create_com_deposittable_obj()};
   if (!deposit) {
     setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
-    return -3;
+    return CHARGE_NOT_STORED;
   }
   for (int producttype = 1; producttype <= producttypes_recordcount(); ++producttype) {
     if (prodcuttypes_record(producttype) == nullptr) continue;
@@ -49,7 +49,7 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
     allowance.expiredtime = newEndTime;
     if (deposit->append(&allowance, 0) < 1) {
       setErrorFormatted(KEL_ERROR_APPEND_FAILED, "failed to add product:%d", producttype);
-      return -3;
+      return CHARGE_NOT_STORED;
     }
   }
   return 1;
@@ -62,17 +62,17 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   KEL_Log_AssertA(found != nullptr, kSourceName, __LINE__);
   if (found == nullptr || found->IID <= 0) {
     setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
-    return -1;
+    return CHARGE_NO_MEMBER;
   }
   tmember_record member = *found;
   if (!account_charge_check(&member, payment, units, newEndTime, discount, now)) {
     KEL_Log_Error("account_charge_check() failed,so ignore.");
-    return -2;
+    return CHARGE_CHECK_FAILED;
   }
   const tcardtype_record *cachedType = cardtypes_record(member.cardtype);
   if (cachedType == nullptr) {
     setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
-    return -3;
+    return CHARGE_NOT_STORED;
   }
   const bool countedByUses = cachedType->consumeType == kCountedByUses;
 
@@ -83,7 +83,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   // A card that was not extended must not be paid for.
   if (members->updateRecord(member.IID, &member, nullptr) < 1) {
     setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
-    return -3;
+    return CHARGE_NOT_STORED;
   }
 
   const int allowances = addAllowances(member, cardid, units, newEndTime);
@@ -110,9 +110,9 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   // charge is taken back.
   if (!consumes || consumes->append(&charge, 0) < 1) {
     setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
-    return -3;
+    return CHARGE_NOT_STORED;
   }
-  return 1;
+  return CHARGE_DONE;
 }
 
 } // namespace
@@ -163,13 +163,13 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
   if (isZeroGUID(personGUID) || isEmptyText(cardid)) {
     KEL_Error(0, kSourceName, __LINE__);
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return CHARGE_NO_MEMBER;
   }
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
     KEL_Error(0, kSourceName, __LINE__);
     setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
-    return -1;
+    return CHARGE_NO_MEMBER;
   }
   ttransactionScope scope(operationsConnection());
   const int result = chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime,

@@ -42,20 +42,20 @@ extern "C" ORLIX_DB_API int member_account_statics(const tmember_record *member,
   clearLastError();
   if (member == nullptr) {
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return CARD_SUMMARY_NO_MEMBER;
   }
   const uint64_t when = day != 0 ? day : currentLocalTime();
-  if (TDateTime(member->cardendtime) < TDateTime(when)) return 0;
+  if (TDateTime(member->cardendtime) < TDateTime(when)) return CARD_SUMMARY_NOT_ALLOWED;
   const tcardtype_record *type = cardtypes_record(cardtype);
   if (type == nullptr) {
     setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
-    return -1;
+    return CARD_SUMMARY_NO_MEMBER;
   }
   const int maxbookskeep = type->maxbookskeep;
   const bool countedByUses = type->consumeType == kCountedByUses;
 
   ttransactionScope scope(operationsConnection());
-  if (countedByUses && cardUsableOn(*member, cardid, when) == 0) return 0;
+  if (countedByUses && cardUsableOn(*member, cardid, when) == 0) return CARD_SUMMARY_NOT_ALLOWED;
   if (booksLeft != nullptr) *booksLeft = maxbookskeep - member->borrowbooks;
   if (capacity <= 0 || items == nullptr) return 0;
   DepositTable deposit{create_com_deposittable_obj()};

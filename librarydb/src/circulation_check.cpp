@@ -29,20 +29,20 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
   clearLastError();
   if (member == nullptr) {
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return CARD_CHECK_NO_MEMBER;
   }
   if (TDateTime(member->cardendtime) < TDateTime(day)) {
     setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
-    return -2;
+    return CARD_CHECK_EXPIRED;
   }
   if (booksToTake > 0) {
     const tcardtype_record *type = cardtypes_record(cardtype);
     if (type != nullptr && type->maxbookskeep < booksToTake + member->borrowbooks) {
       setLastError(KEL_ERROR_TOO_MANY_BOOKS, "books keeped has reach maximum number");
-      return -3;
+      return CARD_CHECK_TOO_MANY_BOOKS;
     }
   }
-  if (items == nullptr || itemCount <= 0) return 1;
+  if (items == nullptr || itemCount <= 0) return CARD_CHECK_ALLOWED;
 
   tproduct_consumeitem totals[kProductTotalsCapacity] = {};
   int totalCount = 0;
@@ -55,10 +55,10 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
       char text[64];
       std::snprintf(text, sizeof text, "product:%d run out!", items[i].producttypeid);
       setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
-      return -4;
+      return CARD_CHECK_PRODUCT_USED_UP;
     }
   }
-  return 1;
+  return CARD_CHECK_ALLOWED;
 }
 
 } // namespace orlix_internal
