@@ -14,8 +14,8 @@
 // only share the object layout can use it too.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace kel::db {
@@ -48,11 +48,13 @@ public:
     return *this;
   }
   // A holder of a derived type hands its reference to a holder of a base.
-  template <typename U>
-  requires std::convertible_to<U *, T *> Ref(Ref<U> &&other)
-  noexcept : object_(other.detach()) {}
-  template <typename U>
-  requires std::convertible_to<U *, T *> Ref(const Ref<U> &other) { take(other.get()); }
+  // (No concepts here: Qt's moc reads headers that include this one.)
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U *, T *>>>
+  Ref(Ref<U> &&other) noexcept : object_(other.detach()) {}
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U *, T *>>>
+  Ref(const Ref<U> &other) {
+    take(other.get());
+  }
 
   // Holds object with a reference of its own and gives up the one held
   // before. The new reference is added first, so take(get()) is harmless.
