@@ -1,4 +1,5 @@
 #include "kel_db/connection.h"
+#include "kel_db/results.h"
 
 #include <algorithm>
 #include <atomic>
@@ -117,12 +118,12 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
   if (handle_ != nullptr) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
     KEL_Log_Error("CppSQLite3DB::open(),db is already open,ignore.");
-    return 0;
+    return DB_OPEN_ALREADY_OPEN;
   }
   if (path == nullptr || *path == '\0') {
     KEL_Log_Error("CppSQLite3DB::open(),no path given.");
     KEL_Error(0, "CppSQLite3", __LINE__);
-    return -1;
+    return DB_OPEN_ENGINE_FAILED;
   }
   installEngineLogCallback(id_);
 
@@ -139,7 +140,7 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
   if (openResult != SQLITE_OK) {
     KEL_Log_Error("%s", handle != nullptr ? sqlite3_errmsg(handle) : "out of memory");
     KEL_Error(0, "CppSQLite3", __LINE__);
-    return failOpen(-1);
+    return failOpen(DB_OPEN_ENGINE_FAILED);
   }
   KEL_Log_Info("setBusyTimeout:%d ms", busyTimeoutMs_);
   sqlite3_busy_timeout(handle_, busyTimeoutMs_);
@@ -151,17 +152,18 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
     if (sqlite3_key(handle_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
       KEL_Log_Error("%s", sqlite3_errmsg(handle_));
       KEL_Error(0, "CppSQLite3", __LINE__);
-      return failOpen(-1);
+      return failOpen(DB_OPEN_ENGINE_FAILED);
     }
   }
   // Reading the schema proves the key (and that the file is a database at
   // all); the engine would otherwise only fail at the first statement.
   KEL_Log_Info("check psw ...");
   int64_t tableCount = 0;
-  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1) return failOpen(-2);
+  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1)
+    return failOpen(DB_OPEN_PASS_PHRASE_REJECTED);
 
   path_ = path;
-  return 1;
+  return DB_OPEN_DONE;
 }
 
 void CppSQLite3DB::close() {

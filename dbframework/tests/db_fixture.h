@@ -25,9 +25,9 @@ protected:
   // A connection open on a new enciphered file holding the sample table.
   ConnectionPtr openSampleDb(const std::string &name = "test.db") {
     auto db = ConnectionPtr::adopt(new CppSQLite3DB);
-    EXPECT_EQ(1, db->open(dbPath(name).c_str(), "secret"));
+    EXPECT_EQ(DB_OPEN_DONE, db->open(dbPath(name).c_str(), "secret"));
     TTableRes res = sample_table::resource();
-    EXPECT_EQ(1, ttable::CreateTable(db.get(), &res));
+    EXPECT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
     return db;
   }
 

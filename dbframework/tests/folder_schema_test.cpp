@@ -28,8 +28,8 @@ TEST_F(FolderTableTest, DatabaseSetUpCreatesFolderTablesWithTheirRoot) {
 
   auto fresh = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
   const std::string path = dir.file("sub/library.db");
-  ASSERT_EQ(1, check_and_create_dbEx(fresh.get(), path.c_str(), "pass", &list, nullptr, nullptr,
-                                     nullptr, nullptr));
+  ASSERT_EQ(DB_SETUP_DONE, check_and_create_dbEx(fresh.get(), path.c_str(), "pass", &list, nullptr,
+                                                 nullptr, nullptr, nullptr));
   tfoldertable memberFolders(fresh.get(), "memberfoldertable");
   EXPECT_EQ(1, memberFolders.retriveAllFolders());
   EXPECT_EQ("Root", memberFolders.getRootFolderNode()->record.fname);

@@ -30,9 +30,9 @@ protected:
   void SetUp() override {
     clearLastError();
     db = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
-    ASSERT_EQ(1, db->open(dir.file("folders.db").c_str(), "folder pass"));
-    ASSERT_EQ(1, tfoldertable::CreateTable(db.get()));
-    ASSERT_EQ(1, ttagRelationTable::CreateTable(db.get()));
+    ASSERT_EQ(DB_OPEN_DONE, db->open(dir.file("folders.db").c_str(), "folder pass"));
+    ASSERT_EQ(CREATE_TABLE_DONE, tfoldertable::CreateTable(db.get()));
+    ASSERT_EQ(CREATE_TABLE_DONE, ttagRelationTable::CreateTable(db.get()));
     folders = std::make_unique<tfoldertable>(db.get());
   }
 

@@ -5,6 +5,7 @@
 #include "kel_db/connection.h"
 #include "kel_db/interface_classbase.h"
 #include "kel_db/ref.h"
+#include "kel_db/results.h"
 #include "kel_test/temp_dir.h"
 
 using kel::db::Ref;
@@ -100,7 +101,7 @@ TEST(RefTest, AnAdoptedConnectionStaysOpenWhileAnotherHolderKeepsIt) {
   Ref<CppSQLite3DB> copy;
   {
     auto db = Ref<CppSQLite3DB>::adopt(new CppSQLite3DB); // a new connection has count 1
-    ASSERT_EQ(1, db->open(dir.file("ref.db").c_str(), "pw"));
+    ASSERT_EQ(DB_OPEN_DONE, db->open(dir.file("ref.db").c_str(), "pw"));
     copy = db;
   }
   ASSERT_TRUE(copy);

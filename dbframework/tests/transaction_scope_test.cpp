@@ -55,7 +55,7 @@ protected:
   // Rows of the sample table as a second connection reads them from the file.
   int64_t rowsInFile() {
     auto reader = ConnectionPtr::adopt(new CppSQLite3DB);
-    EXPECT_EQ(1, reader->open(dbPath().c_str(), "secret"));
+    EXPECT_EQ(DB_OPEN_DONE, reader->open(dbPath().c_str(), "secret"));
     return scalar(reader.get(), "SELECT COUNT(*) FROM samples");
   }
 };
@@ -79,7 +79,7 @@ TEST_F(DbTest, AScopeEndingNormallyWhileAnotherExceptionUnwindsCommits) {
   EXPECT_THROW(cleanUpWhileFailing(db.get(), 3), StepFailed);
   EXPECT_EQ(0, db->transactionDepth());
   auto reader = ConnectionPtr::adopt(new CppSQLite3DB);
-  ASSERT_EQ(1, reader->open(dbPath().c_str(), "secret"));
+  ASSERT_EQ(DB_OPEN_DONE, reader->open(dbPath().c_str(), "secret"));
   EXPECT_EQ(1, scalar(reader.get(), "SELECT COUNT(*) FROM samples WHERE IID=3"));
 }
 
