@@ -106,8 +106,8 @@ CppSQLite3DB::~CppSQLite3DB() {
   KEL_Log_Info("CppSQLite3DB::~CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
                static_cast<void *>(this));
   // A table object still built on this connection would read freed memory.
-  KEL_Log_AssertA(liveTables_ == 0, __FILE__, __LINE__);
-  assert(liveTables_ == 0 && "a table object outlives its connection");
+  KEL_Log_AssertA(*liveTables_ == 0, __FILE__, __LINE__);
+  assert(*liveTables_ == 0 && "a table object outlives its connection");
   close();
 }
 

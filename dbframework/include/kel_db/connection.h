@@ -89,12 +89,13 @@ public:
   int Release();
 
   // Table objects keep a plain pointer to their connection and hold no
-  // reference; each registers here while it lives, so that destroying a
-  // connection under a living table object is caught (an assertion line, and
-  // an abort in debug builds) instead of leaving the table dangling.
-  void tableAttached() { ++liveTables_; }
-  void tableDetached() { --liveTables_; }
-  int liveTables() const { return liveTables_; }
+  // reference; each counts itself in this counter while it lives, so that
+  // destroying a connection under a living table object is caught (an
+  // assertion line, and an abort in debug builds). The counter is shared, so
+  // a table object that does outlive its connection touches no freed memory
+  // when it goes.
+  std::shared_ptr<int> liveTableCounter() const { return liveTables_; }
+  int liveTables() const { return *liveTables_; }
 
 private:
   int runEndOfTransaction(bool rollback);
@@ -107,7 +108,7 @@ private:
   bool transactionFailed_ = false;
   std::string path_;
   int refCount_ = 1;
-  int liveTables_ = 0;
+  std::shared_ptr<int> liveTables_ = std::make_shared<int>(0);
   struct StatementCache;
   std::unique_ptr<StatementCache> statementCache_; // finalized on close
   struct RegisteredFunction {
