@@ -15,6 +15,7 @@
 #include "arcline/arcline.h"
 #include "kel_common/platform/settings_store.h"
 #include "kel_common/strings_wide.h"
+#include "kel_db/ref.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,9 +121,8 @@ int main(int argc, char **argv) {
   std::printf("folder: %zu MiB in %zu files of 256 KiB\n", megabytes,
               megabytes * 1024 * 1024 / kFileSize);
 
-  TIArcline *engine = create_com_arcline_object();
-  engine->AddRef();
-  if (engine->getComponetCount() != 1) {
+  kel::db::Ref<TIArcline> engine(create_com_arcline_object());
+  if (!engine || engine->getComponetCount() != 1) {
     std::fprintf(stderr, "benchmark component not loaded\n");
     return 1;
   }
@@ -178,7 +178,7 @@ int main(int argc, char **argv) {
   // process and inherits its resident set.
   std::printf("peak resident set of the engine's process: %ld KiB before, %ld KiB after\n",
               rssBefore, rssAfter);
-  engine->Release();
+  engine.reset();
   fs::remove_all(root);
   return 0;
 }

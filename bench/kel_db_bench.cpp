@@ -23,6 +23,7 @@
 
 #include "kel_common/log.h"
 #include "kel_db/kel_db.h"
+#include "kel_db/ref.h"
 
 namespace {
 
@@ -121,11 +122,11 @@ public:
     static Library library;
     return library;
   }
-  CppSQLite3DB *db() { return db_; }
+  CppSQLite3DB *db() { return db_.get(); }
 
   // Inserts the books with these IIDs in one transaction.
   void insertRows(const std::vector<int> &ids) {
-    beginTransaction_db(db_);
+    beginTransaction_db(db_.get());
     sqlite3_stmt *insert =
         db_->prepareStatement("INSERT INTO books VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     for (int i : ids) {
@@ -152,7 +153,7 @@ public:
       sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    endTransaction_db(db_);
+    endTransaction_db(db_.get());
   }
 
 private:
@@ -160,12 +161,12 @@ private:
     KEL_Log_SetEnable(0);
     folder_ = std::filesystem::temp_directory_path() / ("kel-db-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
-    db_ = new CppSQLite3DB;
+    db_ = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
     TTableRes res{"books", 12, kBookColumns, nullptr, nullptr, nullptr};
     TTableRes *tables[] = {&res};
     TTableResList list{1, 1, tables};
     const std::string path = (folder_ / "library.dat").string();
-    if (check_and_create_dbEx(db_, path.c_str(), "bench", &list, nullptr, nullptr, nullptr,
+    if (check_and_create_dbEx(db_.get(), path.c_str(), "bench", &list, nullptr, nullptr, nullptr,
                               nullptr) != 1) {
       std::fprintf(stderr, "cannot create %s\n", path.c_str());
       std::exit(1);
@@ -176,12 +177,12 @@ private:
     insertRows(ids);
   }
   ~Library() {
-    db_->Release();
+    db_.reset();
     std::filesystem::remove_all(folder_);
   }
 
   std::filesystem::path folder_;
-  CppSQLite3DB *db_ = nullptr;
+  kel::db::Ref<CppSQLite3DB> db_;
 };
 
 void BM_Open_Framework(benchmark::State &state) {

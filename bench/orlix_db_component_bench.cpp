@@ -8,6 +8,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings_wide.h"
 #include "kel_db/connection.h"
+#include "kel_db/ref.h"
 #include "orlix_db/app_objects.h"
 #include "orlix_db/data_file.h"
 #include "orlix_db/database_setup.h"
@@ -23,9 +24,9 @@ namespace {
 
 struct tbench_world {
   std::string folder;
-  TIBackUpRestoreComponet *component = nullptr;
+  kel::db::Ref<TIBackUpRestoreComponet> component;
   ~tbench_world() {
-    if (component != nullptr) component->Release();
+    component.reset(); // before the connection its tables are made on
     orlix_close_db();
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
@@ -58,9 +59,9 @@ tbench_world &world() {
     shape.books = 20000;
     shape.isbns = 4000;
     bench_catalogue::buildCatalogue(db, shape);
-    w.component = static_cast<TIBackUpRestoreComponet *>(createInterfaceObject(u"brcomponet", 0));
-    if (w.component == nullptr) std::abort();
-    w.component->AddRef();
+    w.component.take(
+        static_cast<TIBackUpRestoreComponet *>(createInterfaceObject(u"brcomponet", 0)));
+    if (!w.component) std::abort();
     return w;
   }();
   return instance;

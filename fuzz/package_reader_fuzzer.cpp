@@ -13,6 +13,7 @@
 #include "arcline/arcline.h"
 #include "kel_common/log.h"
 #include "kel_common/strings_wide.h"
+#include "kel_db/ref.h"
 #include "zip_archive.h"
 
 namespace fs = std::filesystem;
@@ -44,9 +45,8 @@ TIArcline *engine() {
 void checkSummary(const std::string &package) {
   TWideString path;
   path.FromUTF8(package.c_str());
-  TIPackageSummary *summary = engine()->extractSummary(path.GetBuffer());
-  if (summary == nullptr) return;
-  summary->AddRef();
+  const kel::db::Ref<TIPackageSummary> summary(engine()->extractSummary(path.GetBuffer()));
+  if (!summary) return;
   const int groups = summary->getGroupCount();
   FUZZ_CHECK(groups >= 0);
   for (int g = 0; g < groups; ++g) {
@@ -61,7 +61,6 @@ void checkSummary(const std::string &package) {
     FUZZ_CHECK(summary->getItem(g, items) == nullptr);
   }
   FUZZ_CHECK(summary->getGroupName(groups) == nullptr);
-  summary->Release();
 }
 
 // Only the archive and the destination may exist in the scratch folder, and

@@ -36,7 +36,7 @@ std::u16string formatTitle(const char *format, const std::string &argument) {
 
 int cancelled() {
   KEL_Log_Info("user cancel the process.");
-  setLastError(kErrorCancelled, "user cancel the process.");
+  setLastError(KEL_ERROR_CANCELLED, "user cancel the process.");
   return -2;
 }
 
@@ -46,7 +46,7 @@ bool writeManifestFile(const std::string &path, const std::string &bytes) {
   if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
       std::fflush(file.get()) != 0) {
     KEL_Log_Error("open file failed. filename:%s", path.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "open file failed. filename:%s", path.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "open file failed. filename:%s", path.c_str());
     return false;
   }
   return true;
@@ -69,12 +69,12 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
     selected.assign(indexes, indexes + count);
   }
   if (package.empty() || selected.empty()) {
-    setLastError(kErrorBadArgument, "no package path or nothing to back up");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "no package path or nothing to back up");
     return -1;
   }
   const std::string folder = backupFolderOf(package);
   if (folder.empty()) {
-    setLastError(kErrorFileAccess, "get temp path failed.");
+    setLastError(KEL_ERROR_OTHER, "get temp path failed.");
     return -1;
   }
   if (std::filesystem::exists(folder)) {
@@ -86,12 +86,12 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
   FolderRemover removeFolder(folder);
   if (!kel::platform::makePrivateFolders(folder)) {
     KEL_Log_Error("failed to create :%s", folder.c_str());
-    setLastErrorFormatted(kErrorCreateFolder, "failed to create :%s", folder.c_str());
+    setLastErrorFormatted(KEL_ERROR_CREATE_PATH, "failed to create :%s", folder.c_str());
     return -2;
   }
 
   auto *summary = new TIPackageSummaryImpl();
-  lastSummary_.reset(summary);
+  lastSummary_.take(summary);
   auto block = std::make_unique<tdatasummary>();
   std::vector<ManifestFile> manifestFiles;
   for (const int64_t index : selected) {
@@ -102,7 +102,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
       // A package without a component the user chose would restore as if
       // complete; the backup fails instead.
       KEL_Log_Error("componet %lld is invalid.", static_cast<long long>(index));
-      setLastErrorFormatted(kErrorFileAccess, "componet %lld is invalid.",
+      setLastErrorFormatted(KEL_ERROR_OTHER, "componet %lld is invalid.",
                             static_cast<long long>(index));
       return -3;
     }
@@ -119,9 +119,9 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
       KEL_Log_Error("componet %lld backup failed,return code:%d", static_cast<long long>(index),
                     result);
       // Stopped through the progress function inside the export: a cancel.
-      if (getLastErrorCode() == kErrorCancelled) return -2;
+      if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -2;
       if (getLastErrorCode() == 0)
-        setLastErrorFormatted(kErrorFileAccess, "componet %s backup failed", appName.c_str());
+        setLastErrorFormatted(KEL_ERROR_OTHER, "componet %s backup failed", appName.c_str());
       return -3;
     }
     ManifestFile file{appId + ".xml", appId, description, {}};
@@ -151,7 +151,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
   if (!compressFolder(folder, zipPath, progress, why)) {
     if (why == "cancelled") return cancelled();
     KEL_Log_Error("ZWZipCompress failed:%s (%s)", package.c_str(), why.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "ZWZipCompress failed:%s", package.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "ZWZipCompress failed:%s", package.c_str());
     return -5;
   }
   const int written = writePackage(package, manifest, zipPath);

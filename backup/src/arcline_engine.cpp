@@ -58,7 +58,7 @@ std::vector<std::unique_ptr<arcline::Component>> &tarcline_impl::components() {
 arcline::Component *tarcline_impl::componentAt(int index) {
   auto &list = components();
   if (index < 0 || index >= static_cast<int>(list.size())) {
-    setLastError(arcline::kErrorBadArgument, "bad componet index");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "bad componet index");
     return nullptr;
   }
   return list[index].get();
@@ -70,7 +70,7 @@ int tarcline_impl::getComponetCount() {
 
 TIBackUpRestoreComponet *tarcline_impl::getComponet(int index) {
   arcline::Component *component = componentAt(index);
-  return component != nullptr ? component->object : nullptr;
+  return component != nullptr ? component->object.get() : nullptr;
 }
 
 const char16_t *tarcline_impl::getComponetPath(int index) {

@@ -6,27 +6,11 @@
 #include "package_summary.h"
 #include "zip_archive.h"
 
+#include "kel_db/ref.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-// Holds one reference to a summary and gives it up when replaced.
-class SummaryHolder {
-public:
-  SummaryHolder() = default;
-  ~SummaryHolder() { reset(nullptr); }
-  SummaryHolder(const SummaryHolder &) = delete;
-  SummaryHolder &operator=(const SummaryHolder &) = delete;
-  void reset(TIPackageSummaryImpl *summary) {
-    if (summary != nullptr) summary->AddRef();
-    if (summary_ != nullptr) summary_->Release();
-    summary_ = summary;
-  }
-  TIPackageSummaryImpl *get() const { return summary_; }
-
-private:
-  TIPackageSummaryImpl *summary_ = nullptr;
-};
 
 class tarcline_impl final : public TIArcline {
 public:
@@ -57,8 +41,8 @@ private:
   std::vector<arcline::PreparedItem> prepared_;
   std::vector<std::unique_ptr<arcline::Component>> components_;
   bool componentsLoaded_ = false;
-  SummaryHolder extractedSummary_;
-  SummaryHolder lastSummary_;
+  kel::db::Ref<TIPackageSummaryImpl> extractedSummary_;
+  kel::db::Ref<TIPackageSummaryImpl> lastSummary_;
   arcline::ExtractLimits limits_;
 };
 
@@ -76,12 +60,5 @@ inline constexpr const char *kTextBackupTitle = "备份%s...";
 inline constexpr const char *kTextRestoreError = "恢复%s数据过程中错误:%s";
 inline constexpr const char *kTextLoadFailed = "加载%s组件失败";
 inline constexpr const char *kTextRestoreIncomplete = "以下项目没有恢复:%s";
-
-inline constexpr int kErrorBadArgument = 1;
-inline constexpr int kErrorCreateFolder = 21;
-inline constexpr int kErrorTooShort = 43;
-inline constexpr int kErrorFileAccess = 44;
-inline constexpr int kErrorCancelled = 46;
-inline constexpr int kErrorOpenPackage = 49;
 
 } // namespace arcline

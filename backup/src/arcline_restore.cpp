@@ -35,16 +35,16 @@ int openPackage(const std::string &path, OpenedPackage &package) {
   package.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
   if (!package.fd || ::fstat(package.fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    setLastErrorFormatted(kErrorOpenPackage, "open package failed:%s", path.c_str());
+    setLastErrorFormatted(KEL_ERROR_OPEN_PACKAGE, "open package failed:%s", path.c_str());
     return -1;
   }
   if (info.st_size < kSmallestPackage) {
-    setLastErrorFormatted(kErrorTooShort, "%s", path.c_str());
+    setLastErrorFormatted(KEL_ERROR_INVALID_INPUT, "%s", path.c_str());
     return -2;
   }
   TKELLogAutoTicks ticks("tarcline_impl::read_file_header");
   if (readPackageHeader(package.fd.get(), info.st_size, package.header) < 1) {
-    setLastErrorFormatted(kErrorFileAccess, "invalid package file:%s", path.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package file:%s", path.c_str());
     return -2;
   }
   return 1;
@@ -77,15 +77,15 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
   TKELLogAutoTicks ticks("tarcline_impl::restore");
   clearLastError();
   auto *summary = new TIPackageSummaryImpl();
-  lastSummary_.reset(summary);
+  lastSummary_.take(summary);
   const std::string package = toUtf8(packagePath);
   if (package.empty()) {
-    setLastError(kErrorBadArgument, "no package path");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "no package path");
     return -1;
   }
   const std::string folder = restoreFolderOf(package);
   if (folder.empty()) {
-    setLastError(kErrorFileAccess, "get temp path failed.");
+    setLastError(KEL_ERROR_OTHER, "get temp path failed.");
     return -1;
   }
   KEL_Log_Info("read file data...");
@@ -93,7 +93,7 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
   removeTree(folder);
   FolderRemover removeFolder(folder);
   if (!kel::platform::makePrivateFolders(folder)) {
-    setLastErrorFormatted(kErrorCreateFolder, "failed to create :%s", folder.c_str());
+    setLastErrorFormatted(KEL_ERROR_CREATE_PATH, "failed to create :%s", folder.c_str());
     return -1;
   }
   OpenedPackage opened;
@@ -105,40 +105,40 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
   std::filesystem::remove(zipPath);
   FolderRemover removeZip(zipPath);
   if (unscrambleContent(opened.fd.get(), opened.header, zipPath) < 1) {
-    setLastErrorFormatted(kErrorFileAccess, "invalid package content:%s", package.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package content:%s", package.c_str());
     return -2;
   }
   KEL_Log_Info("ZWZipExtract...");
   std::string why;
   if (!extractArchive(zipPath, folder, limits_, why)) {
     KEL_Log_Error("ZWZipExtract failed:%s (%s)", package.c_str(), why.c_str());
-    setLastError(kErrorFileAccess, "extract package file failed.");
+    setLastError(KEL_ERROR_OTHER, "extract package file failed.");
     return -5;
   }
   const std::string manifestPath = folder + "/manifest.xml";
   if (!std::filesystem::exists(manifestPath)) {
-    setLastError(kErrorFileAccess, "missing manifest.xml");
+    setLastError(KEL_ERROR_OTHER, "missing manifest.xml");
     return -2;
   }
   bool readOk = false;
   const std::string manifest = readWholeFile(manifestPath, readOk);
   if (!readOk) {
     KEL_Log_Error("open file failed:%s", manifestPath.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "open file failed:%s", manifestPath.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "open file failed:%s", manifestPath.c_str());
     return -3;
   }
   // The list the user chose from was read from the header; the restore must
   // act on that same list.
   if (manifest != opened.header.manifest) {
     KEL_Log_Error("manifest.xml differs from the package header");
-    setLastError(kErrorFileAccess, "manifest.xml differs from the package header");
+    setLastError(KEL_ERROR_OTHER, "manifest.xml differs from the package header");
     return -2;
   }
   KEL_Log_Info("parse xml...");
   std::vector<ManifestFile> files;
   if (!parseManifest(manifest, files, why)) {
     KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), manifestPath.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "ParseXML Error :%s,%s", why.c_str(),
+    setLastErrorFormatted(KEL_ERROR_OTHER, "ParseXML Error :%s,%s", why.c_str(),
                           manifestPath.c_str());
     return -4;
   }
@@ -159,7 +159,7 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
     std::vector<std::string> nameParts;
     if (!splitSafeName(file.filename, nameParts)) {
       KEL_Log_Error("invalid file name:%s", file.filename.c_str());
-      setLastErrorFormatted(kErrorFileAccess, "invalid file name:%s", file.filename.c_str());
+      setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
       return -6;
     }
     std::string dataFile = folder;
@@ -168,11 +168,11 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
     struct stat info {};
     if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
       KEL_Log_Error("missing file:%s", dataFile.c_str());
-      setLastErrorFormatted(kErrorFileAccess, "missing file:%s", file.filename.c_str());
+      setLastErrorFormatted(KEL_ERROR_OTHER, "missing file:%s", file.filename.c_str());
       return -6;
     }
     const int index = findComponent(components(), toUtf16(file.componetname));
-    TIBackUpRestoreComponet *component = index >= 0 ? components_[index]->object : nullptr;
+    TIBackUpRestoreComponet *component = index >= 0 ? components_[index]->object.get() : nullptr;
     if (component == nullptr) {
       KEL_Log_Error("create %s componet failed.", file.componetname.c_str());
       summary->addGroup(file.componetname + "(Miss App)");
@@ -194,7 +194,7 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
       continue;
     }
     KEL_Log_Error("import %s failed.", appName.c_str());
-    if (getLastErrorCode() == kErrorCancelled) return -7;
+    if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -7;
     const char *error = getLastErrorText();
     if (confirm_error(
             formatText(kTextRestoreError, file.showname, error != nullptr ? error : "").c_str(),
@@ -207,7 +207,7 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
     for (const std::string &name : notRestored)
       names += (names.empty() ? "" : ",") + name;
     KEL_Log_Warning(kTextRestoreIncomplete, names.c_str());
-    setLastErrorFormatted(kErrorFileAccess, kTextRestoreIncomplete, names.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, kTextRestoreIncomplete, names.c_str());
     return 0;
   }
   clearLastError();
@@ -219,7 +219,7 @@ TIPackageSummary *tarcline_impl::extractSummary(const char16_t *packagePath) {
   clearLastError();
   const std::string package = toUtf8(packagePath);
   if (package.empty()) {
-    setLastError(kErrorBadArgument, "no package path");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "no package path");
     return nullptr;
   }
   // Only the header is read: the manifest is parsed where it lies in memory.
@@ -230,7 +230,7 @@ TIPackageSummary *tarcline_impl::extractSummary(const char16_t *packagePath) {
   KEL_Log_Info("parse xml...");
   if (!parseManifest(opened.header.manifest, files, why)) {
     KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), package.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "ParseXML Error :%s,%s", why.c_str(), package.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "ParseXML Error :%s,%s", why.c_str(), package.c_str());
     return nullptr;
   }
   auto *summary = new TIPackageSummaryImpl();
@@ -239,6 +239,6 @@ TIPackageSummary *tarcline_impl::extractSummary(const char16_t *packagePath) {
     for (const tdatainfo &entry : file.entries)
       *summary->addItem(group) = entry;
   }
-  extractedSummary_.reset(summary);
+  extractedSummary_.take(summary);
   return summary;
 }

@@ -16,7 +16,6 @@ namespace arcline {
 namespace {
 
 constexpr const char *kComponentsKey = "SOFTWARE\\talvane\\componets\\quorbel_br\\";
-constexpr int kErrorFileAccess = 44;
 
 using CreateInterfaceObject = interface_classbase *(*)(const char16_t *, intptr_t);
 
@@ -56,8 +55,7 @@ std::unique_ptr<Component> loadComponent(const std::u16string &name, const std::
   // The factory's contract: "brcomponet" is answered with a backup component.
   auto *object = static_cast<TIBackUpRestoreComponet *>(create(u"brcomponet", 0));
   if (object == nullptr) return nullptr;
-  object->AddRef();
-  component->object = object;
+  component->object.take(object);
   component->name = name;
   component->path = path;
   return component;
@@ -68,10 +66,6 @@ bool sameNameIgnoringCase(const std::u16string &a, const std::u16string &b) {
 }
 
 } // namespace
-
-Component::~Component() {
-  if (object != nullptr) object->Release();
-}
 
 bool isTrustedLibrary(const std::string &path, std::string &why) {
   if (path.empty() || path.front() != '/') {
@@ -111,7 +105,7 @@ std::vector<std::unique_ptr<Component>> loadComponents(std::vector<PreparedItem>
       KEL_Log_Info("componet name:%s", subKeyName.c_str());
       const auto key = root->openSubKey(subKeyName);
       if (!key) {
-        setLastErrorFormatted(kErrorFileAccess, "open componet regkey failed:%s",
+        setLastErrorFormatted(KEL_ERROR_OTHER, "open componet regkey failed:%s",
                               subKeyName.c_str());
         KEL_Log_AssertA(false, __FILE__, __LINE__);
         continue;

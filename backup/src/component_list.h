@@ -11,6 +11,7 @@
 
 #include "arcline/arcline.h"
 #include "kel_common/platform/shared_library.h"
+#include "kel_db/ref.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@ namespace arcline {
 
 struct Component {
   kel::platform::SharedLibrary library;
-  TIBackUpRestoreComponet *object = nullptr; // one reference held
+  // Declared after the library: the object is released before the library
+  // that holds its code goes.
+  kel::db::Ref<TIBackUpRestoreComponet> object;
   std::int64_t appid = 0;
   std::u16string name;
   std::u16string path;
@@ -28,8 +31,6 @@ struct Component {
   Component() = default;
   Component(const Component &) = delete;
   Component &operator=(const Component &) = delete;
-  // Releases the object before the library that holds its code goes.
-  ~Component();
 };
 
 struct PreparedItem {

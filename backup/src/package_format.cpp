@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kTag[6] = {'k', 'e', 'l', 'z', 'i', 'p'};
 constexpr std::size_t kBlockSize = 1 << 20;
-constexpr int kErrorFileAccess = 44;
 
 bool readInt32(int fd, std::int32_t &value) {
   unsigned char bytes[4];
@@ -36,7 +35,7 @@ std::string int32Bytes(std::int32_t value) {
 
 int writeFailed(const std::string &packagePath) {
   KEL_Log_Error("write file fail:%s", packagePath.c_str());
-  setLastErrorFormatted(kErrorFileAccess, "write file fail:%s", packagePath.c_str());
+  setLastErrorFormatted(KEL_ERROR_OTHER, "write file fail:%s", packagePath.c_str());
   return -8;
 }
 
@@ -126,7 +125,7 @@ int writePackage(const std::string &packagePath, const std::string &manifest,
       zipInfo.st_size > INT32_MAX) {
     const long long size = zip ? static_cast<long long>(zipInfo.st_size) : -1;
     KEL_Log_Error("read zip file failed 2:code:%lld,%s", size, zipPath.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "read zip file failed 2:code:%lld,%s", size,
+    setLastErrorFormatted(KEL_ERROR_OTHER, "read zip file failed 2:code:%lld,%s", size,
                           zipPath.c_str());
     return -6;
   }
@@ -135,7 +134,7 @@ int writePackage(const std::string &packagePath, const std::string &manifest,
   TemporarySibling temporary(packagePath);
   if (!temporary.created()) {
     KEL_Log_Error("write encrypt zip file failed 2:code:%d,%s", contentSize, packagePath.c_str());
-    setLastErrorFormatted(kErrorFileAccess, "write zip file failed:code:%d,%s", contentSize,
+    setLastErrorFormatted(KEL_ERROR_OTHER, "write zip file failed:code:%d,%s", contentSize,
                           packagePath.c_str());
     return -7;
   }

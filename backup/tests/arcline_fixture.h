@@ -11,6 +11,7 @@
 #include "kel_common/platform/settings_store.h"
 #include "kel_common/platform/special_folders.h"
 #include "kel_common/strings_wide.h"
+#include "kel_db/ref.h"
 #include "orlix_db/settings.h"
 
 #include <zip.h>
@@ -28,10 +29,7 @@ using namespace data_file_test;
 
 constexpr const char *kComponentsKey = "SOFTWARE\\talvane\\componets\\quorbel_br\\";
 
-struct Releaser {
-  void operator()(interface_classbase *object) const { object->Release(); }
-};
-template <class T> using Held = std::unique_ptr<T, Releaser>;
+template <class T> using Held = kel::db::Ref<T>;
 
 inline std::u16string wide(const std::string &text) {
   TWideString converted;
@@ -111,11 +109,7 @@ protected:
     ASSERT_TRUE(key->writeDword("appid", 5));
   }
 
-  static Held<TIArcline> newEngine() {
-    TIArcline *engine = create_com_arcline_object();
-    if (engine != nullptr) engine->AddRef();
-    return Held<TIArcline>(engine);
-  }
+  static Held<TIArcline> newEngine() { return Held<TIArcline>(create_com_arcline_object()); }
 
   // Backs up every component into the package at path.
   int backupTo(const std::string &path, const KEL_ExportCallbacks *callbacks = nullptr) {

@@ -195,7 +195,7 @@ TEST_F(ArclineRoundTrip, FailedBackupLeavesTheOldPackageIntact) {
 TEST_F(ArclineRoundTrip, PackageThatCannotBeCreatedFailsCleanly) {
   fillEveryKind();
   EXPECT_EQ(backupTo(file("no such folder/library.mdt")), -7);
-  EXPECT_EQ(getLastErrorCode(), 44);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_OTHER);
   EXPECT_FALSE(std::filesystem::exists(file("no such folder")));
 }
 

@@ -139,7 +139,7 @@ TEST_F(HostilePackage, SummaryOfADamagedPackageIsNull) {
     EXPECT_EQ(engine_->extractSummary(wide(path).c_str()), nullptr);
   }
   EXPECT_EQ(engine_->extractSummary(wide(file("none.mdt")).c_str()), nullptr);
-  EXPECT_EQ(getLastErrorCode(), 49);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_OPEN_PACKAGE);
 }
 
 } // namespace

@@ -27,7 +27,6 @@
 namespace savrix {
 namespace {
 
-constexpr int kErrorCancelled = 46;
 const QString kPackageFilter = QStringLiteral("KEL 备份文件 (*.mdt);;All files (*.*)");
 
 QString errorText() {
@@ -109,9 +108,7 @@ TfrmSavrixMain::TfrmSavrixMain(const CommandLine &commandLine, QWidget *parent)
     : QWidget(parent), m_commandLine(commandLine), m_pages(new QStackedWidget(this)),
       m_message(new QLabel(this)) {
   KEL_Log_Info("TfrmSavrixMain.FormCreate...");
-  TIArcline *engine = create_com_arcline_object();
-  if (engine != nullptr) engine->AddRef();
-  m_engine.reset(engine);
+  m_engine.take(create_com_arcline_object());
 
   setWindowTitle(QStringLiteral("KEL备份恢复程序-(%1)").arg(QStringLiteral(SAVRIX_VERSION)));
   m_message->setStyleSheet(QStringLiteral("color: red"));
@@ -371,7 +368,7 @@ void TfrmSavrixMain::startExport() {
     statusMessage(
         QStringLiteral("导出文件成功！\r文件名:%1\r\r结果统计：\r%2").arg(fileName, statistics),
         true);
-  } else if (getLastErrorCode() == kErrorCancelled) {
+  } else if (getLastErrorCode() == KEL_ERROR_CANCELLED) {
     statusMessage(QStringLiteral("用户取消导出过程\r文件名:%1").arg(fileName), false);
   } else {
     statusMessage(QStringLiteral("导出数据失败：%1\r文件名:%2").arg(errorText(), fileName), true);
@@ -404,7 +401,7 @@ void TfrmSavrixMain::startImport() {
     m_next->hide();
     m_importFinish->show();
     statusMessage(QStringLiteral("导入文件成功！\r文件名:%1").arg(fileName), true);
-  } else if (getLastErrorCode() == kErrorCancelled) {
+  } else if (getLastErrorCode() == KEL_ERROR_CANCELLED) {
     statusMessage(QStringLiteral("用户取消导入数据：%1\r文件名:%2").arg(error, fileName), false);
   } else {
     statusMessage(QStringLiteral("导入数据失败：%1\r文件名:%2").arg(error, fileName), true);

@@ -11,6 +11,7 @@
 #include "engine_callbacks.h"
 
 #include "arcline/arcline.h"
+#include "kel_db/ref.h"
 
 #include <QWidget>
 
@@ -25,10 +26,6 @@ class QTreeWidget;
 namespace savrix {
 
 class TProgressWindow;
-
-struct EngineReleaser {
-  void operator()(interface_classbase *object) const { object->Release(); }
-};
 
 class TfrmSavrixMain : public QWidget, public ProgressSink {
   Q_OBJECT
@@ -75,7 +72,7 @@ private:
   class RunScope;
 
   CommandLine m_commandLine;
-  std::unique_ptr<TIArcline, EngineReleaser> m_engine;
+  kel::db::Ref<TIArcline> m_engine;
   std::unique_ptr<TProgressWindow> m_progress;
   bool m_running = false;
   bool m_stopRequested = false;

@@ -240,7 +240,7 @@ private Q_SLOTS:
                         !window.progressWindow()->isVisible();
     });
     window.startExportButton()->click();
-    QCOMPARE(getLastErrorCode(), 46);
+    QCOMPARE(getLastErrorCode(), KEL_ERROR_CANCELLED);
     // A cancel is only logged, and nothing was written.
     QVERIFY(dialogs.asked.isEmpty());
     QVERIFY(!QFileInfo::exists(package));

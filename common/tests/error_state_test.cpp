@@ -45,50 +45,50 @@ TEST_F(ErrorStateTest, TextIsTheStoredTextOrTheBuiltInTextOfTheCode) {
 }
 
 TEST_F(ErrorStateTest, ClearedStateHasNoText) {
-  setLastError(37, "card expired");
+  setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
   ASSERT_NE(getLastErrorTextW(), nullptr);
   clearLastError();
-  EXPECT_EQ(getLastErrorCode(), 0);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
   EXPECT_EQ(getLastErrorText(), nullptr);
   EXPECT_EQ(getLastErrorTextW(), nullptr);
   // A later code without text does not bring the old text back.
-  setLastError(40, nullptr);
+  setLastError(KEL_ERROR_APPEND_FAILED, nullptr);
   EXPECT_STREQ(getLastErrorText(), "errorCode:40");
 }
 
 TEST_F(ErrorStateTest, WideTextIsTheTextInUtf16) {
-  setLastError(28, "书名为空 (title)");
+  setLastError(KEL_ERROR_INVALID_RECORD, "书名为空 (title)");
   ASSERT_NE(getLastErrorTextW(), nullptr);
   EXPECT_EQ(std::u16string(getLastErrorTextW()), u"书名为空 (title)");
-  setLastError(17, nullptr);
+  setLastError(KEL_ERROR_EMPTY_TITLE, nullptr);
   EXPECT_EQ(std::u16string(getLastErrorTextW()), u"标题为空");
 }
 
 TEST_F(ErrorStateTest, LongTextIsCutTo1023BytesWithoutSplittingACharacter) {
   const std::string ascii(2000, 'a');
-  setLastError(44, ascii.c_str());
+  setLastError(KEL_ERROR_OTHER, ascii.c_str());
   EXPECT_EQ(std::string(getLastErrorText()), ascii.substr(0, 1023));
 
   // 1022 bytes and a three-byte character: the character does not fit.
   const std::string mixed = std::string(1022, 'b') + "书" + "tail";
-  setLastError(44, mixed.c_str());
+  setLastError(KEL_ERROR_OTHER, mixed.c_str());
   EXPECT_EQ(std::string(getLastErrorText()), std::string(1022, 'b'));
   ASSERT_NE(getLastErrorTextW(), nullptr);
   EXPECT_EQ(std::u16string(getLastErrorTextW()), std::u16string(1022, u'b'));
 }
 
 TEST_F(ErrorStateTest, TextFromTheStateItselfCanBeStoredAgain) {
-  setLastError(36, "book 0001 is lent");
-  setLastError(41, getLastErrorText());
-  EXPECT_EQ(getLastErrorCode(), 41);
+  setLastError(KEL_ERROR_BOOK_STATE, "book 0001 is lent");
+  setLastError(KEL_ERROR_UPDATE_FAILED, getLastErrorText());
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_UPDATE_FAILED);
   EXPECT_STREQ(getLastErrorText(), "book 0001 is lent");
 }
 
 TEST_F(ErrorStateTest, SettingAnErrorWritesAnErrorLine) {
   kel_test::TempDir dir("error-state");
   kel_test::ScopedLog log(dir.file("app.log"));
-  setLastError(18, nullptr);
-  setLastError(37, "card expired");
+  setLastError(KEL_ERROR_DB_OPERATION, nullptr);
+  setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
   clearLastError();
   const std::vector<kel_test::LogLine> lines = kel_test::readLogLines(log.path());
   ASSERT_EQ(lines.size(), 3u); // the open line and the two errors; clearing writes nothing

@@ -1,7 +1,9 @@
 #include "kel_db/connection.h"
+#include "kel_db/results.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -103,6 +105,9 @@ CppSQLite3DB::CppSQLite3DB()
 CppSQLite3DB::~CppSQLite3DB() {
   KEL_Log_Info("CppSQLite3DB::~CppSQLite3DB(),id=%lld,this:%p", static_cast<long long>(id_),
                static_cast<void *>(this));
+  // A table object still built on this connection would read freed memory.
+  KEL_Log_AssertA(*liveTables_ == 0, __FILE__, __LINE__);
+  assert(*liveTables_ == 0 && "a table object outlives its connection");
   close();
 }
 
@@ -113,12 +118,12 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
   if (handle_ != nullptr) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
     KEL_Log_Error("CppSQLite3DB::open(),db is already open,ignore.");
-    return 0;
+    return DB_OPEN_ALREADY_OPEN;
   }
   if (path == nullptr || *path == '\0') {
     KEL_Log_Error("CppSQLite3DB::open(),no path given.");
     KEL_Error(0, "CppSQLite3", __LINE__);
-    return -1;
+    return DB_OPEN_ENGINE_FAILED;
   }
   installEngineLogCallback(id_);
 
@@ -135,7 +140,7 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
   if (openResult != SQLITE_OK) {
     KEL_Log_Error("%s", handle != nullptr ? sqlite3_errmsg(handle) : "out of memory");
     KEL_Error(0, "CppSQLite3", __LINE__);
-    return failOpen(-1);
+    return failOpen(DB_OPEN_ENGINE_FAILED);
   }
   KEL_Log_Info("setBusyTimeout:%d ms", busyTimeoutMs_);
   sqlite3_busy_timeout(handle_, busyTimeoutMs_);
@@ -147,17 +152,18 @@ int CppSQLite3DB::open(const char *path, const char *passPhrase) {
     if (sqlite3_key(handle_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
       KEL_Log_Error("%s", sqlite3_errmsg(handle_));
       KEL_Error(0, "CppSQLite3", __LINE__);
-      return failOpen(-1);
+      return failOpen(DB_OPEN_ENGINE_FAILED);
     }
   }
   // Reading the schema proves the key (and that the file is a database at
   // all); the engine would otherwise only fail at the first statement.
   KEL_Log_Info("check psw ...");
   int64_t tableCount = 0;
-  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1) return failOpen(-2);
+  if (execScalar64("SELECT COUNT(ROWID) FROM sqlite_master", &tableCount) != 1)
+    return failOpen(DB_OPEN_PASS_PHRASE_REJECTED);
 
   path_ = path;
-  return 1;
+  return DB_OPEN_DONE;
 }
 
 void CppSQLite3DB::close() {
@@ -194,7 +200,7 @@ bool CppSQLite3DB::isOpenForStatement(int line) {
 
 int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, int paramCount) {
   if (!isOpenForStatement(__LINE__)) {
-    setLastError(18, "Database not open");
+    setLastError(KEL_ERROR_DB_OPERATION, "Database not open");
     return -1;
   }
   KEL_Log_BeginTickCount();
@@ -205,7 +211,7 @@ int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, 
   KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
-    setLastError(18, message);
+    setLastError(KEL_ERROR_DB_OPERATION, message);
     KEL_Log_Error("%s", message != nullptr ? message : "");
     KEL_Error(0, "CppSQLite3", __LINE__);
     return -1;
@@ -391,7 +397,7 @@ int CppSQLite3DB::runEndOfTransaction(bool rollback) {
     // it back and tell the caller through the error state.
     KEL_Log_Error("CppSQLite3DB: commit failed, rolling back");
     runQuery("ROLLBACK TRANSACTION");
-    setLastError(18, "commit failed");
+    setLastError(KEL_ERROR_DB_OPERATION, "commit failed");
   }
   return transactionDepth_;
 }

@@ -1,6 +1,7 @@
 // Plain exports of kel_db: database file set-up and the desk's transaction,
 // integrity and compaction calls.
 #include "kel_db/db_exports.h"
+#include "kel_db/results.h"
 
 #include <sqlcipher/sqlite3.h>
 #include <string>
@@ -62,26 +63,26 @@ int createDatabase(CppSQLite3DB *db, const char *path, const char *narrowPath,
   ExtractFileDir(path, folder);
   if (folder[0] != '\0' && !KEL_ForceCreateDir(folder))
     KEL_Log_Error("check_and_create_dbEx(),cannot create folder:%s", folder);
-  if (db->open(path, passPhrase) != 1) return -1;
+  if (db->open(path, passPhrase) != DB_OPEN_DONE) return DB_SETUP_FAILED;
   prepareConnection(db, updateHook, commitHook);
 
-  int result = 1;
+  int result = DB_SETUP_DONE;
   ttransactionScope scope(db);
   for (int i = 0; i < tables->count; ++i) {
-    if (ttable::CreateTable(db, tables->tables[i]) != 1) {
-      result = -1;
+    if (ttable::CreateTable(db, tables->tables[i]) != CREATE_TABLE_DONE) {
+      result = DB_SETUP_FAILED;
       scope.setFailed();
       break;
     }
   }
-  if (result == 1 && db->setUserVersion(tables->version) < 0) {
-    result = -2;
+  if (result == DB_SETUP_DONE && db->setUserVersion(tables->version) < 0) {
+    result = DB_SETUP_VERSION_NOT_WRITTEN;
     scope.setFailed();
   }
   if (onCreated != nullptr) {
     TDBCreateContext context{db, narrowPath};
     if (onCreated(&context) < 1) {
-      result = -3;
+      result = DB_SETUP_CREATION_REFUSED;
       scope.setFailed();
     }
   }
@@ -92,28 +93,28 @@ int openDatabase(CppSQLite3DB *db, const char *path, const char *passPhrase,
                  const TTableResList *tables, TDBUpgradeCallback onUpgrade,
                  TDBUpdateHook updateHook, TDBCommitHook commitHook) {
   reportRightsProblems(path);
-  if (db->open(path, passPhrase) != 1) return -1;
+  if (db->open(path, passPhrase) != DB_OPEN_DONE) return DB_SETUP_FAILED;
   prepareConnection(db, updateHook, commitHook);
 
   ttransactionScope scope(db);
   const int versionInFile = db->getUserVersion();
-  if (versionInFile >= tables->version) return 1;
+  if (versionInFile >= tables->version) return DB_SETUP_DONE;
   for (int i = 0; i < tables->count; ++i) {
     TTableRes *res = tables->tables[i];
     if (res != nullptr && res->onUpgrade != nullptr && !res->onUpgrade(db, versionInFile, res)) {
       scope.setFailed();
-      return -1;
+      return DB_SETUP_FAILED;
     }
   }
   if (onUpgrade != nullptr && onUpgrade(db, versionInFile) < 0) {
     scope.setFailed();
-    return -1;
+    return DB_SETUP_FAILED;
   }
   if (db->setUserVersion(tables->version) < 0) {
     scope.setFailed();
-    return -2;
+    return DB_SETUP_VERSION_NOT_WRITTEN;
   }
-  return 1;
+  return DB_SETUP_DONE;
 }
 
 } // namespace
@@ -125,10 +126,10 @@ extern "C" int check_and_create_dbEx(CppSQLite3DB *db, const char *path, const c
   TKELLogAutoTicks ticks("check_and_create_dbEx", " file:%s", path != nullptr ? path : "");
   if (db == nullptr || tables == nullptr || tables->count <= 0 || tables->tables == nullptr ||
       path == nullptr || *path == '\0')
-    return -1;
+    return DB_SETUP_FAILED;
   if (checkAndCreateDepth > 0) {
     KEL_Log_Info("enter more than once!so ignore and exit!");
-    return 1;
+    return DB_SETUP_DONE;
   }
   DepthGuard depthGuard;
 
@@ -137,12 +138,12 @@ extern "C" int check_and_create_dbEx(CppSQLite3DB *db, const char *path, const c
 
   TAnsiString narrowPath;
   narrowPath.fromUTF8ToANSI(path);
-  if (narrowPath.IsEmpty()) return -1;
+  if (narrowPath.IsEmpty()) return DB_SETUP_FAILED;
 
   if (db->isOpen()) {
     if (db->path() == path) {
       KEL_Log_Info("db %p is alread opened!", static_cast<void *>(db));
-      return 1;
+      return DB_SETUP_DONE;
     }
     KEL_Log_Info("db change to new file!");
     db->close();
@@ -154,15 +155,15 @@ extern "C" int check_and_create_dbEx(CppSQLite3DB *db, const char *path, const c
 }
 
 extern "C" int compact_db(CppSQLite3DB *db) {
-  if (db == nullptr) return -1;
+  if (db == nullptr) return DB_MAINTENANCE_NO_CONNECTION;
   TKELLogAutoTicks ticks("compact_db");
-  return db->execUpdate("VACUUM") < 0 ? -2 : 1;
+  return db->execUpdate("VACUUM") < 0 ? DB_MAINTENANCE_FAILED : DB_MAINTENANCE_DONE;
 }
 
 extern "C" int check_integrity_db(CppSQLite3DB *db) {
-  if (db == nullptr) return -1;
+  if (db == nullptr) return DB_MAINTENANCE_NO_CONNECTION;
   TKELLogAutoTicks ticks("check_integrity_db");
-  return db->checkIntegrity() ? 1 : -2;
+  return db->checkIntegrity() ? DB_MAINTENANCE_DONE : DB_MAINTENANCE_FAILED;
 }
 
 extern "C" int beginTransaction_db(CppSQLite3DB *db) {

@@ -48,7 +48,7 @@ int64_t tfoldertable::append(const tfoldertable_record *record, int64_t parentRi
       !folder_guid_equal(record->guid, tag_folderGUID))
     KEL_Error(0, __FILE__, __LINE__);
   if (!record) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   clearLastError();
@@ -78,7 +78,7 @@ int64_t tfoldertable::appendInScope(const tfoldertable_record &folder, int64_t p
     int64_t parents = 0;
     if (queryInt64Value(parentCount.c_str(), &parents, nullptr, 0) != 1 || parents != 1) {
       KEL_Error(0, __FILE__, __LINE__);
-      setLastError(15, "parent folder does not exist.");
+      setLastError(KEL_ERROR_FOLDER_NOT_FOUND, "parent folder does not exist.");
       return -1;
     }
     left = parentRight;
@@ -94,7 +94,7 @@ int64_t tfoldertable::appendInScope(const tfoldertable_record &folder, int64_t p
   } else if (rootRight() >= 0) {
     // Values of the caller's own are only sound for the first folder, the root.
     KEL_Error(0, __FILE__, __LINE__);
-    setLastError(1, "parent folder is missing.");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "parent folder is missing.");
     return -1;
   }
 
@@ -105,7 +105,7 @@ int64_t tfoldertable::appendInScope(const tfoldertable_record &folder, int64_t p
       kel_db::formatSql("INSERT INTO %s VALUES(NULL,%lld,%lld,%lld,%lld,?,?,?)", table, ll(left),
                         ll(right), ll(folder.appid), ll(folder.data));
   if (db()->execUpdate(insert.c_str(), params, 3) != 1) {
-    if (getLastErrorCode() == 0) setLastError(18, nullptr);
+    if (getLastErrorCode() == 0) setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -5;
   }
   const int64_t newIID = lastIID();
@@ -127,7 +127,7 @@ int64_t tfoldertable::appendByIID(const tfoldertable_record *record, int64_t par
   int64_t parentLeft = 0;
   int64_t parentRight = 0;
   if (!readFolderRange(parentIID, &parentLeft, &parentRight)) {
-    setLastError(15, "parent folder does not exist.");
+    setLastError(KEL_ERROR_FOLDER_NOT_FOUND, "parent folder does not exist.");
     return -1;
   }
   return append(record, parentRight, outIID);
@@ -139,7 +139,7 @@ int tfoldertable::updateRecord(int64_t iid, int64_t sourceLeft, int64_t sourceRi
                                int64_t targetLeft, int64_t targetRight,
                                const tfoldertable_record *record) {
   if (!record) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   const tfoldertable_record folder = *record;
@@ -165,7 +165,7 @@ int tfoldertable::updateRecord(int64_t iid, int64_t sourceLeft, int64_t sourceRi
 
 int tfoldertable::updateRecord2(int64_t iid, int64_t targetIID, const tfoldertable_record *record) {
   if (!record) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   const tfoldertable_record folder = *record;
@@ -206,12 +206,12 @@ int tfoldertable::moveFolderTo(int64_t sourceLeft, int64_t sourceRight, int64_t 
 int tfoldertable::moveInScope(int64_t sL, int64_t sR, int64_t tL, int64_t tR, long mode) {
   if (!isFolder(sL, sR)) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
-    setLastError(42, "source folder is invalid.");
+    setLastError(KEL_ERROR_MOVE_FOLDER, "source folder is invalid.");
     return -1;
   }
   if (!isFolder(tL, tR)) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
-    setLastError(42, "target folder is invalid.");
+    setLastError(KEL_ERROR_MOVE_FOLDER, "target folder is invalid.");
     return -1;
   }
   const bool targetBefore = tR < sL;
@@ -221,7 +221,7 @@ int tfoldertable::moveInScope(int64_t sL, int64_t sR, int64_t tL, int64_t tR, lo
   // would make a second root.
   if ((!targetBefore && !targetAncestor && !targetAfter) || (mode != 1 && tL == 1)) {
     KEL_Log_AssertA(false, __FILE__, __LINE__);
-    setLastError(42, "target folder is invalid.");
+    setLastError(KEL_ERROR_MOVE_FOLDER, "target folder is invalid.");
     return -1;
   }
 
@@ -266,7 +266,7 @@ int tfoldertable::moveInScope(int64_t sL, int64_t sR, int64_t tL, int64_t tR, lo
   default:
     // Reporting success for a move that did not happen would mislead the caller.
     KEL_Error(0, __FILE__, __LINE__);
-    setLastError(1, "unknown move mode.");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "unknown move mode.");
     return -1;
   }
 
@@ -295,18 +295,18 @@ int tfoldertable::moveFoldersTo(const int64_t *iids, long count, int64_t targetI
   TKELLogAutoTicks ticks("tfoldertable::moveFoldersTo");
   clearLastError();
   if (!iids || count < 1) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   return inTransaction([&]() {
     for (long i = 0; i < count; ++i) {
       int64_t sourceLeft = 0, sourceRight = 0, targetLeft = 0, targetRight = 0;
       if (!readFolderRange(iids[i], &sourceLeft, &sourceRight)) {
-        setLastError(42, "source folder is invalid.");
+        setLastError(KEL_ERROR_MOVE_FOLDER, "source folder is invalid.");
         return -2;
       }
       if (!readFolderRange(targetIID, &targetLeft, &targetRight)) {
-        setLastError(42, "target folder is invalid.");
+        setLastError(KEL_ERROR_MOVE_FOLDER, "target folder is invalid.");
         return -3;
       }
       if (moveFolderTo(sourceLeft, sourceRight, targetLeft, targetRight, 1) < 1) return -4;
@@ -326,7 +326,7 @@ int tfoldertable::deleteFolder(int64_t left, int64_t right, std::vector<int64_t>
     if (rootRightValue < 0 ||
         (right != rootRightValue && right != std::numeric_limits<int64_t>::max())) {
       KEL_Error(0, __FILE__, __LINE__);
-      setLastError(15, "folder does not exist.");
+      setLastError(KEL_ERROR_FOLDER_NOT_FOUND, "folder does not exist.");
       return -1;
     }
     left = 2;
@@ -334,7 +334,7 @@ int tfoldertable::deleteFolder(int64_t left, int64_t right, std::vector<int64_t>
     if (right < left) KEL_Error(0, __FILE__, __LINE__);
   } else if (left < 1 || !isFolder(left, right)) {
     KEL_Error(0, __FILE__, __LINE__);
-    setLastError(15, "folder does not exist.");
+    setLastError(KEL_ERROR_FOLDER_NOT_FOUND, "folder does not exist.");
     return -1;
   }
   const int result = inTransaction([&]() { return deleteInScope(left, right, ids); });

@@ -45,10 +45,15 @@ const char *ttable_impl::sqlTableName() {
 ttable::ttable(CppSQLite3DB *db, int windowSize)
     : impl_(std::make_unique<ttable_impl>(*this, db, windowSize)) {
   KEL_Log_Info("ttable::ttable(),tableid:%d,this:%p", impl_->tableId, static_cast<void *>(this));
+  if (impl_->db != nullptr) {
+    impl_->connectionTables = impl_->db->liveTableCounter();
+    ++*impl_->connectionTables;
+  }
 }
 
 ttable::~ttable() {
   KEL_Log_Info("ttable::~ttable(),tableid:%d,this:%p", impl_->tableId, static_cast<void *>(this));
+  if (impl_->connectionTables) --*impl_->connectionTables;
 }
 
 CppSQLite3DB *ttable::getDB() {

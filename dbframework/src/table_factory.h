@@ -14,7 +14,7 @@ namespace kel_db {
 template <class Table, class... Args>
 Table *newTableObject(const char *factoryName, CppSQLite3DB *db, Args... args) {
   if (db == nullptr) {
-    setLastError(1, "no connection for the table object");
+    setLastError(KEL_ERROR_INVALID_PARAMS, "no connection for the table object");
     KEL_Log_Error("%s() result = 0x0: no connection", factoryName);
     return nullptr;
   }

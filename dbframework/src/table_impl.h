@@ -34,6 +34,7 @@ struct ttable_impl {
   std::vector<std::unique_ptr<uint8_t[]>> paramData; // owned copies behind params
   std::string auxColumns;
   CppSQLite3DB *db;
+  std::shared_ptr<int> connectionTables; // counts this table on db while it lives
   std::unique_ptr<trecordobject> singleRecord;
   tsorttypeu sortType = KEL_SORT_ASC;
   int64_t currentIndex = -1;

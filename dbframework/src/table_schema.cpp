@@ -8,6 +8,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "kel_common/log.h"
+#include "kel_db/results.h"
 #include "kel_db/table.h"
 #include "kel_db/transaction.h"
 #include "sql_text.h"
@@ -71,9 +72,9 @@ long ttable::CreateTable(CppSQLite3DB *db, const TTableRes *res) {
   TKELLogAutoTicks ticks("ttable::CreateTable");
   if (db == nullptr || !validDescriptor(res)) {
     KEL_Error(0, "ttable_impl", __LINE__);
-    return -1;
+    return CREATE_TABLE_BAD_DESCRIPTOR;
   }
-  if (db->hasTable(res->tableName)) return -3;
+  if (db->hasTable(res->tableName)) return CREATE_TABLE_EXISTS;
 
   std::string columns;
   for (int i = 0; i < res->columnCount; ++i) {
@@ -84,7 +85,7 @@ long ttable::CreateTable(CppSQLite3DB *db, const TTableRes *res) {
   }
   if (db->execUpdate(
           kel_db::formatSql("CREATE TABLE %s(%s)", res->tableName, columns.c_str()).c_str()) < 0)
-    return -2;
+    return CREATE_TABLE_FAILED;
 
   std::array<std::vector<const char *>, kIndexGroups> groups;
   for (int i = 0; i < res->columnCount; ++i) {
@@ -114,10 +115,11 @@ long ttable::CreateTable(CppSQLite3DB *db, const TTableRes *res) {
     const std::string sql =
         kel_db::formatSql("CREATE INDEX IF NOT EXISTS %s_%s_idx on %s(%s) ", res->tableName,
                           runTogether.c_str(), res->tableName, list.c_str());
-    if (db->execUpdate(sql.c_str()) < 0) return -4;
+    if (db->execUpdate(sql.c_str()) < 0) return CREATE_TABLE_INDEX_FAILED;
   }
-  if (res->onCreate != nullptr && !res->onCreate(db, const_cast<TTableRes *>(res))) return -4;
-  return 1;
+  if (res->onCreate != nullptr && !res->onCreate(db, const_cast<TTableRes *>(res)))
+    return CREATE_TABLE_INDEX_FAILED;
+  return CREATE_TABLE_DONE;
 }
 
 bool ttable::updateTableImpl(CppSQLite3DB *db, const TTableRes *res, const char *columns) {

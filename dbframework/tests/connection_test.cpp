@@ -59,27 +59,27 @@ TEST_F(DbTest, NewFileIsEncipheredPrivateAndUnreadableWithoutKey) {
   }
 
   CppSQLite3DB plain;
-  EXPECT_EQ(-2, plain.open(path.c_str(), nullptr));
+  EXPECT_EQ(DB_OPEN_PASS_PHRASE_REJECTED, plain.open(path.c_str(), nullptr));
   EXPECT_FALSE(plain.isOpen());
 
   CppSQLite3DB keyed;
-  ASSERT_EQ(1, keyed.open(path.c_str(), "secret"));
+  ASSERT_EQ(DB_OPEN_DONE, keyed.open(path.c_str(), "secret"));
   EXPECT_EQ(3, scalar(&keyed, "SELECT COUNT(*) FROM samples"));
 }
 
 TEST_F(DbTest, WrongPassPhraseGivesMinus2AndLeavesConnectionClosed) {
   openSampleDb();
   CppSQLite3DB db;
-  EXPECT_EQ(-2, db.open(dbPath().c_str(), "Secret"));
+  EXPECT_EQ(DB_OPEN_PASS_PHRASE_REJECTED, db.open(dbPath().c_str(), "Secret"));
   EXPECT_FALSE(db.isOpen());
   EXPECT_TRUE(db.path().empty());
   EXPECT_EQ(-1, db.execUpdate("DELETE FROM samples"));
-  EXPECT_EQ(1, db.open(dbPath().c_str(), "secret"));
+  EXPECT_EQ(DB_OPEN_DONE, db.open(dbPath().c_str(), "secret"));
 }
 
 TEST_F(DbTest, OpeningTwiceReturns0AndKeepsTheFirstFile) {
   auto db = openSampleDb();
-  EXPECT_EQ(0, db->open(dbPath("other.db").c_str(), "secret"));
+  EXPECT_EQ(DB_OPEN_ALREADY_OPEN, db->open(dbPath("other.db").c_str(), "secret"));
   EXPECT_EQ(dbPath(), db->path());
   EXPECT_TRUE(db->hasTable("samples"));
 }
@@ -108,7 +108,7 @@ TEST_F(DbTest, DamagedFilesFailWithoutCrashing) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(kel_test::writeFile(dbPath(c.name), c.content));
     CppSQLite3DB db;
-    EXPECT_EQ(-2, db.open(dbPath(c.name).c_str(), "secret"));
+    EXPECT_EQ(DB_OPEN_PASS_PHRASE_REJECTED, db.open(dbPath(c.name).c_str(), "secret"));
     EXPECT_FALSE(db.isOpen());
   }
 }
@@ -136,7 +136,7 @@ TEST_F(DbTest, CorruptPageBehindTheFirstIsReportedByReadsAndIntegrityCheck) {
 TEST_F(DbTest, ExecUpdateFailureSetsError18AndReturnsMinus1) {
   auto db = openSampleDb();
   EXPECT_EQ(-1, db->execUpdate("INSERT INTO missing VALUES(1)"));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_NE(nullptr, std::strstr(getLastErrorText(), "missing"));
 }
 
@@ -255,8 +255,8 @@ TEST_F(DbTest, FailedInnerScopeRollsBackTheOuterScope) {
 }
 
 TEST_F(DbTest, ExportsReturnMinus1WithoutConnection) {
-  EXPECT_EQ(-1, compact_db(nullptr));
-  EXPECT_EQ(-1, check_integrity_db(nullptr));
+  EXPECT_EQ(DB_MAINTENANCE_NO_CONNECTION, compact_db(nullptr));
+  EXPECT_EQ(DB_MAINTENANCE_NO_CONNECTION, check_integrity_db(nullptr));
   EXPECT_EQ(-1, beginTransaction_db(nullptr));
   EXPECT_EQ(-1, endTransaction_db(nullptr));
   EXPECT_EQ(-1, rollbackTransaction_db(nullptr));
@@ -265,11 +265,11 @@ TEST_F(DbTest, ExportsReturnMinus1WithoutConnection) {
 TEST_F(DbTest, CompactionAndIntegrityCheckSucceedOnAGoodFile) {
   auto db = openSampleDb();
   insertRows(db.get(), 50);
-  EXPECT_EQ(1, check_integrity_db(db.get()));
-  EXPECT_EQ(1, compact_db(db.get()));
+  EXPECT_EQ(DB_MAINTENANCE_DONE, check_integrity_db(db.get()));
+  EXPECT_EQ(DB_MAINTENANCE_DONE, compact_db(db.get()));
   EXPECT_EQ(50, scalar(db.get(), "SELECT COUNT(*) FROM samples"));
   beginTransaction_db(db.get());
-  EXPECT_EQ(-2, compact_db(db.get())); // VACUUM cannot run inside a transaction
+  EXPECT_EQ(DB_MAINTENANCE_FAILED, compact_db(db.get())); // VACUUM cannot run inside a transaction
   endTransaction_db(db.get());
 }
 
@@ -339,7 +339,7 @@ TEST_F(DbTest, FunctionsAreRegisteredAgainAfterTheFileIsReopened) {
   auto db = openSampleDb();
   db->setCustomizeFun("twice", 1, twice);
   db->close();
-  ASSERT_EQ(1, db->open(dbPath().c_str(), "secret"));
+  ASSERT_EQ(DB_OPEN_DONE, db->open(dbPath().c_str(), "secret"));
   db->setCustomizeFun("twice", 1, twice);
   EXPECT_EQ(42, scalar(db.get(), "SELECT twice(21)"));
 }

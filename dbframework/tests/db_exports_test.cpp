@@ -114,7 +114,7 @@ TEST_F(CheckAndCreateTest, EmptyPassPhraseUsesTheDefaultPassPhrase) {
     ASSERT_EQ(1, run(&db, dbPath(), "", 4));
   }
   CppSQLite3DB direct;
-  EXPECT_EQ(1, direct.open(dbPath().c_str(), "qorvinshep"));
+  EXPECT_EQ(DB_OPEN_DONE, direct.open(dbPath().c_str(), "qorvinshep"));
   direct.close();
   CppSQLite3DB none;
   EXPECT_EQ(1, run(&none, dbPath(), nullptr, 4));
@@ -129,7 +129,7 @@ TEST_F(CheckAndCreateTest, DefaultPassPhraseAndKeyWordsComeFromSettings) {
     ASSERT_EQ(1, run(&db, dbPath("phrase.db"), "", 4));
   }
   CppSQLite3DB byPhrase;
-  EXPECT_EQ(1, byPhrase.open(dbPath("phrase.db").c_str(), "from-settings"));
+  EXPECT_EQ(DB_OPEN_DONE, byPhrase.open(dbPath("phrase.db").c_str(), "from-settings"));
   ASSERT_TRUE(key->deleteValue("DefaultPassPhrase"));
 
   ASSERT_TRUE(key->writeDword("CodecKeyWord2", 0x12345678u));
@@ -139,7 +139,7 @@ TEST_F(CheckAndCreateTest, DefaultPassPhraseAndKeyWordsComeFromSettings) {
   }
   ASSERT_TRUE(kel::platform::SettingsStore().deleteKey("Software\\talvane\\kel_db"));
   CppSQLite3DB withDefaults;
-  EXPECT_EQ(-2, withDefaults.open(dbPath("words.db").c_str(), "pw"));
+  EXPECT_EQ(DB_OPEN_PASS_PHRASE_REJECTED, withDefaults.open(dbPath("words.db").c_str(), "pw"));
 }
 
 TEST_F(CheckAndCreateTest, OlderFileRunsEveryUpgradeAndStoresTheNewVersion) {
@@ -220,12 +220,12 @@ TEST_F(CheckAndCreateTest, TableThatCannotBeCreatedFailsTheWholeCreation) {
 TEST_F(CheckAndCreateTest, BadArgumentsGiveMinus1) {
   CppSQLite3DB db;
   TTableResList empty{4, 0, tables};
-  EXPECT_EQ(-1, check_and_create_dbEx(nullptr, dbPath().c_str(), "", &empty, nullptr, nullptr,
-                                      nullptr, nullptr));
-  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", &empty, nullptr, nullptr, nullptr,
-                                      nullptr));
-  EXPECT_EQ(-1, check_and_create_dbEx(&db, dbPath().c_str(), "", nullptr, nullptr, nullptr, nullptr,
-                                      nullptr));
+  EXPECT_EQ(DB_SETUP_FAILED, check_and_create_dbEx(nullptr, dbPath().c_str(), "", &empty, nullptr,
+                                                   nullptr, nullptr, nullptr));
+  EXPECT_EQ(DB_SETUP_FAILED, check_and_create_dbEx(&db, dbPath().c_str(), "", &empty, nullptr,
+                                                   nullptr, nullptr, nullptr));
+  EXPECT_EQ(DB_SETUP_FAILED, check_and_create_dbEx(&db, dbPath().c_str(), "", nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr));
   EXPECT_EQ(-1, run(&db, "", "pw", 4));
 }
 
@@ -246,13 +246,14 @@ TEST_F(CheckAndCreateTest, HooksAreInstalledWhenGiven) {
   updates = commits = 0;
   TTableResList list = listAt(4);
   CppSQLite3DB db;
-  ASSERT_EQ(1, check_and_create_dbEx(
-                   &db, dbPath().c_str(), "pw", &list, nullptr, nullptr,
-                   [](void *, int, const char *, const char *, long long) { ++updates; },
-                   [](void *) -> int {
-                     ++commits;
-                     return 0;
-                   }));
+  ASSERT_EQ(DB_SETUP_DONE,
+            check_and_create_dbEx(
+                &db, dbPath().c_str(), "pw", &list, nullptr, nullptr,
+                [](void *, int, const char *, const char *, long long) { ++updates; },
+                [](void *) -> int {
+                  ++commits;
+                  return 0;
+                }));
   commits = 0;
   ASSERT_EQ(1, db.execUpdate("INSERT INTO first(IID,name) VALUES(1,'x')"));
   EXPECT_EQ(1, updates);

@@ -4,19 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <sqlcipher/sqlite3.h>
 #include <string>
 #include <vector>
 
 #include "kel_db/kel_db.h"
+#include "kel_db/ref.h"
 #include "kel_test/temp_dir.h"
 #include "sample_table.h"
 
-struct ConnectionDeleter {
-  void operator()(CppSQLite3DB *db) const { db->Release(); }
-};
-using ConnectionPtr = std::unique_ptr<CppSQLite3DB, ConnectionDeleter>;
+// A new connection starts with count 1, which the holder adopts.
+using ConnectionPtr = kel::db::Ref<CppSQLite3DB>;
 
 class DbTest : public testing::Test {
 protected:
@@ -26,10 +24,10 @@ protected:
 
   // A connection open on a new enciphered file holding the sample table.
   ConnectionPtr openSampleDb(const std::string &name = "test.db") {
-    ConnectionPtr db(new CppSQLite3DB);
-    EXPECT_EQ(1, db->open(dbPath(name).c_str(), "secret"));
+    auto db = ConnectionPtr::adopt(new CppSQLite3DB);
+    EXPECT_EQ(DB_OPEN_DONE, db->open(dbPath(name).c_str(), "secret"));
     TTableRes res = sample_table::resource();
-    EXPECT_EQ(1, ttable::CreateTable(db.get(), &res));
+    EXPECT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
     return db;
   }
 

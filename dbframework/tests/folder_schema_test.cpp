@@ -26,10 +26,10 @@ TEST_F(FolderTableTest, DatabaseSetUpCreatesFolderTablesWithTheirRoot) {
   TTableRes *tables[] = {&books, &members, &tagRelations};
   const TTableResList list{4, 3, tables};
 
-  std::unique_ptr<CppSQLite3DB, FolderConnectionDeleter> fresh(new CppSQLite3DB);
+  auto fresh = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
   const std::string path = dir.file("sub/library.db");
-  ASSERT_EQ(1, check_and_create_dbEx(fresh.get(), path.c_str(), "pass", &list, nullptr, nullptr,
-                                     nullptr, nullptr));
+  ASSERT_EQ(DB_SETUP_DONE, check_and_create_dbEx(fresh.get(), path.c_str(), "pass", &list, nullptr,
+                                                 nullptr, nullptr, nullptr));
   tfoldertable memberFolders(fresh.get(), "memberfoldertable");
   EXPECT_EQ(1, memberFolders.retriveAllFolders());
   EXPECT_EQ("Root", memberFolders.getRootFolderNode()->record.fname);
@@ -81,10 +81,8 @@ TEST_F(FolderTableTest, PlainExportsAddFoldersAndMakeTableObjects) {
   EXPECT_EQ(iid, read->IID);
   EXPECT_EQ("O'Neil's books", read->fname);
   EXPECT_EQ("it's", read->fcaption);
-  ttable_interface *copy = table->newInstance();
+  const kel::db::Ref<ttable_interface> copy(table->newInstance());
   EXPECT_EQ(2, copy->totalRecordsCount());
-  copy->AddRef();
-  copy->Release();
   destroy_folder_table_obj(table);
   EXPECT_TRUE(nestedSetIsWhole());
 }
@@ -107,6 +105,6 @@ TEST(TableFactoryTest, FactoriesRefuseAMissingConnectionWithError1) {
     SCOPED_TRACE(c.name);
     clearLastError();
     EXPECT_EQ(nullptr, c.create());
-    EXPECT_EQ(1, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
   }
 }

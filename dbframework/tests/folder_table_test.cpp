@@ -40,9 +40,9 @@ TEST_F(FolderTableTest, AppendRefusesAMissingParentAndChangesNothing) {
   EXPECT_LT(folders->append(&orphan, 5, nullptr), 0); // no folder ends at 5
   EXPECT_LT(folders->append(&orphan, 0, nullptr), 0); // own values would tear the tree
   EXPECT_EQ(-1, folders->appendByIID(&orphan, 4242, nullptr));
-  EXPECT_EQ(15, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_FOLDER_NOT_FOUND, getLastErrorCode());
   EXPECT_EQ(-1, folders->append(nullptr, 1, nullptr));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
   EXPECT_EQ(before, snapshot());
 }
 
@@ -53,7 +53,7 @@ TEST_F(FolderTableTest, FailedInsertRollsBackTheShifts) {
   twin.guid = guidOf(1); // the GUID of A: the unique index refuses it
   twin.fname = "twin";
   EXPECT_EQ(-5, folders->append(&twin, 1, nullptr));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_EQ(before, snapshot());
 }
 
@@ -135,7 +135,7 @@ TEST_F(FolderMoveTest, RefusedMovesChangeNothing) {
   }
   // Values that name no folder.
   EXPECT_EQ(-1, folders->moveFolderTo(2, 4, 8, 9, 1));
-  EXPECT_EQ(42, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_MOVE_FOLDER, getLastErrorCode());
   EXPECT_EQ(before, snapshot());
 }
 
@@ -179,7 +179,7 @@ TEST_F(FolderMoveTest, MoveFoldersToFailuresSetErrorAndChangeNothing) {
   const Values before = snapshot();
   const int64_t missing[] = {b, 999};
   EXPECT_EQ(-2, folders->moveFoldersTo(missing, 2, a));
-  EXPECT_EQ(42, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_MOVE_FOLDER, getLastErrorCode());
   EXPECT_STREQ("source folder is invalid.", getLastErrorText());
   EXPECT_EQ(before, snapshot());
 
@@ -192,7 +192,7 @@ TEST_F(FolderMoveTest, MoveFoldersToFailuresSetErrorAndChangeNothing) {
   EXPECT_EQ(before, snapshot());
 
   EXPECT_EQ(-1, folders->moveFoldersTo(nullptr, 1, a));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
 }
 
 // ---- deletions ----

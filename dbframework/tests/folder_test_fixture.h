@@ -14,12 +14,9 @@
 
 #include "kel_db/folder_exports.h"
 #include "kel_db/kel_db.h"
+#include "kel_db/ref.h"
 #include "kel_db/tag_relation_exports.h"
 #include "kel_test/temp_dir.h"
-
-struct FolderConnectionDeleter {
-  void operator()(CppSQLite3DB *db) const { db->Release(); }
-};
 
 struct StoredFolder {
   int64_t iid;
@@ -32,10 +29,10 @@ class FolderTableTest : public testing::Test {
 protected:
   void SetUp() override {
     clearLastError();
-    db.reset(new CppSQLite3DB);
-    ASSERT_EQ(1, db->open(dir.file("folders.db").c_str(), "folder pass"));
-    ASSERT_EQ(1, tfoldertable::CreateTable(db.get()));
-    ASSERT_EQ(1, ttagRelationTable::CreateTable(db.get()));
+    db = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
+    ASSERT_EQ(DB_OPEN_DONE, db->open(dir.file("folders.db").c_str(), "folder pass"));
+    ASSERT_EQ(CREATE_TABLE_DONE, tfoldertable::CreateTable(db.get()));
+    ASSERT_EQ(CREATE_TABLE_DONE, ttagRelationTable::CreateTable(db.get()));
     folders = std::make_unique<tfoldertable>(db.get());
   }
 
@@ -126,7 +123,7 @@ protected:
   }
 
   kel_test::TempDir dir{"kel-folders"};
-  std::unique_ptr<CppSQLite3DB, FolderConnectionDeleter> db;
+  kel::db::Ref<CppSQLite3DB> db;
   std::unique_ptr<tfoldertable> folders;
   int guidSeed = 0;
 };

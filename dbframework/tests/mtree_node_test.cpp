@@ -148,9 +148,8 @@ TEST_F(MtreeTest, EnumeratesAppIDsDepthFirstAndAncestorsUpToTheRoot) {
 TEST_F(MtreeTest, NodeInterfaceGivesChildrenAndKinship) {
   folders->retriveAllFolders();
   mtree_node *root = folders->getRootFolderNode();
-  mtreenodelib *nodes = create_com_mtreenode_i_obj();
-  ASSERT_NE(nullptr, nodes);
-  EXPECT_EQ(1u, nodes->AddRef());
+  const kel::db::Ref<mtreenodelib> nodes(create_com_mtreenode_i_obj());
+  ASSERT_TRUE(nodes);
   EXPECT_EQ(2, nodes->childCount(root));
   EXPECT_EQ(0, nodes->childCount(nullptr));
   mtree_node *nodeA = nodes->childAt(root, 0);
@@ -163,7 +162,6 @@ TEST_F(MtreeTest, NodeInterfaceGivesChildrenAndKinship) {
   EXPECT_EQ(1, nodes->isDescendantOf(nodeA21, nodeA));
   EXPECT_EQ(0, nodes->isDescendantOf(nodeA, nodeA21));
   EXPECT_EQ(0, nodes->isDescendantOf(nodeA, nodeA));
-  EXPECT_EQ(0u, nodes->Release());
 }
 
 TEST_F(MtreeTest, AppIDLookupsNeedTheAppIDCache) {

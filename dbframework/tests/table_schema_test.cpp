@@ -32,8 +32,8 @@ protected:
     DbTest::SetUp();
     hookCalls = 0;
     hookResult = true;
-    db.reset(new CppSQLite3DB);
-    ASSERT_EQ(1, db->open(dbPath().c_str(), "pw"));
+    db = ConnectionPtr::adopt(new CppSQLite3DB);
+    ASSERT_EQ(DB_OPEN_DONE, db->open(dbPath().c_str(), "pw"));
   }
 
   std::vector<std::string> indexesOf(const char *table) {
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(TableSchemaTest, CreateTableMakesSingleAndCompositeIndexes) {
   TTableRes res{"attachs", 5, kAttachColumns, nullptr, nullptr, nullptr};
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   EXPECT_EQ((std::vector<std::string>{"attachs_assigniid_idx", "attachs_assigniidfdatatype_idx"}),
             indexesOf("attachs"));
   EXPECT_EQ(0, count("SELECT COUNT(*) FROM attachs"));
@@ -68,9 +68,9 @@ TEST_F(TableSchemaTest, CreateTableMakesSingleAndCompositeIndexes) {
 TEST_F(TableSchemaTest, CreateTableTwiceReturnsMinus3AndChangesNothing) {
   TTableRes res = sample_table::resource();
   res.onCreate = addDefaultRow;
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   EXPECT_EQ(1, hookCalls);
-  EXPECT_EQ(-3, ttable::CreateTable(db.get(), &res));
+  EXPECT_EQ(CREATE_TABLE_EXISTS, ttable::CreateTable(db.get(), &res));
   EXPECT_EQ(1, hookCalls);
   EXPECT_EQ(1, count("SELECT COUNT(*) FROM samples"));
 }
@@ -85,32 +85,32 @@ TEST_F(TableSchemaTest, BadDescriptorsGiveMinus1) {
       {"t", 1, quoted, nullptr, nullptr, nullptr},
       {"t", 2, nullptr, nullptr, nullptr, nullptr},
   };
-  EXPECT_EQ(-1, ttable::CreateTable(db.get(), nullptr));
+  EXPECT_EQ(CREATE_TABLE_BAD_DESCRIPTOR, ttable::CreateTable(db.get(), nullptr));
   for (const TTableRes &res : cases)
-    EXPECT_EQ(-1, ttable::CreateTable(db.get(), &res));
+    EXPECT_EQ(CREATE_TABLE_BAD_DESCRIPTOR, ttable::CreateTable(db.get(), &res));
   EXPECT_EQ(0, count("SELECT COUNT(*) FROM sqlite_master"));
 }
 
 TEST_F(TableSchemaTest, FailuresAfterTheTableExistGiveMinus2OrMinus4) {
   const TTableColumnRes badType[] = {{{0, 0, 0, 0, 0}, 0, "IID", "INTEGER PRIMARY KEY ((("}};
   TTableRes broken{"broken", 1, badType, nullptr, nullptr, nullptr};
-  EXPECT_EQ(-2, ttable::CreateTable(db.get(), &broken));
+  EXPECT_EQ(CREATE_TABLE_FAILED, ttable::CreateTable(db.get(), &broken));
 
   // A table already holding the name of the composite index makes it fail.
   ASSERT_GE(db->execUpdate("CREATE TABLE samples_namescore_idx(x)"), 0);
   TTableRes res = sample_table::resource();
-  EXPECT_EQ(-4, ttable::CreateTable(db.get(), &res));
+  EXPECT_EQ(CREATE_TABLE_INDEX_FAILED, ttable::CreateTable(db.get(), &res));
 
   TTableRes refused = sample_table::resource("refused");
   refused.onCreate = addDefaultRow;
   hookResult = false;
-  EXPECT_EQ(-4, ttable::CreateTable(db.get(), &refused));
+  EXPECT_EQ(CREATE_TABLE_INDEX_FAILED, ttable::CreateTable(db.get(), &refused));
 }
 
 TEST_F(TableSchemaTest, RebuildWithColumnListKeepsRowsAndIndexes) {
   TTableRes res = sample_table::resource();
   res.onCreate = addDefaultRow;
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   ASSERT_EQ(1, db->execUpdate("DELETE FROM samples WHERE name='default'"));
   insertRows(db.get(), 5);
 
@@ -130,7 +130,7 @@ TEST_F(TableSchemaTest, RebuildWithColumnListKeepsRowsAndIndexes) {
 
 TEST_F(TableSchemaTest, RebuildWithoutColumnListStartsEmptyWithDefaultRows) {
   TTableRes res = sample_table::resource();
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   insertRows(db.get(), 5);
   TTableRes v2{"samples", 5, kSampleColumnsV2, addDefaultRow, nullptr, nullptr};
   ASSERT_TRUE(ttable::updateTableImpl(db.get(), &v2, nullptr));
@@ -141,7 +141,7 @@ TEST_F(TableSchemaTest, RebuildWithoutColumnListStartsEmptyWithDefaultRows) {
 TEST_F(TableSchemaTest, RebuildTakesAStrayTempTableAsTheOldData) {
   // An earlier rebuild stopped after renaming the table and creating the new one.
   TTableRes res = sample_table::resource();
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   insertRows(db.get(), 7);
   ASSERT_GE(db->execUpdate("ALTER TABLE samples RENAME TO Temp_samples"), 0);
   ASSERT_GE(db->execUpdate("CREATE TABLE samples(IID INTEGER PRIMARY KEY, half)"), 0);
@@ -170,7 +170,7 @@ TEST_F(TableSchemaTest, RebuildOfAMissingTableCreatesIt) {
 
 TEST_F(TableSchemaTest, FailedRebuildLeavesTheOldTableAsItWas) {
   TTableRes res = sample_table::resource();
-  ASSERT_EQ(1, ttable::CreateTable(db.get(), &res));
+  ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   insertRows(db.get(), 4);
   TTableRes v2{"samples", 5, kSampleColumnsV2, nullptr, nullptr, nullptr};
   EXPECT_FALSE(ttable::updateTableImpl(db.get(), &v2, "IID,no_such_column"));

@@ -147,7 +147,7 @@ TEST_F(TagRelationTest, FactoriesAndDescriptor) {
   ASSERT_EQ(&res, tagRelation_table_res_impl(nullptr, versionAction, &res, "booktags"));
   EXPECT_STREQ("booktags", res.tableName);
   EXPECT_EQ(3, res.columnCount);
-  EXPECT_EQ(1, ttable::CreateTable(db.get(), &res));
+  EXPECT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
   EXPECT_TRUE(res.onUpgrade(db.get(), 1, &res));
   ttagRelationTable_record record;
   EXPECT_EQ(1, table->append(&record, nullptr));

@@ -7,12 +7,12 @@
 #include "library_access.h"
 #include "select_product_form.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_format.h"
 #include "text_helpers.h"
 
 #include <kel_common/log.h>
 #include <kel_datetime/datetime.h>
+#include <kel_db/ref.h>
 #include <orlix_db/account.h>
 #include <orlix_db/consumes.h>
 #include <orlix_db/deposit.h>
@@ -64,7 +64,7 @@ TfrmSelectProduct *AccountDesk::selectProduct() {
 
 void AccountDesk::chargeAccount() {
   LendingDesk::BusyScope busy(m_lending);
-  TableRef<tmemberstable_interface> members = m_lending.select_member_by_card(-2, true);
+  kel::db::Ref<tmemberstable_interface> members = m_lending.select_member_by_card(-2, true);
   if (!members) return;
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;
@@ -104,7 +104,7 @@ void AccountDesk::consumeProduct() {
   LendingDesk::BusyScope busy(m_lending);
   const LogIndent indent;
   KEL_Log_Info("confume button click");
-  TableRef<tmemberstable_interface> members = m_lending.select_member_by_card(-2, true);
+  kel::db::Ref<tmemberstable_interface> members = m_lending.select_member_by_card(-2, true);
   if (!members) return;
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;

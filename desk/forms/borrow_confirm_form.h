@@ -5,7 +5,7 @@
 #pragma once
 
 #include "chain_dialog.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <QString>
 
@@ -61,7 +61,7 @@ private:
   void removeBooks();
   void confirm();
 
-  TableRef<thistable_interface> m_table;
+  kel::db::Ref<thistable_interface> m_table;
   bool m_hasReadedBook = false;
   std::function<std::vector<std::int64_t>()> m_addBooks;
   TframeMemberStatics *m_statics;

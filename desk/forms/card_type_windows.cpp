@@ -8,8 +8,9 @@
 #include "money_input.h"
 #include "product_setting_windows.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_helpers.h"
+
+#include <kel_db/ref.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -128,7 +129,7 @@ void tfrmEditCardTypes::confirm() {
   }
   if (m_autosave) {
     const QString name = utf8(edited.typeName);
-    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
     if (!types || types->updateRecord(edited.IID, &edited) < 0) {
       app_status_log(QStringLiteral("修改会员卡类型记录(%1)失败 : ").arg(name) +
                          library::lastErrorText(),

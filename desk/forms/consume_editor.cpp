@@ -5,9 +5,10 @@
 #include "message_boxes.h"
 #include "money_input.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_format.h"
 #include "text_helpers.h"
+
+#include <kel_db/ref.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -157,7 +158,7 @@ void Tfrmeditconsume::confirm() {
     return;
   }
   if (m_autosave) {
-    TableRef<tconsumestable_interface> consumes(create_com_consumestable_obj());
+    kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
     const int saved = consumes ? consumes->updateRecord(edited.IID, &edited) : -1;
     if (saved < 0) {
       app_status_log(formatText("修改消费记录(%s)失败", DESK_UTF8(digits8(edited.consumetime))) +

@@ -4,8 +4,9 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_format.h"
+
+#include <kel_db/ref.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ void tfrmEditDeposit::confirm() {
     return;
   }
   if (m_autosave) {
-    TableRef<tdepositTable_interface> deposits(create_com_deposittable_obj());
+    kel::db::Ref<tdepositTable_interface> deposits(create_com_deposittable_obj());
     const int saved = deposits ? deposits->updateRecord(edited.IID, &edited) : -1;
     if (saved < 0) {
       app_status_log(formatText("修改会员活动产品记录(%s(%s) - %s)失败", edited.membername.c_str(),

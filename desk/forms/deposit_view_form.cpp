@@ -9,9 +9,9 @@
 #include "record_texts.h"
 #include "search_frame.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_format.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/deposit.h>
 
 #include <QHBoxLayout>
@@ -112,7 +112,7 @@ void TfrmdepositViewf::deleteSelected() {
   }
   // A fresh table object: the list's own is open, and an open table refuses
   // to delete.
-  TableRef<tdepositTable_interface> deposits(create_com_deposittable_obj());
+  kel::db::Ref<tdepositTable_interface> deposits(create_com_deposittable_obj());
   const int deleted = deposits ? deposits->deleteByIIDs(iids.data(), int(iids.size())) : -1;
   if (deleted < 1) {
     app_status_log(formatText("删除%d条会员活动产品记录失败", int(iids.size())) +

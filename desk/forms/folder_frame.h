@@ -8,7 +8,7 @@
 // judged and dropped by the embedding view through setForeignDrop.
 #pragma once
 
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <kel_common/strings_types.h>
 
@@ -107,8 +107,8 @@ private:
   void folderDialogue(const QString &kindWord, std::int64_t kind, std::int64_t parentIID,
                       const tfoldertable_record *existing);
 
-  TableRef<tfoldertable_interface> m_foldertable;
-  TableRef<mtreenodelib> m_treenodelib;
+  kel::db::Ref<tfoldertable_interface> m_foldertable;
+  kel::db::Ref<mtreenodelib> m_treenodelib;
   std::int64_t m_folderid = -1;
   std::int64_t m_filter_folderAppData = 0;
   QTreeWidgetItem *m_indicatedNode = nullptr;

@@ -452,7 +452,7 @@ void TframeBooks::dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetIt
     if (m_table->assignToTag(iids.data(), count, targetIID) < 0) {
       app_status_log(QStringLiteral("加入到标签失败 : ") + library::lastErrorText(), true, 2);
     } else {
-      TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+      kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
       if (books) {
         books->close();
         books->reset();

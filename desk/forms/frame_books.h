@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <kel_common/strings_types.h>
 
@@ -127,8 +127,8 @@ private:
   void folderEdit();
 
   DeskContext &m_context;
-  TableRef<tbookstable_interface> m_table;
-  TableRef<tfoldertable_interface> m_folderTable;
+  kel::db::Ref<tbookstable_interface> m_table;
+  kel::db::Ref<tfoldertable_interface> m_folderTable;
   std::vector<std::int64_t> m_bookiids;
   bool m_idListMode = false;
   GUID m_borrower{};

@@ -60,12 +60,12 @@ Tfrmeditmember *LendingDesk::memberEditor() {
   return m_editor;
 }
 
-TableRef<tmemberstable_interface> LendingDesk::select_member_by_card(int borrowFilterMode,
-                                                                     bool scan) {
+kel::db::Ref<tmemberstable_interface> LendingDesk::select_member_by_card(int borrowFilterMode,
+                                                                         bool scan) {
   BusyScope busy(*this);
   TfrmScanInput *input = scanInput();
   input->setPrompt(QStringLiteral("输入会员卡号"));
-  TableRef<tmemberstable_interface> members;
+  kel::db::Ref<tmemberstable_interface> members;
   for (;;) {
     QString text;
     if (scan) {
@@ -97,12 +97,12 @@ TableRef<tmemberstable_interface> LendingDesk::select_member_by_card(int borrowF
   return members;
 }
 
-TableRef<tbookstable_interface> LendingDesk::select_books_by_scan(const GUID &borrower) {
+kel::db::Ref<tbookstable_interface> LendingDesk::select_books_by_scan(const GUID &borrower) {
   BusyScope busy(*this);
   const bool byIsbn = m_context.settings.m_scan_isbn;
   TfrmScanInput *input = scanInput();
   input->setPrompt(byIsbn ? QStringLiteral("输入ISBN号") : QStringLiteral("输入馆内编号"));
-  TableRef<tbookstable_interface> books;
+  kel::db::Ref<tbookstable_interface> books;
   std::vector<std::int64_t> chosen;
   for (;;) {
     input->clearInput();
@@ -157,7 +157,7 @@ TableRef<tbookstable_interface> LendingDesk::select_books_by_scan(const GUID &bo
 std::vector<std::pair<std::string, std::string>>
 LendingDesk::bookNames(const std::vector<std::int64_t> &iids) {
   std::vector<std::pair<std::string, std::string>> names(iids.size());
-  TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   if (!books || iids.empty()) return names;
   books->close();
   books->reset();
@@ -172,12 +172,12 @@ LendingDesk::bookNames(const std::vector<std::int64_t> &iids) {
 
 void LendingDesk::borrowBooks() {
   BusyScope busy(*this);
-  TableRef<tmemberstable_interface> members = select_member_by_card(-2, true);
+  kel::db::Ref<tmemberstable_interface> members = select_member_by_card(-2, true);
   if (!members) return;
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;
   const tmember_record member = *current;
-  TableRef<tbookstable_interface> chosen = select_books_by_scan(GUID{});
+  kel::db::Ref<tbookstable_interface> chosen = select_books_by_scan(GUID{});
   if (!chosen) return;
   const std::int64_t count = chosen->getRecordCount();
   const std::int64_t *first = chosen->getIIDsPtr();
@@ -191,7 +191,7 @@ void LendingDesk::borrowBooks() {
   confirm->m_returndate = due.asUInt64();
   confirm->m_description.clear();
   confirm->setAddBooks([this] {
-    TableRef<tbookstable_interface> more = select_books_by_scan(GUID{});
+    kel::db::Ref<tbookstable_interface> more = select_books_by_scan(GUID{});
     std::vector<std::int64_t> added;
     if (more) added.assign(more->getIIDsPtr(), more->getIIDsPtr() + more->getRecordCount());
     return added;
@@ -234,7 +234,7 @@ void LendingDesk::borrowBooks() {
 
 void LendingDesk::returnBooks() {
   BusyScope busy(*this);
-  TableRef<tmemberstable_interface> members = select_member_by_card(-1, true);
+  kel::db::Ref<tmemberstable_interface> members = select_member_by_card(-1, true);
   if (!members) return;
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;
@@ -303,7 +303,7 @@ void LendingDesk::newMember() {
 bool LendingDesk::showeditrecord(std::int64_t memberIID) {
   BusyScope busy(*this);
   KEL_Log_Info("showeditrecord():iid:%lld", static_cast<long long>(memberIID));
-  TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   const auto *read =
       members ? static_cast<const tmember_record *>(members->readRecord(memberIID)) : nullptr;
   if (!read) {
@@ -357,12 +357,12 @@ void LendingDesk::changeOwner(const std::vector<std::int64_t> &bookIIDs) {
     showMessage(m_window, QStringLiteral("没选定记录"));
     return;
   }
-  TableRef<tmemberstable_interface> members = select_member_by_card(-2, false);
+  kel::db::Ref<tmemberstable_interface> members = select_member_by_card(-2, false);
   if (!members) return;
   const auto *current = static_cast<const tmember_record *>(members->getCurrentRecord());
   if (!current) return;
   const tmember_record member = *current;
-  TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   tbook_record values;
   values.owner = member.personid;
   const int result = books ? books->updateRecords(bookIIDs.data(), int(bookIIDs.size()), &values,

@@ -10,7 +10,7 @@
 // copies of the records.
 #pragma once
 
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <kel_common/strings_types.h>
 
@@ -53,9 +53,9 @@ public:
   ~LendingDesk() override;
 
   // A members table positioned on the chosen member (row 0), or empty.
-  TableRef<tmemberstable_interface> select_member_by_card(int borrowFilterMode, bool scan);
+  kel::db::Ref<tmemberstable_interface> select_member_by_card(int borrowFilterMode, bool scan);
   // A books table (owned by the caller) on the chosen books, or empty.
-  TableRef<tbookstable_interface> select_books_by_scan(const GUID &borrower);
+  kel::db::Ref<tbookstable_interface> select_books_by_scan(const GUID &borrower);
 
   void borrowBooks();
   void returnBooks();

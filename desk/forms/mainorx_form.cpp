@@ -449,7 +449,8 @@ void Tfrmmainorx::connectLending() {
   connect(m_members, &TFrameMemberList::editRequested, this, &Tfrmmainorx::editMember);
   // The book editor's owner is a member chosen in the member selection window.
   m_books->setOwnerChooser([this]() -> std::optional<GUID> {
-    const TableRef<tmemberstable_interface> members = m_lending->select_member_by_card(-2, false);
+    const kel::db::Ref<tmemberstable_interface> members =
+        m_lending->select_member_by_card(-2, false);
     if (!members) return std::nullopt;
     const auto *member = static_cast<const tmember_record *>(members->getCurrentRecord());
     if (!member) return std::nullopt;

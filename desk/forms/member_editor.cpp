@@ -6,10 +6,11 @@
 #include "member_photo.h"
 #include "message_boxes.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_format.h"
 #include "text_helpers.h"
 #include "window_placement.h"
+
+#include <kel_db/ref.h>
 
 #include <kel_common/strings.h>
 #include <kel_datetime/datetime.h>
@@ -310,7 +311,7 @@ QWidget *Tfrmeditmember::makeAdvancedPage() {
 
 void Tfrmeditmember::fillCardTypes() {
   m_cardType->clear();
-  TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+  kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
   if (!types) return;
   types->close();
   types->reset();

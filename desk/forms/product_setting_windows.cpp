@@ -4,9 +4,9 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_helpers.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/card_caches.h>
 #include <orlix_db/cardtypes.h>
 #include <orlix_db/producttypes.h>
@@ -24,7 +24,7 @@ namespace {
 template <typename Interface, typename Record>
 void fillTypes(QComboBox *list, Interface *(*create)()) {
   list->clear();
-  TableRef<Interface> types(create());
+  kel::db::Ref<Interface> types(create());
   if (!types) return;
   types->close();
   types->reset();
@@ -100,7 +100,7 @@ void tfrmEditProductSettings::confirm() {
       showMessage(this, settingExistsText(m_cardType->currentText(), m_product->currentText()));
       return;
     }
-    TableRef<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
+    kel::db::Ref<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
     if (!settings || settings->updateRecord(edited.IID, &edited) < 0) {
       app_status_log(QStringLiteral("修改活动类型配置记录(%1)失败 : ").arg(pair) +
                          library::lastErrorText(),

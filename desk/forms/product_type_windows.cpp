@@ -4,8 +4,9 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "status_log.h"
-#include "table_ref.h"
 #include "text_helpers.h"
+
+#include <kel_db/ref.h>
 
 #include <QFormLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ void tfrmEditProductTypes::confirm() {
   }
   if (m_autosave) {
     const QString name = utf8(edited.typeName);
-    TableRef<tproducttypestable_interface> types(create_com_producttypestable_obj());
+    kel::db::Ref<tproducttypestable_interface> types(create_com_producttypestable_obj());
     if (!types || types->updateRecord(edited.IID, &edited) < 0) {
       app_status_log(QStringLiteral("修改产品类型记录(%1)失败 : ").arg(name) +
                          library::lastErrorText(),

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "table_list_model.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <QWidget>
 
@@ -68,7 +68,7 @@ protected:
   int m_sortDesc = 1;
 
 private:
-  TableRef<ttable_interface> m_table;
+  kel::db::Ref<ttable_interface> m_table;
   TableListModel *m_model;
   DeskListView *m_list;
   QVBoxLayout *m_layout;

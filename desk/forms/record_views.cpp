@@ -132,7 +132,7 @@ void TconsumeViewFrame::deleteSelected() {
     return;
   // A fresh table object: the list's own is open, and an open table refuses
   // to delete.
-  TableRef<tconsumestable_interface> consumes(create_com_consumestable_obj());
+  kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
   QStringList lines;
   int deleted = -1;
   if (consumes) {

@@ -1,7 +1,7 @@
 #include "book_deletion.h"
 
 #include "library_access.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <kel_db/transaction.h>
 #include <orlix_db/books_exports.h>
@@ -38,8 +38,8 @@ std::unordered_map<std::int64_t, BookSummary> readSummaries(tbookstable_interfac
   return summaries;
 }
 
-TableRef<tbookstable_interface> openBooks(const std::vector<std::int64_t> &iids) {
-  TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+kel::db::Ref<tbookstable_interface> openBooks(const std::vector<std::int64_t> &iids) {
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   if (!books || iids.empty()) return books;
   books->close();
   books->reset();
@@ -117,7 +117,7 @@ BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bo
   BookDeletion deletion;
   std::vector<std::int64_t> held;
   if (!isTag) {
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     if (!books) {
       deletion.result = -1;
       deletion.errorText = library::lastErrorText();
@@ -136,7 +136,7 @@ BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bo
   int result = 0;
   {
     ttransactionScope scope(orlix_current_db());
-    TableRef<tattachs_table_interface> pictures(create_com_attachs_table_obj());
+    kel::db::Ref<tattachs_table_interface> pictures(create_com_attachs_table_obj());
     for (std::int64_t iid : held) {
       if (!pictures || pictures->deleteByassigniid(iid, ATTACH_OWNER_BOOK) < 0) {
         result = -1;

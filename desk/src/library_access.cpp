@@ -3,6 +3,7 @@
 #include <kel_common/log.h>
 #include <kel_db/db_exports.h>
 #include <kel_db/folder_table.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/card_caches.h>
 #include <orlix_db/consumes.h>
@@ -18,38 +19,13 @@
 namespace desk::library {
 namespace {
 
-// One reference to a table object of orlix_db, given up when reset.
-template <typename Table> class TableReference {
-public:
-  TableReference() = default;
-  ~TableReference() { reset(); }
-  TableReference(const TableReference &) = delete;
-  TableReference &operator=(const TableReference &) = delete;
-
-  void take(Table *table) {
-    reset();
-    if (table) table->AddRef();
-    table_ = table;
-  }
-  void reset() {
-    if (table_) table_->Release();
-    table_ = nullptr;
-  }
-  Table *get() const { return table_; }
-  explicit operator bool() const { return table_ != nullptr; }
-  Table *operator->() const { return table_; }
-
-private:
-  Table *table_ = nullptr;
-};
-
 // The desk-wide table objects; the lists and the text helpers share them.
 struct DeskTables {
-  TableReference<tbookstable_interface> books;
-  TableReference<tfoldertable_interface> bookFolders;
-  TableReference<tmemberstable_interface> memberEditing;
-  TableReference<tmemberstable_interface> memberLookup;
-  TableReference<tfoldertable_interface> memberFolders;
+  kel::db::Ref<tbookstable_interface> books;
+  kel::db::Ref<tfoldertable_interface> bookFolders;
+  kel::db::Ref<tmemberstable_interface> memberEditing;
+  kel::db::Ref<tmemberstable_interface> memberLookup;
+  kel::db::Ref<tfoldertable_interface> memberFolders;
 };
 
 DeskTables &tables() {
@@ -63,11 +39,10 @@ CppSQLite3DB *openConnection() {
 }
 
 // Number of rows of a table object made for the count and released after it.
-template <typename Table> std::optional<std::int64_t> countRows(Table *table) {
+template <typename Table> std::optional<std::int64_t> countRows(Table *made) {
+  const kel::db::Ref<Table> table(made);
   if (!table) return std::nullopt;
-  table->AddRef();
   const std::int64_t count = table->totalRecordsCount();
-  table->Release();
   if (count < 0) return std::nullopt;
   return count;
 }

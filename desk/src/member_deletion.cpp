@@ -1,7 +1,7 @@
 #include "member_deletion.h"
 
 #include "library_access.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <orlix_db/members.h>
 
@@ -9,7 +9,7 @@ namespace desk {
 
 MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids) {
   MemberDeletion deletion;
-  TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   if (!members || iids.empty()) {
     deletion.result = -1;
     deletion.errorText = library::lastErrorText();

@@ -25,8 +25,8 @@
 #include "select_member_form.h"
 #include "select_product_form.h"
 #include "table_list_model.h"
-#include "table_ref.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/account.h>
 
 #include <QAction>

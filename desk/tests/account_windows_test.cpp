@@ -19,8 +19,8 @@
 #include "search_frame.h"
 #include "select_product_form.h"
 #include "table_list_model.h"
-#include "table_ref.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/account.h>
 #include <orlix_db/consumes.h>
 #include <orlix_db/deposit.h>
@@ -311,7 +311,7 @@ private Q_SLOTS:
     row.productquantity = 1;
     row.consumetime = row.producstarttime = at(2026, 3, 1, 10, 0, 0);
     row.cardRemainTimes = 5;
-    TableRef<tconsumestable_interface> consumes(create_com_consumestable_obj());
+    kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
     const std::int64_t iid = consumes->append(&row, 1);
     QVERIFY(iid > 0);
     consumes->close();

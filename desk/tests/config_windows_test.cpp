@@ -15,8 +15,8 @@
 #include "product_setting_windows.h"
 #include "product_type_windows.h"
 #include "table_list_model.h"
-#include "table_ref.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/card_caches.h>
 #include <orlix_db/consumes.h>
 #include <orlix_db/deposit.h>
@@ -43,7 +43,7 @@ void addAllowance(const tmember_record &member, int product, int inStorage, std:
   deposit.totalquantity = 10;
   deposit.instorage = inStorage;
   deposit.expiredtime = expires;
-  TableRef<tdepositTable_interface> deposits(create_com_deposittable_obj());
+  kel::db::Ref<tdepositTable_interface> deposits(create_com_deposittable_obj());
   QVERIFY(deposits->append(&deposit, 1) > 0);
 }
 
@@ -54,7 +54,7 @@ void addConsumption(const tmember_record &member, int product) {
   consume.consumetype = 0x20000 | product;
   consume.productquantity = 1;
   consume.consumetime = kNow;
-  TableRef<tconsumestable_interface> consumes(create_com_consumestable_obj());
+  kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
   QVERIFY(consumes->append(&consume, 1) > 0);
 }
 

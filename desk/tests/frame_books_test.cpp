@@ -15,7 +15,7 @@
 #include "progress_form.h"
 #include "search_frame.h"
 #include "table_list_model.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -268,7 +268,7 @@ private Q_SLOTS:
     QFETCH(int, coversAfter);
     QFETCH(int, tagRowsAfter);
     QFETCH(QString, message);
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     QCOMPARE(books->assignToTag(&m_free, 1, m_tag), 1);
     const std::int64_t hisBefore = count("SELECT count(*) FROM his");
     Tfolderframe *tree = m_frame->folders()->tree();
@@ -349,7 +349,7 @@ private Q_SLOTS:
     // A cancelled export leaves the file that was there untouched.
     tree->setCurrentItem(tree->topLevelItem(0));
     QCOMPARE(m_frame->rowCount(), 4);
-    TableRef<tbookstable_interface> all(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> all(create_com_bookstable_obj());
     all->open();
     int calls = 0;
     QCOMPARE(writeBooksCsv(all.get(), path,

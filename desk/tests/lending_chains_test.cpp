@@ -100,7 +100,7 @@ struct BookState {
 };
 
 BookState bookState(std::int64_t iid) {
-  TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   const auto *book = static_cast<const tbook_record *>(books->readRecord(iid));
   return book ? BookState{book->bookstatus, book->borrower} : BookState{-1, {}};
 }
@@ -206,7 +206,7 @@ private Q_SLOTS:
                      m_answers.push_front(scan(QStringLiteral("L-小猫")));
                      click(dialog, "add");
                      QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
-                     QCOMPARE(books_delete_fullrecord(cat), 1);
+                     QCOMPARE(books_delete_fullrecord(cat), BOOK_DELETE_DONE);
                      confirm.books()->updatedb(false);
                      click(dialog, "ok");
                    })};
@@ -220,7 +220,7 @@ private Q_SLOTS:
       older.bookguid = guidOf(0x77);
       const std::int64_t earlier = books_add_record(0, &older, 1, nullptr, 0);
       QCOMPARE(LibraryFixture::lend(earlier, m_member, at(2026, 3, 5)), 1);
-      QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), 1);
+      QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), RETURN_DONE);
       m_boxAnswers = {QMessageBox::Cancel};
       m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
                    inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
@@ -254,7 +254,7 @@ private Q_SLOTS:
       break;
     case 6: {
       member = LibraryFixture::addMember(12, "过期");
-      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+      kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
       member.cardendtime = at(2026, 3, 1);
       QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
       m_answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
@@ -329,7 +329,7 @@ private Q_SLOTS:
   // A card that allows one book: after one listed book "添加" is disabled
   // and the remaining line shows 0; lending past the limit is refused.
   void memberAtTheBookLimit() {
-    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
     tcardtype_record single;
     single.typeName = "单本卡";
     single.maxbookskeep = 1;
@@ -337,7 +337,7 @@ private Q_SLOTS:
     QVERIFY(type > 0);
     tmember_record member = LibraryFixture::addMember(13, "单本");
     member.cardtype = type;
-    TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+    kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
     QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
     const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
     const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
@@ -418,7 +418,7 @@ private Q_SLOTS:
     QCOMPARE(m_messages, QStringList{QStringLiteral("没选定记录")});
     m_answers = {pickMember(QStringLiteral("C9"))};
     m_desk->changeOwner({bear, cat});
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     for (std::int64_t iid : {bear, cat}) {
       const auto *book = static_cast<const tbook_record *>(books->readRecord(iid));
       QVERIFY(book);

@@ -38,6 +38,9 @@ QString currentDatabasePath() {
 
 // Makes a library database at path with the pass phrase, then closes it.
 bool makeDatabase(const QString &path, const QString &passPhrase) {
+  // The desk's table objects go before the connection they were made on.
+  library::deinit_db();
+  library::releaseProgramObjects();
   library::orlix_close_db();
   library::orlix_open_db();
   const bool made = library::bookDB_check_and_create_db(path, passPhrase, 0) >= 1;
@@ -86,6 +89,7 @@ private Q_SLOTS:
     QCOMPARE(m_settings->DBFileName, target);
     // The stored pass phrase still opens it at the next start.
     library::deinit_db();
+    library::releaseProgramObjects();
     library::orlix_close_db();
     library::orlix_open_db();
     QVERIFY(library::bookDB_check_and_create_db(QString(), QString(), 1) >= 1);

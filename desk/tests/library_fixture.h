@@ -12,6 +12,7 @@
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/folder_table.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/cardtypes.h>
 #include <orlix_db/circulation.h>
@@ -78,8 +79,7 @@ public:
 
   // A folder under parentIID (1: the root) of the book-folder table.
   static std::int64_t addFolder(const char *name, std::int64_t parentIID, std::int64_t data = 0) {
-    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
-    folders->AddRef();
+    const kel::db::Ref<tfoldertable_interface> folders(create_com_bookfolder_table_obj());
     tfoldertable_record record;
     record.fname = name;
     record.data = data;
@@ -87,18 +87,14 @@ public:
     record.guid = guidOf(seed++);
     std::int64_t iid = -1;
     folders->appendByIID(&record, parentIID, &iid);
-    folders->Release();
     desk::library::refreshBookFolders();
     return iid;
   }
   // The top folder holding the tags.
   static std::int64_t tagRoot() {
-    tfoldertable_interface *folders = create_com_bookfolder_table_obj();
-    folders->AddRef();
+    const kel::db::Ref<tfoldertable_interface> folders(create_com_bookfolder_table_obj());
     const tfoldertable_record *root = folders->readRecordByGUID(&tag_folderGUID);
-    const std::int64_t iid = root ? root->IID : -1;
-    folders->Release();
-    return iid;
+    return root ? root->IID : -1;
   }
 
   // A book on the shelf in the folder, with a cover picture when asked.
@@ -132,10 +128,8 @@ public:
     member.cardtype = 1;
     member.cardendtime = at(2027, 1, 1);
     member.regdatetime = at(2025, 1, 1);
-    tmemberstable_interface *members = create_com_memberstable_obj();
-    members->AddRef();
+    const kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
     member.IID = members->append(&member, 1);
-    members->Release();
     return member;
   }
 
@@ -152,22 +146,16 @@ public:
     type.defaultDuration = defaultDuration;
     type.account = account;
     type.maxbookskeep = maxbookskeep;
-    tcardtypestable_interface *types = create_com_cardtypestable_obj();
-    types->AddRef();
-    const std::int64_t iid = types->append(&type, 1);
-    types->Release();
-    return iid;
+    const kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    return types->append(&type, 1);
   }
   // An activity product with its price in tenths.
   static std::int64_t addProduct(const char *name, int price) {
     tproducttype_record product;
     product.typeName = name;
     product.price = price;
-    tproducttypestable_interface *products = create_com_producttypestable_obj();
-    products->AddRef();
-    const std::int64_t iid = products->append(&product, 1);
-    products->Release();
-    return iid;
+    const kel::db::Ref<tproducttypestable_interface> products(create_com_producttypestable_obj());
+    return products->append(&product, 1);
   }
   // Uses of the product that one unit of the card type includes.
   static std::int64_t addSetting(std::int64_t product, std::int64_t cardtype, int quantity) {
@@ -176,11 +164,9 @@ public:
     setting.cardtype = cardtype;
     setting.quantity = quantity;
     setting.duration = 1;
-    tproductsettingstable_interface *settings = create_com_productsettingstable_obj();
-    settings->AddRef();
-    const std::int64_t iid = settings->append(&setting, 1);
-    settings->Release();
-    return iid;
+    const kel::db::Ref<tproductsettingstable_interface> settings(
+        create_com_productsettingstable_obj());
+    return settings->append(&setting, 1);
   }
   // The member's card: type, end time and uses left (stored).
   static bool setCard(tmember_record &member, std::int64_t cardtype, std::uint64_t cardendtime,
@@ -188,17 +174,13 @@ public:
     member.cardtype = cardtype;
     member.cardendtime = cardendtime;
     member.cardRemainTimes = remainTimes;
-    tmemberstable_interface *members = create_com_memberstable_obj();
-    members->AddRef();
-    const int result = members->updateRecord(member.IID, &member, member.cardid.c_str());
-    members->Release();
-    return result == 1;
+    const kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
+    return members->updateRecord(member.IID, &member, member.cardid.c_str()) == 1;
   }
   // The operation log's descriptions, oldest first.
   static QStringList logLines() {
     QStringList lines;
-    tlogtable_interface *log = create_com_logtable_obj();
-    log->AddRef();
+    const kel::db::Ref<tlogtable_interface> log(create_com_logtable_obj());
     log->close();
     log->reset();
     log->setOrderBy(1);
@@ -207,7 +189,6 @@ public:
       if (const auto *entry = static_cast<const tlog_record *>(log->getRecordByIndex(index)))
         lines << QString::fromStdString(entry->description);
     log->close();
-    log->Release();
     return lines;
   }
 

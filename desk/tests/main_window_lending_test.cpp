@@ -21,7 +21,7 @@
 #include "return_confirm_form.h"
 #include "scan_input_form.h"
 #include "table_list_model.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <kel_db/connection.h>
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
     QCOMPARE(m_window->memberList()->rowCount(), 1);
     m_window->showPage(viewpage_operation);
     {
-      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+      kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
       tmember_record made = *members->readRecordByCardID("8001");
       TDateTime end(made.regdatetime);
       end.incDay(365);

@@ -10,9 +10,9 @@
 #include "library_fixture.h"
 #include "member_editor.h"
 #include "message_boxes.h"
-#include "table_ref.h"
 
 #include <kel_common/platform/settings_store.h>
+#include <kel_db/ref.h>
 #include <orlix_db/contacts.h>
 
 #include <QBuffer>
@@ -85,7 +85,7 @@ tmember_record addMemberWithContact(const char *name, const char *tel, const cha
   contact.pIcon = new unsigned char[picture.size()];
   std::memcpy(contact.pIcon, picture.constData(), picture.size());
   const std::int64_t iid = members_add_record(nullptr, &member, 1, 0, &contact, nullptr, 0);
-  TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   const auto *stored = static_cast<const tmember_record *>(members->readRecord(iid));
   return stored ? *stored : tmember_record{};
 }
@@ -314,7 +314,7 @@ private Q_SLOTS:
     });
     m_desk->newMember();
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
-    TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+    kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
     const auto *made = static_cast<const tmember_record *>(members->readRecordByCardID("7005"));
     QVERIFY(made);
     tcontacts_interface *contacts = library::contactsObject();

@@ -14,8 +14,8 @@
 #include "message_boxes.h"
 #include "record_views.h"
 #include "table_list_model.h"
-#include "table_ref.h"
 
+#include <kel_db/ref.h>
 #include <orlix_db/cardtypes.h>
 
 #include <QComboBox>
@@ -33,7 +33,7 @@ namespace {
 tmember_record memberEnding(unsigned char seed, const char *name, std::uint64_t end) {
   tmember_record member = LibraryFixture::addMember(seed, name);
   member.cardendtime = end;
-  TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   members->updateRecord(member.IID, &member, member.cardid.c_str());
   return member;
 }
@@ -179,7 +179,7 @@ private Q_SLOTS:
     QVERIFY(!m_messages.at(1).contains(QStringLiteral("空手")));
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM members"), 2);
 
-    QCOMPARE(book_return(&bear, 1, &holder.personid, "C50", ""), 1);
+    QCOMPARE(book_return(&bear, 1, &holder.personid, "C50", ""), RETURN_DONE);
     m_messages.clear();
     frame.updatedb();
     frame.list()->focusRow(0);
@@ -234,7 +234,7 @@ private Q_SLOTS:
 
   // Card types come with their IIDs: after a deletion the list has a gap.
   void editorListsCardTypesByIID() {
-    TableRef<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
     tcardtype_record extra;
     extra.typeName = "临时卡";
     const std::int64_t first = types->append(&extra, 1);
@@ -264,7 +264,7 @@ private Q_SLOTS:
     tmember_record member = LibraryFixture::addMember(62, "无联系人");
     member.telnumber = "13700000000";
     {
-      TableRef<tmemberstable_interface> members(create_com_memberstable_obj());
+      kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
       QCOMPARE(members->updateRecord(member.IID, &member, nullptr), 1);
     }
     QWidget window;

@@ -8,8 +8,8 @@
 #include "record_views.h"
 #include "search_frame.h"
 #include "table_list_model.h"
-#include "table_ref.h"
 #include "users_form.h"
+#include <kel_db/ref.h>
 
 #include <orlix_db/consumes.h>
 #include <orlix_db/operators.h>
@@ -28,7 +28,7 @@ QString cell(const RecordViewFrame &frame, int row, int column) {
 
 std::int64_t addConsume(const tmember_record &member, int type, int paid, int quantity,
                         std::uint64_t end, const char *remark) {
-  TableRef<tconsumestable_interface> consumes(create_com_consumestable_obj());
+  kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
   tconsume_record row;
   row.memberid = member.IID;
   row.cardid = member.cardid;
@@ -67,7 +67,8 @@ private Q_SLOTS:
     const std::int64_t back = LibraryFixture::addBook("小猫", 0);
     QCOMPARE(LibraryFixture::lend(open, m_member, at(2026, 3, 13, 10, 0, 0)), 1);
     QCOMPARE(LibraryFixture::lend(back, m_member, at(2026, 3, 5, 10, 0, 0)), 1);
-    QCOMPARE(book_return(&back, 1, &m_member.personid, m_member.cardid.c_str(), "归还"), 1);
+    QCOMPARE(book_return(&back, 1, &m_member.personid, m_member.cardid.c_str(), "归还"),
+             RETURN_DONE);
     TborrowHisFrame frame(m_library->context());
     frame.doinit();
     QCOMPARE(frame.orderValue(), 5);

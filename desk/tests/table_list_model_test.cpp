@@ -8,7 +8,7 @@
 #include "record_rows.h"
 #include "record_texts.h"
 #include "table_list_model.h"
-#include "table_ref.h"
+#include <kel_db/ref.h>
 
 #include <orlix_db/books_exports.h>
 
@@ -32,7 +32,7 @@ private Q_SLOTS:
     const std::int64_t folder = LibraryFixture::addFolder("绘本", 1);
     for (int index = 0; index < 400; ++index)
       QVERIFY(LibraryFixture::addBook("书" + std::to_string(index), folder) > 0);
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     TableListModel model(bookColumns(), makeBookPresenter(m_library->context()));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setTable(books.get());
@@ -61,7 +61,7 @@ private Q_SLOTS:
   void keepsCheckStatesByIIDAcrossReloads() {
     for (const char *title : {"甲", "乙", "丙"})
       QVERIFY(LibraryFixture::addBook(title, 0) > 0);
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     TableListModel model(bookColumns(), makeBookPresenter(m_library->context()));
     model.setCheckable(true);
     model.setTable(books.get());
@@ -85,7 +85,7 @@ private Q_SLOTS:
   void dragsCarryTheRowsIIDs() {
     for (const char *title : {"甲", "乙"})
       QVERIFY(LibraryFixture::addBook(title, 0) > 0);
-    TableRef<tbookstable_interface> books(create_com_bookstable_obj());
+    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
     TableListModel model(bookColumns(), makeBookPresenter(m_library->context()));
     const QString type = QStringLiteral("application/x-test-iids");
     model.setDragMimeType(type);

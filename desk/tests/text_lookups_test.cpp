@@ -6,6 +6,7 @@
 #include "text_helpers.h"
 
 #include <kel_common/platform/settings_store.h>
+#include <kel_db/ref.h>
 #include <orlix_db/members.h>
 
 #include <QObject>
@@ -24,15 +25,13 @@ private Q_SLOTS:
 
     m_member.Data1 = 0x12345678;
     m_member.Data4[7] = 0x9A;
-    tmemberstable_interface *members = create_com_memberstable_obj();
-    members->AddRef();
+    const kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
     tmember_record record;
     record.personid = m_member;
     record.membername = "小明%1";
     record.cardid = "0001";
     record.cardtype = 1;
     QVERIFY(members->append(&record, 0) >= 1);
-    members->Release();
     // The desk-wide tables are made after the rows, as at start-up.
     QVERIFY(library::init_db());
   }

@@ -12,6 +12,7 @@
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/cardtypes.h>
 #include <orlix_db/database_setup.h>
@@ -47,16 +48,13 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  tbookstable_interface *bookTable = create_com_bookstable_obj();
-  tmemberstable_interface *memberTable = create_com_memberstable_obj();
-  bookTable->AddRef();
-  memberTable->AddRef();
+  kel::db::Ref<tbookstable_interface> bookTable(create_com_bookstable_obj());
+  kel::db::Ref<tmemberstable_interface> memberTable(create_com_memberstable_obj());
   int failures = 0;
   beginTransaction_db(db);
   std::int64_t usesCard = 0;
   {
-    tcardtypestable_interface *types = create_com_cardtypestable_obj();
-    types->AddRef();
+    const kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
     tcardtype_record uses;
     uses.typeName = "次卡";
     uses.consumeType = 1;
@@ -66,16 +64,14 @@ int main(int argc, char **argv) {
     uses.account = 300;
     uses.maxbookskeep = 3;
     usesCard = types->append(&uses, 1);
-    types->Release();
-    tproductsettingstable_interface *settings = create_com_productsettingstable_obj();
-    settings->AddRef();
+    const kel::db::Ref<tproductsettingstable_interface> settings(
+        create_com_productsettingstable_obj());
     tproductsetting_record storyHour;
     storyHour.producttypeid = 1;
     storyHour.cardtype = usesCard;
     storyHour.quantity = 1;
     storyHour.duration = 3;
     failures += usesCard < 1 || settings->append(&storyHour, 0) < 1;
-    settings->Release();
   }
   for (long index = 0; index < books; ++index) {
     tbook_record book;
@@ -107,8 +103,9 @@ int main(int argc, char **argv) {
     failures += memberTable->append(&member, 0) < 1;
   }
   endTransaction_db(db);
-  bookTable->Release();
-  memberTable->Release();
+  // The table objects go before the connection they were made on.
+  bookTable.reset();
+  memberTable.reset();
   orlix_close_db();
   if (failures) {
     std::fprintf(stderr, "%d rows could not be added\n", failures);

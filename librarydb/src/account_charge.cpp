@@ -36,8 +36,8 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
                   uint64_t newEndTime) {
   DepositTable deposit{create_com_deposittable_obj()};
   if (!deposit) {
-    setLastError(29, "create deposit table failed");
-    return -3;
+    setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
+    return CHARGE_NOT_STORED;
   }
   // Every product type in the cache, by IID: a deleted product type leaves a
   // gap, and counting 1 .. number of types would skip the ones after it.
@@ -57,8 +57,9 @@ int addAllowances(const tmember_record &member, const char *cardid, int units,
     allowance.instorage = quantity;
     allowance.expiredtime = newEndTime;
     if (deposit->append(&allowance, 0) < 1) {
-      setErrorFormatted(40, "failed to add product:%d", static_cast<int>(producttype));
-      return -3;
+      setErrorFormatted(KEL_ERROR_APPEND_FAILED, "failed to add product:%d",
+                        static_cast<int>(producttype));
+      return CHARGE_NOT_STORED;
     }
   }
   return 1;
@@ -70,18 +71,18 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   const tmember_record *found = members->findByPersonID(personGUID);
   KEL_Log_AssertA(found != nullptr, kSourceName, __LINE__);
   if (found == nullptr || found->IID <= 0) {
-    setLastError(35, "member is not exist");
-    return -1;
+    setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
+    return CHARGE_NO_MEMBER;
   }
   tmember_record member = *found;
   if (!account_charge_check(&member, payment, units, newEndTime, discount, now)) {
     KEL_Log_Error("account_charge_check() failed,so ignore.");
-    return -2;
+    return CHARGE_CHECK_FAILED;
   }
   const tcardtype_record *cachedType = cardtypes_record(member.cardtype);
   if (cachedType == nullptr) {
-    setLastError(45, "invalid cardtype");
-    return -3;
+    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
+    return CHARGE_NOT_STORED;
   }
   const bool countedByUses = cachedType->consumeType == kCountedByUses;
 
@@ -91,8 +92,8 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   member.cardendtime = newEndTime;
   // A card that was not extended must not be paid for.
   if (members->updateRecord(member.IID, &member, nullptr) < 1) {
-    setLastError(41, "update member record failed");
-    return -3;
+    setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
+    return CHARGE_NOT_STORED;
   }
 
   const int allowances = addAllowances(member, cardid, units, newEndTime);
@@ -118,10 +119,10 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   // The charge row is the only record of the payment: without it the whole
   // charge is taken back.
   if (!consumes || consumes->append(&charge, 0) < 1) {
-    setLastError(31, nullptr);
-    return -3;
+    setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
+    return CHARGE_NOT_STORED;
   }
-  return 1;
+  return CHARGE_DONE;
 }
 
 } // namespace
@@ -134,24 +135,25 @@ bool account_charge_check(const tmember_record *member, int payment, int units, 
   const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
   if (type == nullptr) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(45, "invalid cardtype");
+    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
     return false;
   }
   // Nothing may be sold for nothing, nor paid back through a negative amount.
   if (units <= 0 || payment < 0 || discount < 0) {
-    setErrorFormatted(33, "invalid charge:units %d,payment %d,discount %d", units, payment,
-                      discount);
+    setErrorFormatted(KEL_ERROR_AMOUNTS_MISMATCH, "invalid charge:units %d,payment %d,discount %d",
+                      units, payment, discount);
     return false;
   }
   if (static_cast<int64_t>(units) * type->account != static_cast<int64_t>(payment) + discount) {
-    setErrorFormatted(33, "%dx%d not equal (%d + %d)", units, type->account, payment, discount);
+    setErrorFormatted(KEL_ERROR_AMOUNTS_MISMATCH, "%dx%d not equal (%d + %d)", units, type->account,
+                      payment, discount);
     return false;
   }
   if (type->defaultDuration <= 0) KEL_Error(0, kSourceName, __LINE__);
 
   const uint64_t expected = cardPeriodEndTime(member->cardendtime, *type, units, now);
   if (expected == newEndTime) return true;
-  setErrorFormatted(34, "Expired time is incorrect:%s,expected:%s",
+  setErrorFormatted(KEL_ERROR_TIME_ORDER, "Expired time is incorrect:%s,expected:%s",
                     TDateTime(newEndTime).asDateString().p(),
                     TDateTime(expected).asDateString().p());
   return false;
@@ -170,14 +172,14 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
   // one could never be consumed or listed.
   if (isZeroGUID(personGUID) || isEmptyText(cardid)) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return CHARGE_NO_MEMBER;
   }
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(35, "member is not exist");
-    return -1;
+    setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
+    return CHARGE_NO_MEMBER;
   }
   ttransactionScope scope(operationsConnection());
   const int result = chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime,

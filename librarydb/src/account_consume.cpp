@@ -32,8 +32,8 @@ int drawAllowances(const tmember_record &member, const char *cardid,
                    const tproduct_consumeitem &item, uint64_t time) {
   DepositTable deposit{create_com_deposittable_obj()};
   if (!deposit) {
-    setLastError(29, "create deposit table failed");
-    return -5;
+    setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
+    return CONSUME_NO_DEPOSIT_TABLE;
   }
   deposit->setCardid(cardid);
   deposit->setMemberid(member.IID);
@@ -44,14 +44,14 @@ int drawAllowances(const tmember_record &member, const char *cardid,
   deposit->open();
   const int64_t rows = deposit->getRecordCount();
   int remaining = item.quantity;
-  int result = 1;
+  int result = CONSUME_DONE;
   bool productFound = false;
   for (int64_t index = 0; index < rows && remaining > 0; ++index) {
     const auto *stored = static_cast<const tdeposit_record *>(deposit->getRecordByIndex(index));
     if (stored == nullptr) {
       KEL_Error(0, kSourceName, __LINE__);
-      setLastError(1, "read deposit record failed");
-      result = -7;
+      setLastError(KEL_ERROR_INVALID_PARAMS, "read deposit record failed");
+      result = CONSUME_ALLOWANCE_UNREADABLE;
       break;
     }
     if (stored->producttypeid != item.producttypeid) continue;
@@ -61,8 +61,8 @@ int drawAllowances(const tmember_record &member, const char *cardid,
     const int taken = std::min(drawn.instorage, remaining);
     drawn.instorage -= taken;
     if (deposit->updateRecord(drawn.IID, &drawn) < 1) {
-      setLastError(41, "update deposit recorde failed");
-      result = -8;
+      setLastError(KEL_ERROR_UPDATE_FAILED, "update deposit recorde failed");
+      result = CONSUME_ALLOWANCE_NOT_STORED;
       break;
     }
     remaining -= taken;
@@ -70,15 +70,15 @@ int drawAllowances(const tmember_record &member, const char *cardid,
   deposit->close();
   if (result == 1 && !productFound) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(1, "product is not found in database");
-    return -6;
+    setLastError(KEL_ERROR_INVALID_PARAMS, "product is not found in database");
+    return CONSUME_NO_ALLOWANCE;
   }
   if (result == 1 && remaining > 0) {
     // Rows that ran out between midnight and the time of the consumption.
     char text[64];
     std::snprintf(text, sizeof text, "product:%d run out!", item.producttypeid);
-    setLastError(39, text);
-    result = -2;
+    setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
+    result = CONSUME_CARD_REFUSED;
   }
   return result;
 }
@@ -92,19 +92,19 @@ public:
   int run(const tproduct_consumeitem *items, int count, int64_t cardtype) {
     if (member_account_check_valid(&member_, cardid_, cardtype, withTimeOfDay(time_, 0, 0, 0), 0,
                                    items, count) < 1)
-      return -2;
+      return CONSUME_CARD_REFUSED;
     const tcardtype_record *type = cardtypes_record(cardtype);
     if (type == nullptr) {
-      setLastError(45, "invalid cardtype");
-      return -3;
+      setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
+      return CONSUME_NOT_RECORDED;
     }
     countedByUses_ = type->consumeType == kCountedByUses;
 
     consumes_.reset(create_com_consumestable_obj());
     if (!consumes_) {
       KEL_Error(0, kSourceName, __LINE__);
-      setLastError(29, "create consume table failed");
-      return -4;
+      setLastError(KEL_ERROR_CREATE_TABLE, "create consume table failed");
+      return CONSUME_NO_CONSUMES_TABLE;
     }
     uint64_t last =
         static_cast<tconsumesTable *>(consumes_.get())->getLastConsumeTime(member_.IID, cardid_);
@@ -115,7 +115,7 @@ public:
       if (result < 1) return result;
       last = time_;
     }
-    return 1;
+    return CONSUME_DONE;
   }
 
 private:
@@ -150,10 +150,10 @@ private:
     row.cardRemainTimes = remainingUses;
     if (description_ != nullptr) row.description = description_;
     if (consumes_->append(&row, 0) < 1) {
-      setLastError(31, nullptr);
-      return -3;
+      setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
+      return CONSUME_NOT_RECORDED;
     }
-    return 1;
+    return CONSUME_DONE;
   }
 
   // One use off the card: the uses left go to remainingUses. 1 or the failure.
@@ -161,8 +161,8 @@ private:
     if (!members_) {
       members_.reset(create_com_memberstable_obj());
       if (!members_) {
-        setLastError(29, "create membertable failed");
-        return -9;
+        setLastError(KEL_ERROR_CREATE_TABLE, "create membertable failed");
+        return CONSUME_NO_MEMBERS_TABLE;
       }
     }
     tmember_record counted = member_;
@@ -170,14 +170,14 @@ private:
     remainingUses = counted.cardRemainTimes;
     KEL_Log_Info("%s cardRemainTimes dec to %d", counted.membername.c_str(), remainingUses);
     if (remainingUses < 0) {
-      setLastError(41, "invalid borrow books number");
-      return -11;
+      setLastError(KEL_ERROR_UPDATE_FAILED, "invalid borrow books number");
+      return CONSUME_NO_USE_LEFT;
     }
     if (members_->updateRecord(counted.IID, &counted, nullptr) < 1) {
-      setLastError(41, "update member record failed");
-      return -12;
+      setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
+      return CONSUME_MEMBER_NOT_STORED;
     }
-    return 1;
+    return CONSUME_DONE;
   }
 
   const tmember_record &member_;
@@ -198,8 +198,8 @@ extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, i
   TKELLogAutoTicks ticks("product_consume");
   clearLastError();
   if (items == nullptr || count <= 0 || member == nullptr || isEmptyText(cardid)) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return CONSUME_BAD_ARGUMENTS;
   }
   KEL_Log_Info("name:%s,memberid:%lld,cartype:%d,cardid:%s", member->membername.c_str(),
                static_cast<long long>(member->IID), static_cast<int>(cardtype), cardid);

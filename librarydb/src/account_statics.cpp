@@ -25,7 +25,7 @@ int cardUsableOn(const tmember_record &member, const char *cardid, uint64_t day)
     return 1;
   ConsumesTable consumes{create_com_consumestable_obj()};
   if (!consumes) {
-    setLastError(29, "create consume table failed");
+    setLastError(KEL_ERROR_CREATE_TABLE, "create consume table failed");
     return 0;
   }
   const uint64_t last =
@@ -41,21 +41,21 @@ extern "C" ORLIX_DB_API int member_account_statics(const tmember_record *member,
                                                    uint64_t day) {
   clearLastError();
   if (member == nullptr) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return CARD_SUMMARY_NO_MEMBER;
   }
   const uint64_t when = day != 0 ? day : currentLocalTime();
-  if (TDateTime(member->cardendtime) < TDateTime(when)) return 0;
+  if (TDateTime(member->cardendtime) < TDateTime(when)) return CARD_SUMMARY_NOT_ALLOWED;
   const tcardtype_record *type = cardtypes_record(cardtype);
   if (type == nullptr) {
-    setLastError(45, "invalid cardtype");
-    return -1;
+    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
+    return CARD_SUMMARY_NO_MEMBER;
   }
   const int maxbookskeep = type->maxbookskeep;
   const bool countedByUses = type->consumeType == kCountedByUses;
 
   ttransactionScope scope(operationsConnection());
-  if (countedByUses && cardUsableOn(*member, cardid, when) == 0) return 0;
+  if (countedByUses && cardUsableOn(*member, cardid, when) == 0) return CARD_SUMMARY_NOT_ALLOWED;
   if (booksLeft != nullptr) *booksLeft = maxbookskeep - member->borrowbooks;
   if (capacity <= 0 || items == nullptr) return 0;
   DepositTable deposit{create_com_deposittable_obj()};

@@ -21,7 +21,7 @@ constexpr std::size_t kNameCharacters = 256;
 // A name wider than its column is refused (error 28) rather than stored.
 bool nameFits(const tattachs_record &record) {
   if (characterCount(record.attachname) <= kNameCharacters) return true;
-  setLastError(28, "attachname is longer than 256 characters");
+  setLastError(KEL_ERROR_INVALID_RECORD, "attachname is longer than 256 characters");
   return false;
 }
 
@@ -103,7 +103,7 @@ int64_t tattachs_table::append(const tattachs_record *record, int returnIID) {
   clearLastError();
   if (record == nullptr || record->attachname.empty()) {
     KEL_Log_Error("tattachs_table::append(),the attachment has no name.");
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   if (!nameFits(*record)) return -1;
@@ -118,7 +118,7 @@ int tattachs_table::updateRecord(int64_t iid, const tattachs_record *record) {
   clearLastError();
   if (record == nullptr || record->data.empty()) {
     KEL_Log_Error("tattachs_table::updateRecord(),record is invalid.");
-    setLastError(25, nullptr);
+    setLastError(KEL_ERROR_ATTACH_NO_DATA, nullptr);
     return -3;
   }
   if (!nameFits(*record)) return -1;

@@ -40,7 +40,7 @@ bool textFits(const tbook_record &record, const text_limit &limit) {
   if (characterCount(record.*limit.field) <= limit.maxCharacters) return true;
   const std::string text = formatSql("%s is longer than %d characters", limit.column,
                                      static_cast<int>(limit.maxCharacters));
-  setLastError(28, text.c_str());
+  setLastError(KEL_ERROR_INVALID_RECORD, text.c_str());
   return false;
 }
 
@@ -79,7 +79,7 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
   clearLastError();
   if (record == nullptr) {
     KEL_Error(0, "bookstable", __LINE__);
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   TKELLogAutoTicks ticks("tbooksTable::append", "%s", record->bookname.c_str());
@@ -110,7 +110,7 @@ int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
   TKELLogAutoTicks ticks("tbooksTable::updateRecord");
   clearLastError();
   if (record == nullptr || record->bookname.empty()) {
-    setLastError(36, nullptr);
+    setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     KEL_Log_Error("tbooksTable::updateRecord(),record is invalid.");
     return -3;
   }
@@ -128,7 +128,7 @@ int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
       record->wordnumber, record->price, ll(iid));
   const std::vector<_TParamContentType> params = rowParams(*record);
   if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1) {
-    setLastError(18, nullptr);
+    setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
   return 1;
@@ -140,7 +140,7 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
   clearLastError();
   constexpr unsigned kKnownColumns = 0xFFu;
   if ((mask & kKnownColumns) == 0 || iids == nullptr || count <= 0 || record == nullptr) {
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
 
@@ -181,7 +181,7 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
     // Some listed books are gone: nothing is changed, so that the desk
     // never shows an error over a half-done change.
     scope.setFailed();
-    setLastError(18, nullptr);
+    setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
   return 1;
@@ -228,7 +228,7 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   if (active() != 0) KEL_Error(0, "bookstable", __LINE__);
   if (folderIIDs == nullptr || count <= 0) {
     KEL_Error(0, "bookstable", __LINE__);
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   ttransactionScope scope(db());
@@ -247,7 +247,7 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
                          : db()->execUpdate(remove.c_str());
     if (rows < 0) {
       scope.setFailed();
-      setLastError(18, nullptr);
+      setLastError(KEL_ERROR_DB_OPERATION, nullptr);
       return -1;
     }
     deleted += rows;
@@ -255,7 +255,7 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   if (!bookIDs.empty() &&
       removeTagsOfDeletedBooks(bookIDs.data(), static_cast<int64_t>(bookIDs.size())) < 0) {
     scope.setFailed();
-    setLastError(18, nullptr);
+    setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
   return deleted;

@@ -146,11 +146,11 @@ void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
 int checkCardTypeRecordValid(const tcardtype_record *record) {
   clearLastError();
   if (record == nullptr || record->typeName.empty()) {
-    setLastError(28, "cardtype:typename id is null");
+    setLastError(KEL_ERROR_INVALID_RECORD, "cardtype:typename id is null");
     return -1;
   }
   if (record->consumeType == 0 && record->defaultNumber < record->defaultDuration) {
-    setLastError(28, "expired time is too short");
+    setLastError(KEL_ERROR_INVALID_RECORD, "expired time is too short");
     return -1;
   }
   return 1;

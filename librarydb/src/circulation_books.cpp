@@ -15,12 +15,12 @@ int checkBookPictures(const tattachs_record *attachs, int count) {
   for (int i = 0; i < count; ++i) {
     if (attachs[i].fdatatype != ATTACH_OWNER_BOOK) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(27, nullptr);
-      return -5;
+      setLastError(KEL_ERROR_ATTACH_KIND, nullptr);
+      return BOOK_ADD_ATTACHS_REFUSED;
     }
     if (attachs[i].data.empty()) {
-      setLastError(25, nullptr);
-      return -5;
+      setLastError(KEL_ERROR_ATTACH_NO_DATA, nullptr);
+      return BOOK_ADD_ATTACHS_REFUSED;
     }
   }
   return 1;
@@ -32,34 +32,35 @@ int64_t addBook(int64_t folderIID, const tbook_record &record, int returnIID,
     FolderTable folders{create_com_bookfolder_table_obj()};
     if (!folders || folders->readRecord(folderIID) == nullptr) {
       KEL_Log_Error("folder:%lld is not exist.", static_cast<long long>(folderIID));
-      return -3;
+      return BOOK_ADD_NO_FOLDER;
     }
   }
-  if (attachs != nullptr && count > 0 && checkBookPictures(attachs, count) < 1) return -5;
+  if (attachs != nullptr && count > 0 && checkBookPictures(attachs, count) < 1)
+    return BOOK_ADD_ATTACHS_REFUSED;
 
   BooksTable books{create_com_bookstable_obj()};
   if (!books) {
-    setLastError(29, nullptr);
-    return -4;
+    setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
+    return BOOK_ADD_NO_BOOKS_TABLE;
   }
   tbook_record copy = record;
   copy.folderid = folderIID;
   // The pictures need the new IID whatever the caller asked for.
   const int64_t bookIID = books->append(&copy, 1);
-  if (bookIID < 1) return -1;
+  if (bookIID < 1) return BOOK_ADD_NO_RECORD;
 
   if (attachs != nullptr && count > 0) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
-      return -5;
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
+      return BOOK_ADD_ATTACHS_REFUSED;
     }
     for (int i = 0; i < count; ++i) {
       tattachs_record picture = attachs[i];
       picture.assigniid = bookIID;
       if (pictures->append(&picture, 0) < 1) {
-        setLastError(22, nullptr);
-        return -5;
+        setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, nullptr);
+        return BOOK_ADD_ATTACHS_REFUSED;
       }
     }
   }
@@ -74,12 +75,12 @@ extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_
   TKELLogAutoTicks ticks("books_add_record");
   clearLastError();
   if (record == nullptr) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return BOOK_ADD_NO_RECORD;
   }
   if ((record->bookstatus & BOOK_STATUS_IN_LIBRARY) == 0) {
-    setLastError(36, nullptr);
-    return -2;
+    setLastError(KEL_ERROR_BOOK_STATE, nullptr);
+    return BOOK_ADD_NOT_IN_LIBRARY;
   }
   ttransactionScope scope(operationsConnection());
   const int64_t result = addBook(folderIID, *record, returnIID, attachs, count);
@@ -93,21 +94,21 @@ extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {
   BooksTable books{create_com_bookstable_obj()};
   if (!books) {
     KEL_Log_AssertA(false, kSourceName, __LINE__);
-    return -2;
+    return BOOK_DELETE_NO_BOOKS_TABLE;
   }
   // The book, its tags and its pictures go together or not at all.
   ttransactionScope scope(operationsConnection());
   const int deleted = books->deleteByIID(bookIID);
   if (deleted < 0) {
     scope.setFailed();
-    return -1;
+    return BOOK_DELETE_FAILED;
   }
   if (deleted > 0) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures || pictures->deleteByassigniid(bookIID, ATTACH_OWNER_BOOK) < 0) {
       scope.setFailed();
-      return -1;
+      return BOOK_DELETE_FAILED;
     }
   }
-  return 1;
+  return BOOK_DELETE_DONE;
 }

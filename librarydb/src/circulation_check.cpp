@@ -28,21 +28,21 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
   TKELLogAutoTicks ticks("member_account_check_valid");
   clearLastError();
   if (member == nullptr) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return CARD_CHECK_NO_MEMBER;
   }
   if (TDateTime(member->cardendtime) < TDateTime(day)) {
-    setLastError(37, "card expired");
-    return -2;
+    setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
+    return CARD_CHECK_EXPIRED;
   }
   if (booksToTake > 0) {
     const tcardtype_record *type = cardtypes_record(cardtype);
     if (type != nullptr && type->maxbookskeep < booksToTake + member->borrowbooks) {
-      setLastError(38, "books keeped has reach maximum number");
-      return -3;
+      setLastError(KEL_ERROR_TOO_MANY_BOOKS, "books keeped has reach maximum number");
+      return CARD_CHECK_TOO_MANY_BOOKS;
     }
   }
-  if (items == nullptr || itemCount <= 0) return 1;
+  if (items == nullptr || itemCount <= 0) return CARD_CHECK_ALLOWED;
 
   tproduct_consumeitem totals[kProductTotalsCapacity] = {};
   int totalCount = 0;
@@ -54,11 +54,11 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
     if (quantityLeft(totals, totalCount, items[i].producttypeid) < items[i].quantity) {
       char text[64];
       std::snprintf(text, sizeof text, "product:%d run out!", items[i].producttypeid);
-      setLastError(39, text);
-      return -4;
+      setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
+      return CARD_CHECK_PRODUCT_USED_UP;
     }
   }
-  return 1;
+  return CARD_CHECK_ALLOWED;
 }
 
 } // namespace orlix_internal

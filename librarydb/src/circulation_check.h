@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "orlix_db/export.h"
+#include "orlix_db/operation_results.h"
 
 class tmember_record;
 struct tproduct_consumeitem;

@@ -30,14 +30,14 @@ int deleteFolders(tfoldertable_interface *folders, const GUID *folderGUID,
                   std::vector<int64_t> &deleted, int64_t &folderData) {
   const tfoldertable_record *folder = folders->readRecordByGUID(folderGUID);
   if (folder == nullptr) {
-    setErrorUnlessSet(15, nullptr);
-    return -1;
+    setErrorUnlessSet(KEL_ERROR_FOLDER_NOT_FOUND, nullptr);
+    return GROUP_DELETE_UNKNOWN;
   }
   folderData = folder->data;
   const int64_t left = folder->leftv, right = folder->rightv;
   if (static_cast<tfoldertable *>(folders)->deleteFolder(left, right, &deleted) < 1) {
-    setErrorUnlessSet(44, "deleteFolder() failed");
-    return -3;
+    setErrorUnlessSet(KEL_ERROR_OTHER, "deleteFolder() failed");
+    return GROUP_DELETE_FAILED;
   }
   return 1;
 }
@@ -46,7 +46,7 @@ int deleteBookGroup(const GUID *folderGUID, int includeRecords) {
   FolderTable folders{create_com_bookfolder_table_obj()};
   if (!folders) {
     KEL_Log_Error("failed to create_com_bookfolder_table_obj!");
-    return -2;
+    return GROUP_DELETE_NO_FOLDER_TABLE;
   }
   std::vector<int64_t> deleted;
   int64_t folderData = 0;
@@ -57,12 +57,12 @@ int deleteBookGroup(const GUID *folderGUID, int includeRecords) {
   const auto count = static_cast<int>(deleted.size());
   if (folderData == kTagFolderData) {
     TagTable tags{create_com_bookragrelative_table_obj(nullptr)};
-    if (!tags) return -1;
+    if (!tags) return GROUP_DELETE_UNKNOWN;
     return static_cast<ttagRelationTable *>(tags.get())->deleteTags(deleted.data(), count);
   }
   if (includeRecords == 0) return 0;
   BooksTable books{create_com_bookstable_obj()};
-  if (!books) return -1;
+  if (!books) return GROUP_DELETE_UNKNOWN;
   return books->deleteByFolderIIDs(deleted.data(), count);
 }
 
@@ -71,7 +71,7 @@ int deleteMemberGroup(const GUID *folderGUID, int includeRecords) {
       create_com_memberfolder_table_obj()};
   if (!folders) {
     KEL_Log_Error("failed to create_com_memberfolder_table_obj!");
-    return -2;
+    return GROUP_DELETE_NO_FOLDER_TABLE;
   }
   std::vector<int64_t> deleted;
   int64_t folderData = 0;
@@ -79,7 +79,7 @@ int deleteMemberGroup(const GUID *folderGUID, int includeRecords) {
   if (result < 1) return result;
   if (deleted.empty() || includeRecords == 0) return 0;
   MembersTable members{create_com_memberstable_obj()};
-  if (!members) return -1;
+  if (!members) return GROUP_DELETE_UNKNOWN;
   return members->deleteByFolderIIDs(deleted.data(), static_cast<int>(deleted.size()));
 }
 
@@ -92,11 +92,11 @@ extern "C" ORLIX_DB_API int orlix_delete_group(int kind, const GUID *folderGUID,
   clearLastError();
   if (kind != DELETE_GROUP_BOOKS && kind != DELETE_GROUP_MEMBERS) {
     KEL_Error(0, "bookmgr_db", __LINE__);
-    return -1;
+    return GROUP_DELETE_UNKNOWN;
   }
   if (folderGUID == nullptr) {
-    setLastError(15, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_FOLDER_NOT_FOUND, nullptr);
+    return GROUP_DELETE_UNKNOWN;
   }
   ttransactionScope scope(operationsConnection());
   const int result = kind == DELETE_GROUP_BOOKS ? deleteBookGroup(folderGUID, includeRecords)

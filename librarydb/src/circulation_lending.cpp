@@ -45,41 +45,41 @@ t_his_record historyRow(int64_t bookIID, const char *cardid, const GUID &member,
 int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memberGUID,
               const char *cardid, const char *remark, uint64_t lendingTime) {
   MembersTable members{create_com_memberstable_obj()};
-  if (!members) return -3;
+  if (!members) return BORROW_NO_MEMBERS_TABLE;
   const tmember_record *found = members->findByPersonID(memberGUID);
   if (found == nullptr) {
     KEL_Error(0, kSourceName, __LINE__);
-    return -4;
+    return BORROW_NO_MEMBER;
   }
   tmember_record member = *found;
 
   if (member_account_check_valid(&member, cardid, member.cardtype,
                                  withTimeOfDay(lendingTime, 0, 0, 0), count, nullptr, 0) < 1)
-    return -5;
+    return BORROW_CARD_REFUSED;
 
   BooksTable books{create_com_bookstable_obj()};
-  if (!books) return -10;
+  if (!books) return BORROW_NO_BOOKS_TABLE;
   HistoryTable history{create_com_histable_obj()};
-  if (!history) return -11;
+  if (!history) return BORROW_HISTORY_NOT_WRITTEN;
 
   for (int i = 0; i < count; ++i) {
     const int64_t bookIID = bookIIDs[i];
     const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
     if (stored == nullptr) {
-      setLastError(36, "Book is not exist.");
-      return -8;
+      setLastError(KEL_ERROR_BOOK_STATE, "Book is not exist.");
+      return BORROW_NO_BOOK;
     }
     if (!isOnShelf(*stored)) {
-      setLastError(36, "book is not in storage");
+      setLastError(KEL_ERROR_BOOK_STATE, "book is not in storage");
       KEL_Log_Error("book not in storage or borrower is not empty;bookstatus:0x%x",
                     stored->bookstatus);
-      return -6;
+      return BORROW_BOOK_NOT_ON_SHELF;
     }
     tbook_record lent = *stored;
     lent.brrowedtimes += 1;
     lent.borrower = member.personid;
     lent.bookstatus &= ~BOOK_STATUS_IN_LIBRARY;
-    if (books->updateRecord(bookIID, &lent) < 1) return -7;
+    if (books->updateRecord(bookIID, &lent) < 1) return BORROW_BOOK_NOT_CHANGED;
 
     // A lending without its history row could never be traced back to the
     // member, so it fails the whole call.
@@ -87,8 +87,8 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
                                         kHistoryOpen, lendingTime, due, remark);
     if (history->append(&row, 0) < 1) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(18, "add borrow history failed");
-      return -11;
+      setLastError(KEL_ERROR_DB_OPERATION, "add borrow history failed");
+      return BORROW_HISTORY_NOT_WRITTEN;
     }
   }
 
@@ -96,58 +96,58 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
   KEL_Log_Info("%s borrow book number inc to %d", member.membername.c_str(), member.borrowbooks);
   if (members->updateRecord(member.IID, &member, nullptr) < 1) {
     KEL_Log_Error("update member record failed.");
-    return -9;
+    return BORROW_MEMBER_NOT_CHANGED;
   }
-  return 1;
+  return BORROW_DONE;
 }
 
 int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, const char *cardid,
                   const char *remark) {
   BooksTable books{create_com_bookstable_obj()};
-  if (!books) return -1;
+  if (!books) return RETURN_BAD_ARGUMENTS;
   // The return marks the lending rows returned; without the history table
   // the books would come back with their lendings still open.
   HistoryTable history{create_com_histable_obj()};
-  if (!history) return -4;
+  if (!history) return RETURN_HISTORY_NOT_MARKED;
   const uint64_t now = currentLocalTime();
 
   for (int i = 0; i < count; ++i) {
     const int64_t bookIID = bookIIDs[i];
     const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
     if (stored == nullptr) {
-      setLastError(36, "Book is not exist.");
-      return -2;
+      setLastError(KEL_ERROR_BOOK_STATE, "Book is not exist.");
+      return RETURN_NO_BOOK;
     }
     if ((stored->bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 ||
         !sameGUID(stored->borrower, *memberGUID)) {
-      setLastError(36, nullptr);
+      setLastError(KEL_ERROR_BOOK_STATE, nullptr);
       KEL_Log_Error("book is alread in storage or member is no match.bookstatus:0x%x",
                     stored->bookstatus);
-      return -8;
+      return RETURN_BOOK_NOT_LENT;
     }
     tbook_record returned = *stored;
     returned.bookstatus |= BOOK_STATUS_IN_LIBRARY;
     returned.borrower = GUID{};
-    if (books->updateRecord(bookIID, &returned) < 1) return -3;
+    if (books->updateRecord(bookIID, &returned) < 1) return RETURN_BOOK_NOT_CHANGED;
 
     auto *historyTable = static_cast<thisTable *>(history.get());
-    if (historyTable->changeBookReturn(bookIID) < 0) return -4;
+    if (historyTable->changeBookReturn(bookIID) < 0) return RETURN_HISTORY_NOT_MARKED;
     const t_his_record row = historyRow(bookIID, cardid, *memberGUID, kHistoryActionReturn,
                                         kHistoryReturned, now, 0, remark);
     if (history->append(&row, 0) < 1) {
       KEL_Log_AssertA(false, kSourceName, __LINE__);
-      setLastError(18, "add borrow history failed");
-      return -5;
+      setLastError(KEL_ERROR_DB_OPERATION, "add borrow history failed");
+      return RETURN_HISTORY_NOT_WRITTEN;
     }
   }
 
   MembersTable members{create_com_memberstable_obj()};
-  if (!members) return -6;
+  if (!members) return RETURN_NO_MEMBERS_TABLE;
   const tmember_record *found = members->findByPersonID(memberGUID);
   if (found == nullptr) {
     // The books are back on the shelf even when the member has been deleted.
     KEL_Error(0, kSourceName, __LINE__);
-    return 1;
+    return RETURN_DONE;
   }
   tmember_record member = *found;
   const int before = member.borrowbooks;
@@ -156,9 +156,9 @@ int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, co
   if (before < 0) KEL_Log_Error("invalid borrow books number.");
   if (members->updateRecord(member.IID, &member, nullptr) < 1) {
     KEL_Log_Error("update member record failed.");
-    return -7;
+    return RETURN_MEMBER_NOT_CHANGED;
   }
-  return 1;
+  return RETURN_DONE;
 }
 
 } // namespace
@@ -169,15 +169,15 @@ extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint
   TKELLogAutoTicks ticks("book_borrow");
   clearLastError();
   if (isZeroGUID(memberGUID) || isEmptyText(cardid) || count <= 0 || bookIIDs == nullptr) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return BORROW_BAD_ARGUMENTS;
   }
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
 
   const uint64_t lendingTime = time != 0 ? time : currentLocalTime();
   if (!(TDateTime(lendingTime) < TDateTime(due))) {
-    setLastError(34, "Return date time is too early");
-    return -2;
+    setLastError(KEL_ERROR_TIME_ORDER, "Return date time is too early");
+    return BORROW_DUE_TOO_EARLY;
   }
   ttransactionScope scope(operationsConnection());
   const int result = lendBooks(bookIIDs, count, due, memberGUID, cardid, remark, lendingTime);
@@ -190,8 +190,8 @@ extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, cons
   TKELLogAutoTicks ticks("book_return");
   clearLastError();
   if (isZeroGUID(memberGUID) || isEmptyText(cardid) || bookIIDs == nullptr || count <= 0) {
-    setLastError(1, nullptr);
-    return -1;
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+    return RETURN_BAD_ARGUMENTS;
   }
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
 

@@ -40,7 +40,7 @@ void replaceText(char *&field, const std::string &text) {
 int checkMemberPhotos(const tattachs_record *attachs, int count) {
   for (int i = 0; i < count; ++i) {
     if (attachs[i].fdatatype != ATTACH_OWNER_MEMBER) {
-      setLastError(30, nullptr);
+      setLastError(KEL_ERROR_ATTACH_OPERATION, nullptr);
       return -1;
     }
   }
@@ -56,7 +56,7 @@ int appendMemberPhotos(tattachs_table_interface *pictures, int64_t memberIID,
     tattachs_record photo = attachs[i];
     photo.assigniid = memberIID;
     if (pictures->append(&photo, 0) < 1) {
-      setLastError(22, failureText);
+      setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, failureText);
       return -1;
     }
   }
@@ -113,7 +113,7 @@ int addMemberContact(tcontacts_interface *contacts, tmember_record &member,
     std::memcpy(entry.contactorGUID, &member.personid, sizeof(GUID));
     if (contacts->addContact(member.folderid, &entry, contactFlag, 0, 0) <= 0) {
       KEL_Log_Error("contactor is invalid.");
-      return -4;
+      return MEMBER_ADD_CONTACT_REFUSED;
     }
     undo.added(member.personid);
     return 1;
@@ -121,7 +121,7 @@ int addMemberContact(tcontacts_interface *contacts, tmember_record &member,
   tcontacts_record *existing = contacts->getContact(guidBytes(member.personid), 0);
   if (existing == nullptr) {
     KEL_Log_Error("contactor is invalid.");
-    return -4;
+    return MEMBER_ADD_CONTACT_REFUSED;
   }
   const tcontacts_record previous = *existing;
   contacts->releaseContact(existing);
@@ -131,7 +131,7 @@ int addMemberContact(tcontacts_interface *contacts, tmember_record &member,
   replaceText(entry.name, member.membername);
   if (contacts->updateContact(guidBytes(member.personid), &entry, 0, 0, 0) <= 0) {
     KEL_Log_Error("contactor is invalid.");
-    return -4;
+    return MEMBER_ADD_CONTACT_REFUSED;
   }
   undo.updated(member.personid, previous);
   return 1;
@@ -143,32 +143,34 @@ int64_t addMember(const GUID *folderGUID, const tmember_record &member, int cont
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
     KEL_Log_AssertA(false, kSourceName, __LINE__);
-    return -2;
+    return MEMBER_ADD_INVALID_RECORD;
   }
   tmember_record copy = member;
-  if (attachs != nullptr && count > 0 && checkMemberPhotos(attachs, count) < 1) return -4;
+  if (attachs != nullptr && count > 0 && checkMemberPhotos(attachs, count) < 1)
+    return MEMBER_ADD_CONTACT_REFUSED;
 
   if (tcontacts_interface *contacts = getContactsObject()) {
     if (!isZeroGUID(folderGUID)) {
       const int64_t folderIID = contactsFolderIID(contacts, folderGUID);
-      if (folderIID < 0) return -3;
+      if (folderIID < 0) return MEMBER_ADD_UNKNOWN_FOLDER;
       copy.folderid = folderIID;
     }
     assertContactMatchesMember(contact, copy);
-    if (addMemberContact(contacts, copy, contact, contactFlag, undo) < 1) return -4;
+    if (addMemberContact(contacts, copy, contact, contactFlag, undo) < 1)
+      return MEMBER_ADD_CONTACT_REFUSED;
   } else if (isZeroGUID(&copy.personid)) {
     copy.personid = newRandomGUID();
   }
 
   const int64_t memberIID = members->append(&copy, 1);
-  if (memberIID < 1) return -1;
+  if (memberIID < 1) return MEMBER_ADD_NOT_STORED;
 
   if (attachs != nullptr && count > 0) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
     } else if (appendMemberPhotos(pictures.get(), memberIID, attachs, count, nullptr) < 1) {
-      return -4;
+      return MEMBER_ADD_CONTACT_REFUSED;
     }
   }
   return memberIID;
@@ -179,12 +181,12 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
                  int count, const char *oldCardID, ContactUndo &undo) {
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
-    setLastError(29, "create membertable failed");
-    return -3;
+    setLastError(KEL_ERROR_CREATE_TABLE, "create membertable failed");
+    return MEMBER_CHANGE_CONTACT_REFUSED;
   }
   const bool replacePhotos = (flags & MEMBER_UPDATE_ATTACHMENTS) != 0;
   if (replacePhotos && attachs != nullptr && count > 0 && checkMemberPhotos(attachs, count) < 1)
-    return -6;
+    return MEMBER_CHANGE_PHOTO_KIND;
 
   tmember_record copy = member;
   tcontacts_interface *contacts = getContactsObject();
@@ -219,9 +221,9 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
         if (added) undo.added(copy.personid);
       }
       if (!added) {
-        setLastError(41, "contactor is invalid");
+        setLastError(KEL_ERROR_UPDATE_FAILED, "contactor is invalid");
         KEL_Log_Error("contactor is invalid.");
-        return -3;
+        return MEMBER_CHANGE_CONTACT_REFUSED;
       }
     }
   }
@@ -230,18 +232,19 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
   if (contact != nullptr)
     copy.telnumber = contact->telnumbers != nullptr ? contact->telnumbers : "";
   const int updated = members->updateRecord(memberIID, &copy, oldCardID);
-  if (updated < 1) return updated == -3 ? -2 : -1;
+  if (updated < 1) return updated == -3 ? MEMBER_CHANGE_INVALID_RECORD : MEMBER_CHANGE_NOT_STORED;
 
   if (replacePhotos) {
     AttachsTable pictures{create_com_attachs_table_obj()};
     if (!pictures) {
-      setLastError(29, nullptr);
+      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
       return updated;
     }
-    if (pictures->deleteByassigniid(memberIID, ATTACH_OWNER_MEMBER) < 0) return -5;
+    if (pictures->deleteByassigniid(memberIID, ATTACH_OWNER_MEMBER) < 0)
+      return MEMBER_CHANGE_PHOTO_NOT_STORED;
     if (attachs != nullptr && count > 0 &&
         appendMemberPhotos(pictures.get(), memberIID, attachs, count, "add attachs") < 1)
-      return -5;
+      return MEMBER_CHANGE_PHOTO_NOT_STORED;
   }
   return updated;
 }
@@ -250,7 +253,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
 // Error lines are written and error 28 is left.
 bool memberRecordAccepted(const tmember_record *member) {
   if (member != nullptr && checkMemberRecordValid(member) == 1) return true;
-  setLastError(28, nullptr);
+  setLastError(KEL_ERROR_INVALID_RECORD, nullptr);
   return false;
 }
 
@@ -263,7 +266,7 @@ extern "C" ORLIX_DB_API int64_t members_add_record(const GUID *folderGUID,
                                                    const tattachs_record *attachs, int count) {
   TKELLogAutoTicks ticks("members_add_record");
   clearLastError();
-  if (!memberRecordAccepted(member)) return -2;
+  if (!memberRecordAccepted(member)) return MEMBER_ADD_INVALID_RECORD;
   ContactUndo undo(getContactsObject());
   int64_t result;
   {
@@ -282,7 +285,7 @@ extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_
                                                   const char *oldCardID) {
   TKELLogAutoTicks ticks("members_update_record");
   clearLastError();
-  if (!memberRecordAccepted(member)) return -2;
+  if (!memberRecordAccepted(member)) return MEMBER_CHANGE_INVALID_RECORD;
   ContactUndo undo(getContactsObject());
   int result;
   {

@@ -17,7 +17,6 @@ using orlix_sql::ull;
 namespace {
 
 constexpr char kTableName[] = "consumes";
-constexpr int kErrorInvalidRecord = 28;
 
 // The columns that tell two rows of the same member, card, kind and time
 // apart; texts compare as equal when both are empty.
@@ -34,7 +33,7 @@ int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
   TKELLogAutoTicks ticks("tconsumesTable::append", " %llu",
                          record != nullptr ? ull(static_cast<uint64_t>(record->memberid)) : 0ULL);
   if (record == nullptr || record->memberid <= 0 || record->cardid.empty()) {
-    setLastError(kErrorInvalidRecord, nullptr);
+    setLastError(KEL_ERROR_INVALID_RECORD, nullptr);
     return -1;
   }
   const std::string sql = kel_db::formatSql(
@@ -139,11 +138,11 @@ void destroy_com_consumestable_obj(tconsumestable_interface *table) {
 int checkconsumeRecordValid(const tconsume_record *record) {
   clearLastError();
   if (record == nullptr || record->memberid == 0) {
-    setLastError(kErrorInvalidRecord, "member id is null");
+    setLastError(KEL_ERROR_INVALID_RECORD, "member id is null");
     return -1;
   }
   if (record->consumetime == 0) {
-    setLastError(kErrorInvalidRecord, "consumetime id is null");
+    setLastError(KEL_ERROR_INVALID_RECORD, "consumetime id is null");
     return -1;
   }
   return 1;

@@ -14,7 +14,7 @@ int tcontactsLoader::load() {
   TKELLogAutoTicks ticks("loadCreateAppInterfaceObject");
   // A second object would replace the first one, which still holds our
   // reference: report the one there is.
-  if (object_ != nullptr) return 1;
+  if (object_) return 1;
 
   if (!library_.loaded()) {
     const tappitem *item = apps_.findInstalled(identifier_);
@@ -24,7 +24,7 @@ int tcontactsLoader::load() {
       KEL_Log_Error("loadCreateAppInterfaceObject(),load %s failed!", item->dllpath.c_str());
       KEL_Log_Error("%s", library_.errorText().c_str());
       const std::string text = "load dll failed:" + item->dllpath;
-      setLastError(44, text.c_str());
+      setLastError(KEL_ERROR_OTHER, text.c_str());
       return -1;
     }
     KEL_Log_Info("loadCreateAppInterfaceObject(),load %s success!", item->dllpath.c_str());
@@ -44,22 +44,18 @@ int tcontactsLoader::load() {
     library_.unload();
     return -1;
   }
-  object_ = static_cast<tcontacts_interface *>(object);
-  object_->AddRef();
+  object_.take(static_cast<tcontacts_interface *>(object));
   return 1;
 }
 
 tcontacts_interface *tcontactsLoader::object() {
-  if (object_ != nullptr || loadTried_) return object_;
+  if (object_ || loadTried_) return object_.get();
   loadTried_ = true;
   load();
-  return object_;
+  return object_.get();
 }
 
 void tcontactsLoader::unload() {
-  if (object_ != nullptr) {
-    object_->Release();
-    object_ = nullptr;
-  }
+  object_.reset();
   library_.unload();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kel_common/platform/shared_library.h"
+#include "kel_db/ref.h"
 #include "orlix_db/contacts.h"
 
 class tregisteredApps;
@@ -29,7 +30,7 @@ public:
   // The object, loading it on the first call only; null when absent.
   tcontacts_interface *object();
   // The object as it stands, without trying to load it.
-  tcontacts_interface *heldObject() const { return object_; }
+  tcontacts_interface *heldObject() const { return object_.get(); }
   bool loadTried() const { return loadTried_; }
   // Releases the object, then unloads the library.
   void unload();
@@ -38,6 +39,7 @@ private:
   tregisteredApps &apps_;
   std::string identifier_;
   kel::platform::SharedLibrary library_;
-  tcontacts_interface *object_ = nullptr;
+  // Declared after the library, so that it goes first.
+  kel::db::Ref<tcontacts_interface> object_;
   bool loadTried_ = false;
 };

@@ -24,9 +24,6 @@ using namespace orlix_internal;
 
 namespace {
 
-constexpr int kInsertFailedCode = 40;
-constexpr int kCancelledCode = 46;
-
 struct FreeDeleter {
   void operator()(char *buffer) const { std::free(buffer); }
 };
@@ -135,7 +132,7 @@ CsvBookImport::Outcome CsvBookImport::importLine(tbooksTable &books, const CsvRe
   if (logInsertFailure_)
     KEL_Log_Error("%s", failure.p());
   else
-    setLastError(kInsertFailedCode, failure.p());
+    setLastError(KEL_ERROR_APPEND_FAILED, failure.p());
   return Outcome::Failed;
 }
 
@@ -144,7 +141,7 @@ int CsvBookImport::run(const std::string &text) {
   // commits.
   CppSQLite3DB *connection = operationsConnection();
   if (connection == nullptr) {
-    setLastError(29, nullptr);
+    setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
     return -2;
   }
   ttransactionScope scope(connection);
@@ -157,7 +154,7 @@ int CsvBookImport::run(const std::string &text) {
   while (reader.next(line)) {
     if (askedToStop(reader.position(), text.size())) {
       KEL_Log_Warning("csv import stopped by the user at line %d.", line.lineNumber);
-      setLastError(kCancelledCode, "cancelled");
+      setLastError(KEL_ERROR_CANCELLED, "cancelled");
       return -3;
     }
     if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
@@ -191,7 +188,7 @@ extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int lo
         decodeCsvText(std::string_view(buffer.get(), static_cast<std::size_t>(size))));
   } catch (const std::exception &error) {
     KEL_Log_Error("csv import failed: %s", error.what());
-    setLastError(1, error.what());
+    setLastError(KEL_ERROR_INVALID_PARAMS, error.what());
     return -2;
   }
 }

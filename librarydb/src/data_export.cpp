@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr int kErrorFile = 21;
-constexpr int kErrorTable = 18;
-
 // Attachment owners, consumptions, allowances and lendings, each table read
 // once and grouped by member or book.
 bool gatherChildRows(texport_context &context) {
@@ -133,14 +130,14 @@ bool writeDataFile(const char *path, const std::string &bytes) {
   std::FILE *file = std::fopen(path, "wb");
   if (file == nullptr) {
     KEL_Log_Error("open file failed. filename:%s", path);
-    setLastError(kErrorFile, "open file failed.");
+    setLastError(KEL_ERROR_CREATE_PATH, "open file failed.");
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     KEL_Log_Error("KEL_WriteFile(),failed to write %s", path);
-    setLastError(kErrorFile, "failed to write the data file");
+    setLastError(KEL_ERROR_CREATE_PATH, "failed to write the data file");
     return false;
   }
   return true;
@@ -149,7 +146,7 @@ bool writeDataFile(const char *path, const std::string &bytes) {
 int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdatasummary *summary) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
-    setLastError(kErrorTable, "no open database or no file name");
+    setLastError(KEL_ERROR_DB_OPERATION, "no open database or no file name");
     return -1;
   }
   TKELLogAutoTicks ticks("torlix_exporter::generateXML");
@@ -178,14 +175,14 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
       if (written > 0) context.addSummary(section.summaryKey, written);
     }
     if (!gatherChildRows(context)) {
-      setLastError(kErrorTable, "the tables could not be read");
+      setLastError(KEL_ERROR_DB_OPERATION, "the tables could not be read");
       return -1;
     }
     if (!exportMembers(context, context.element(&context.document, "members"))) return -1;
     if (!exportBooks(context, context.element(&context.document, "books"))) return -1;
     const int logs = exportLogs(context, context.element(&context.document, "logs"));
     if (logs < 0) {
-      setLastError(kErrorTable, "the operation log could not be read");
+      setLastError(KEL_ERROR_DB_OPERATION, "the operation log could not be read");
       return -1;
     }
     if (logs > 0) context.addSummary(ORLIX_STR_SUMMARY_LOGS, logs);
@@ -236,7 +233,7 @@ bool texport_context::progress(int titleKey, const std::string &item) {
   if (callbacks->progress(callbacks->context, title.c_str(), itemText.c_str(), 0, progressIndex,
                           progressTotal) != 1)
     return true;
-  setLastError(46, "user cancel the process.");
+  setLastError(KEL_ERROR_CANCELLED, "user cancel the process.");
   KEL_Log_Info("user cancel the process.");
   return false;
 }
@@ -256,7 +253,7 @@ bool texport_context::ensureSubFolder(const char *name, bool &ready, std::string
   folder = companion + "/" + name;
   if (!KEL_ForceCreateDir(folder.c_str())) {
     KEL_Log_Error("failed to create '%s'", folder.c_str());
-    setLastError(kErrorFile, ("failed to create '" + folder + "'").c_str());
+    setLastError(KEL_ERROR_CREATE_PATH, ("failed to create '" + folder + "'").c_str());
     return false;
   }
   KEL_Log_Info("success create '%s'", folder.c_str());
@@ -270,9 +267,9 @@ int orlix_export_db_to_file(const char *path, const KEL_ExportCallbacks *callbac
   try {
     return exportDatabase(path, callbacks, summary);
   } catch (const std::bad_alloc &) {
-    setLastError(kErrorTable, "out of memory");
+    setLastError(KEL_ERROR_DB_OPERATION, "out of memory");
   } catch (...) {
-    setLastError(kErrorTable, "the export failed");
+    setLastError(KEL_ERROR_DB_OPERATION, "the export failed");
   }
   KEL_Log_Error("orlix_export_db_to_file():%s", getLastErrorText());
   return -1;

@@ -46,7 +46,7 @@ bool exportBook(texport_context &context, xml_node *parent, const tbook_record &
       // A picture left out silently would be lost on the way back.
       KEL_Log_Error("KEL_WriteFile(),failed to write %s",
                     (context.iconsFolder + "/" + iconName).c_str());
-      setLastError(21, ("KEL_WriteFile(),failed to write " + iconName).c_str());
+      setLastError(KEL_ERROR_CREATE_PATH, ("KEL_WriteFile(),failed to write " + iconName).c_str());
       return false;
     }
   }
@@ -90,7 +90,7 @@ bool exportBooksOf(texport_context &context, xml_node *parent, int64_t folderIID
   books.setBufferSize(window);
   const int64_t found = books.open();
   if (found < 0) {
-    setLastError(18, "the books table could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the books table could not be read");
     return false;
   }
   bool completed = true;
@@ -130,7 +130,7 @@ bool exportTagBooks(texport_context &context, xml_node *parent, int64_t tagIID) 
   if (context.db->execRows("SELECT bookguid FROM books WHERE IID IN (SELECT objectid FROM "
                            "ftagRelation WHERE tagid=?) ORDER BY IID",
                            &param, 1, onRow, &visit) < 0) {
-    setLastError(18, "the tag assignments could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the tag assignments could not be read");
     return false;
   }
   return true;
@@ -160,7 +160,7 @@ bool exportBooks(texport_context &context, xml_node *section) {
   if (!exportBooksOf(context, section, 0, 2000)) return false;
   tfoldertable folders(context.db);
   if (folders.retriveAllFolders() < 0) {
-    setLastError(18, "the book folders could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the book folders could not be read");
     return false;
   }
   if (mtree_node *root = folders.getRootFolderNode()) {

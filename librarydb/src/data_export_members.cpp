@@ -68,7 +68,7 @@ bool exportMembersOf(texport_context &context, xml_node *parent, int64_t folderI
   members.setFolderID(folderIID);
   const int64_t found = members.open();
   if (found < 0) {
-    setLastError(18, "the members table could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the members table could not be read");
     return false;
   }
   bool completed = true;
@@ -111,7 +111,7 @@ bool exportAttachments(texport_context &context, xml_node *parent, int64_t owner
     const std::string name = attachmentFileName(ownerGUIDText, row.attachname, context.attachNames);
     if (!writeCompanionFile(context.attachsFolder, name, row.data)) {
       KEL_Log_Error("KEL_WriteFile(),failed to write %s", name.c_str());
-      setLastError(21, ("KEL_WriteFile(),failed to write " + name).c_str());
+      setLastError(KEL_ERROR_CREATE_PATH, ("KEL_WriteFile(),failed to write " + name).c_str());
       failedName = name;
       return false;
     }
@@ -122,7 +122,7 @@ bool exportAttachments(texport_context &context, xml_node *parent, int64_t owner
     return true;
   });
   if (!read && failedName.empty() && getLastErrorCode() == 0)
-    setLastError(18, "the attachments could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the attachments could not be read");
   return read;
 }
 
@@ -131,7 +131,7 @@ bool exportMembers(texport_context &context, xml_node *section) {
   if (!exportMembersOf(context, section, 0)) return false;
   tfoldertable folders(context.db, "memberfoldertable");
   if (folders.retriveAllFolders() < 0) {
-    setLastError(18, "the member folders could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the member folders could not be read");
     return false;
   }
   if (mtree_node *root = folders.getRootFolderNode()) {

@@ -99,7 +99,7 @@ bool importSections(timport_context &context, rapidxml::xml_document<char> &docu
 int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
-    setLastError(18, "no open database or no file name");
+    setLastError(KEL_ERROR_DB_OPERATION, "no open database or no file name");
     return -1;
   }
   TKELLogAutoTicks ticks("torlix_importer::loadXML");
@@ -114,7 +114,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   {
     timporttransaction transaction(db);
     if (!transaction.begun()) {
-      setLastError(18, "the import transaction could not begin");
+      setLastError(KEL_ERROR_DB_OPERATION, "the import transaction could not begin");
       KEL_Log_Error("torlix_importer::loadXML(),%s", getLastErrorText());
       return -1;
     }
@@ -126,7 +126,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
       if (!succeeded)
         setLastError(code != 0 ? code : 18, reason.c_str());
       else
-        setLastError(18, "a step of the import failed; nothing was imported");
+        setLastError(KEL_ERROR_DB_OPERATION, "a step of the import failed; nothing was imported");
     }
   }
   // The caches read inside the transaction may hold rows that are gone.
@@ -155,7 +155,7 @@ bool timport_context::progress(const char *title, const char *item) {
                           item != nullptr ? itemText.c_str() : nullptr, 0, progressIndex,
                           progressTotal) != 1)
     return true;
-  setLastError(46, "user cancel the process.");
+  setLastError(KEL_ERROR_CANCELLED, "user cancel the process.");
   KEL_Log_Info("user cancel the process.");
   return false;
 }
@@ -205,9 +205,9 @@ int orlix_import_data_from_file(const char *path, const KEL_ImportCallbacks *cal
   try {
     return importFile(path, callbacks);
   } catch (const std::bad_alloc &) {
-    setLastError(18, "out of memory");
+    setLastError(KEL_ERROR_DB_OPERATION, "out of memory");
   } catch (...) {
-    setLastError(18, "the import failed");
+    setLastError(KEL_ERROR_DB_OPERATION, "the import failed");
   }
   KEL_Log_Error("orlix_import_data_from_file():%s", getLastErrorText());
   return -1;

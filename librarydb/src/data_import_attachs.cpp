@@ -25,7 +25,7 @@ struct tattachkind {
   }
   bool check(const Record &r) {
     if (!r.data.empty()) return true;
-    setLastError(28, "the attachment has no data");
+    setLastError(KEL_ERROR_INVALID_RECORD, "the attachment has no data");
     return false;
   }
   int exists(Record &r, int64_t *iid, Record *existing) {

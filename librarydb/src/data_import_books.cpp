@@ -96,7 +96,7 @@ struct thiskind {
   }
   bool check(const Record &r) {
     if (r.bookid > 0 && !r.cardid.empty() && !guidIsNull(r.borrower)) return true;
-    setLastError(28, "history record without book, card number or borrower");
+    setLastError(KEL_ERROR_INVALID_RECORD, "history record without book, card number or borrower");
     return false;
   }
   int exists(Record &r, int64_t *iid, Record *existing) {
@@ -278,7 +278,7 @@ bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *e
       } else {
         target = placeFolder(folders, record, folderIID);
         if (target <= 0) {
-          setLastError(40, "append folder record");
+          setLastError(KEL_ERROR_APPEND_FAILED, "append folder record");
           return false;
         }
         tag = record.data == 1;
@@ -363,7 +363,7 @@ bool importTagAssignments(timport_context &context, const tfoldermerge &folders)
 bool importBookSection(timport_context &context, xml_node *section) {
   tfoldermerge folders(context.bookFolders);
   if (!folders.load()) {
-    setLastError(18, "the book folders could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the book folders could not be read");
     return false;
   }
   if (!importBookTree(context, folders, section, 0, false)) return false;

@@ -17,7 +17,7 @@ constexpr std::size_t kDataFileLimit = std::size_t{1} << 31;
 
 bool refuse(const std::string &where, const char *why) {
   KEL_Log_Error("ParseXML Error :%s,%s", where.c_str(), why);
-  setLastError(29, why);
+  setLastError(KEL_ERROR_CREATE_TABLE, why);
   return false;
 }
 
@@ -47,7 +47,7 @@ bool readDataFile(const char *path, std::vector<char> &buffer) {
   if (!read) {
     buffer.clear();
     KEL_Log_Error("open file failed:%s", path);
-    setLastError(21, "open file failed");
+    setLastError(KEL_ERROR_CREATE_PATH, "open file failed");
   }
   return read;
 }

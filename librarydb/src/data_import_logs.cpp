@@ -26,7 +26,7 @@ bool importLogs(timport_context &context, xml_node *section) {
         stored.insert(keyOf(row));
         return true;
       })) {
-    setLastError(18, "the operation log could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the operation log could not be read");
     return false;
   }
   for (xml_node *node = section->first_node(); node != nullptr; node = node->next_sibling()) {
@@ -51,11 +51,11 @@ bool importLogs(timport_context &context, xml_node *section) {
     }
     if (!stored.insert(keyOf(record)).second) continue;
     if (context.logs.append(&record, 0) > 0) continue;
-    setLastError(40, "append log record");
+    setLastError(KEL_ERROR_APPEND_FAILED, "append log record");
     const std::string text = formatOrlixText(ORLIX_STR_LOG_RECORD, timeOf(record.logtime).c_str(),
                                              record.description.c_str());
     if (askError(context, ORLIX_STR_APPEND_ERROR, "append log record", text) != 0) {
-      setLastError(40, "append log record");
+      setLastError(KEL_ERROR_APPEND_FAILED, "append log record");
       return false;
     }
   }

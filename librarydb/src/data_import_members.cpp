@@ -190,7 +190,7 @@ bool importDeposits(timport_context &context, xml_node *list, const tmember_reco
       continue;
     }
     if (!context.cardTypesSeen) {
-      setLastError(44, "cardtypes must be early than members");
+      setLastError(KEL_ERROR_OTHER, "cardtypes must be early than members");
       KEL_Log_Error("cardtypes must be early than members");
       return false;
     }
@@ -289,7 +289,7 @@ bool importMemberTree(timport_context &context, tfoldermerge &folders, xml_node 
     if (node->type() != rapidxml::node_element) continue;
     if (nameIs(node, "member")) {
       if (!context.cardTypesSeen) {
-        setLastError(44, "cardtypes must be early than members");
+        setLastError(KEL_ERROR_OTHER, "cardtypes must be early than members");
         KEL_Log_Error("cardtypes must be early than members");
         return false;
       }
@@ -306,7 +306,7 @@ bool importMemberTree(timport_context &context, tfoldermerge &folders, xml_node 
       } else {
         target = folders.add(record, folderIID);
         if (target <= 0) {
-          setLastError(40, "append folder record");
+          setLastError(KEL_ERROR_APPEND_FAILED, "append folder record");
           return false;
         }
         KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(),
@@ -326,7 +326,7 @@ bool importMemberTree(timport_context &context, tfoldermerge &folders, xml_node 
 bool importMemberSection(timport_context &context, xml_node *section) {
   tfoldermerge folders(context.memberFolders);
   if (!folders.load()) {
-    setLastError(18, "the member folders could not be read");
+    setLastError(KEL_ERROR_DB_OPERATION, "the member folders could not be read");
     return false;
   }
   return importMemberTree(context, folders, section, 0);

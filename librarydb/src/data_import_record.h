@@ -54,10 +54,10 @@ timported appendRecord(timport_context &context, K &kind, const typename K::Reco
   KEL_Log_Info("%s", kind.appendLog);
   const int64_t iid = kind.append(record);
   if (iid > 0) return {timportstatus::done, iid};
-  setLastError(40, kind.appendErrorText);
+  setLastError(KEL_ERROR_APPEND_FAILED, kind.appendErrorText);
   if (ask && askError(context, ORLIX_STR_APPEND_ERROR, errorText(), kind.text(record)) == 0)
     return {timportstatus::skipped, -1};
-  setLastError(40, kind.appendErrorText);
+  setLastError(KEL_ERROR_APPEND_FAILED, kind.appendErrorText);
   return {timportstatus::failed, -1};
 }
 
@@ -67,9 +67,9 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
   const bool valid = problem.empty() ? kind.check(record) : false;
   if (!valid) {
     const std::string reason = problem.empty() ? errorText() : problem;
-    setLastError(28, reason.c_str());
+    setLastError(KEL_ERROR_INVALID_RECORD, reason.c_str());
     if (askError(context, ORLIX_STR_CHECK_ERROR, reason, kind.text(record)) != 0) {
-      setLastError(28, reason.c_str());
+      setLastError(KEL_ERROR_INVALID_RECORD, reason.c_str());
       if (K::lenientCheck && context.callbacks != nullptr) return {timportstatus::skipped, -1};
       KEL_Log_Error(kind.checkFailedLog, reason.c_str());
       return {timportstatus::failed, -1};
@@ -102,16 +102,16 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
   case KEL_ANSWER_REPLACE:
     KEL_Log_Info("%s", kind.updateLog);
     if (kind.update(existingIID, record, existing)) return {timportstatus::done, existingIID};
-    setLastError(41, kind.updateErrorText);
+    setLastError(KEL_ERROR_UPDATE_FAILED, kind.updateErrorText);
     if (askError(context, ORLIX_STR_UPDATE_ERROR, errorText(), kind.text(record)) == 0)
       return {timportstatus::done, existingIID};
-    setLastError(41, kind.updateErrorText);
+    setLastError(KEL_ERROR_UPDATE_FAILED, kind.updateErrorText);
     return {timportstatus::failed, -1};
   case KEL_ANSWER_INSERT:
     return appendRecord(context, kind, record, true);
   default:
     KEL_Log_Info("user cancel loading.");
-    setLastError(46, "user cancel loading.");
+    setLastError(KEL_ERROR_CANCELLED, "user cancel loading.");
     return {timportstatus::failed, -1};
   }
 }

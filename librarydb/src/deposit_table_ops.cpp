@@ -16,9 +16,6 @@ using orlix_sql::ull;
 namespace {
 
 constexpr char kTableName[] = "deposit";
-constexpr int kErrorStatement = 18;
-constexpr int kErrorInvalidData = 28;
-constexpr int kErrorInvalidRecord = 44;
 
 // Where the grouped rows of getProductTotals go.
 struct tproductTotalsTarget {
@@ -63,7 +60,7 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
   TKELLogAutoTicks ticks("tdepositTable::updateRecord");
   clearLastError();
   if (checkdepositRecordValid(record) != 1) {
-    setLastError(kErrorInvalidData, "record data is invalid.");
+    setLastError(KEL_ERROR_INVALID_RECORD, "record data is invalid.");
     KEL_Log_Error("tdepositTable::updateRecord(),record is invalid.");
     return -3;
   }
@@ -74,7 +71,7 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
       record->instorage, ull(record->expiredtime), ll(iid));
   const _TParamContentType param = kel_db::textParam(record->cardid);
   if (db()->execUpdate(sql.c_str(), &param, 1) == 1) return 1;
-  setLastError(kErrorStatement, nullptr);
+  setLastError(KEL_ERROR_DB_OPERATION, nullptr);
   return -1;
 }
 
@@ -155,15 +152,15 @@ void destroy_com_deposittable_obj(tdepositTable_interface *table) {
 int checkdepositRecordValid(const tdeposit_record *record) {
   clearLastError();
   if (record == nullptr || record->memberid <= 0) {
-    setLastError(kErrorInvalidRecord, "invalid member");
+    setLastError(KEL_ERROR_OTHER, "invalid member");
     return 0;
   }
   if (record->totalquantity <= 0) {
-    setLastError(kErrorInvalidRecord, "invalid total quantity");
+    setLastError(KEL_ERROR_OTHER, "invalid total quantity");
     return 0;
   }
   if (record->totalquantity < record->instorage) {
-    setLastError(kErrorInvalidRecord, "total quantity is too small");
+    setLastError(KEL_ERROR_OTHER, "total quantity is too small");
     return 0;
   }
   return 1;

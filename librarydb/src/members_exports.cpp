@@ -19,11 +19,11 @@ int checkMemberRecordValid(const tmember_record *record) {
   ensureLibraryLoaded();
   clearLastError();
   if (record == nullptr || record->membername.empty()) {
-    setLastError(44, "member name can not be empty!");
+    setLastError(KEL_ERROR_OTHER, "member name can not be empty!");
     return 0;
   }
   if (!cardTypeIsValid(record->cardtype)) {
-    setLastError(44, "invalid cardtype id!");
+    setLastError(KEL_ERROR_OTHER, "invalid cardtype id!");
     return 0;
   }
   return 1;

@@ -58,7 +58,7 @@ bool textsFit(const tmember_record &record) {
     if (orlix_sql::characterCount(record.*limit.field) <= limit.maxCharacters) continue;
     const std::string text = kel_db::formatSql("%s is longer than %d characters", limit.column,
                                                static_cast<int>(limit.maxCharacters));
-    setLastError(28, text.c_str());
+    setLastError(KEL_ERROR_INVALID_RECORD, text.c_str());
     return false;
   }
   return true;
@@ -67,11 +67,11 @@ bool textsFit(const tmember_record &record) {
 // Error 44 with its text when the record cannot be stored; true when it can.
 bool memberRecordValid(const tmember_record *record) {
   if (record == nullptr || record->membername.empty()) {
-    setLastError(44, "member name can not be empty!");
+    setLastError(KEL_ERROR_OTHER, "member name can not be empty!");
     return false;
   }
   if (!cardTypeIsValid(record->cardtype)) {
-    setLastError(44, "invalid cardtype id!");
+    setLastError(KEL_ERROR_OTHER, "invalid cardtype id!");
     return false;
   }
   return true;
@@ -83,7 +83,7 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
   clearLastError();
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   if (!textsFit(*record)) return -1;
@@ -129,8 +129,9 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
   const std::string oldNumber = oldCardID != nullptr ? oldCardID : "";
   if (!oldNumber.empty() && oldNumber != record->cardid &&
       !carryOverCardID(oldNumber, record->cardid)) {
-    setLastError(18, "the card number could not be changed in the consumptions, deposits and "
-                     "borrow history");
+    setLastError(KEL_ERROR_DB_OPERATION,
+                 "the card number could not be changed in the consumptions, deposits and "
+                 "borrow history");
     scope.setFailed();
     return -1;
   }
@@ -158,7 +159,7 @@ int64_t tmembersTable::runInBatches(const std::string &head, const int64_t *ids,
     sql += ")";
     const int rows = db()->execUpdate(sql.c_str());
     if (rows < 0 || (rows == 0 && !allowNoChange)) {
-      if (rows == 0) setLastError(42, "no member of the given ids or folders");
+      if (rows == 0) setLastError(KEL_ERROR_MOVE_FOLDER, "no member of the given ids or folders");
       scope.setFailed();
       return -1;
     }
@@ -199,7 +200,7 @@ int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   if (active()) KEL_Error(0, kTableName, __LINE__);
   if (folderIIDs == nullptr || count <= 0) {
     KEL_Error(0, kTableName, __LINE__);
-    setLastError(1, nullptr);
+    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
     return -1;
   }
   const std::string head = kel_db::formatSql("DELETE from %s WHERE folderid IN (", kTableName);
@@ -207,7 +208,7 @@ int tmembersTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
   // no failure: only a failing statement is.
   const int64_t deleted = runInBatches(head, folderIIDs, count, true);
   if (deleted < 0) {
-    setLastError(18, nullptr);
+    setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
   personCache_.clear();

@@ -171,11 +171,11 @@ void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table
 int checkProductSettingsRecordValid(const tproductsetting_record *record) {
   clearLastError();
   if (record == nullptr || !cardTypeIsValid(record->cardtype)) {
-    setLastError(28, "ProductSettings:cardtype id is invalid");
+    setLastError(KEL_ERROR_INVALID_RECORD, "ProductSettings:cardtype id is invalid");
     return -1;
   }
   if (producttypes_check_producttypeid(record->producttypeid) != 1) {
-    setLastError(28, "ProductSettings:invalid producttype id");
+    setLastError(KEL_ERROR_INVALID_RECORD, "ProductSettings:invalid producttype id");
     return -1;
   }
   return 1;

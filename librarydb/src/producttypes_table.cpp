@@ -20,7 +20,7 @@ constexpr std::size_t kTypeNameCharacters = 512;
 // rather than stored beyond the width every reader of the file expects.
 bool typeNameFits(const tproducttype_record &record) {
   if (orlix_sql::characterCount(record.typeName) <= kTypeNameCharacters) return true;
-  setLastError(28, "typename is longer than 512 characters");
+  setLastError(KEL_ERROR_INVALID_RECORD, "typename is longer than 512 characters");
   return false;
 }
 } // namespace
@@ -167,7 +167,7 @@ void destroy_com_producttypestable_obj(tproducttypestable_interface *table) {
 int checkProductTypeRecordValid(const tproducttype_record *record) {
   clearLastError();
   if (record == nullptr || record->typeName.empty()) {
-    setLastError(28, "producttype:typename id is null");
+    setLastError(KEL_ERROR_INVALID_RECORD, "producttype:typename id is null");
     return -1;
   }
   return 1;

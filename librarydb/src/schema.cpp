@@ -162,7 +162,7 @@ int bookDB_check_and_create_db(const char *path, const char *passPhrase, int not
   if (isEmptyFile(filePath)) {
     KEL_Log_Error("bookDB_check_and_create_db(),%s is empty, not a database file",
                   filePath.c_str());
-    setLastError(44, "the database file is empty");
+    setLastError(KEL_ERROR_OTHER, "the database file is empty");
     return -1;
   }
 

@@ -151,15 +151,15 @@ TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
   tmember_record member;
   member.cardtype = 42;
   EXPECT_FALSE(account_charge_check(&member, 0, 1, 0, 0, kNow));
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(errorText(), "invalid cardtype");
 }
 
 TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
   const tmember_record member = addMember(1, kMonthCard, at(2026, 1, 15, 23, 59, 59));
   const uint64_t end = at(2026, 4, 10, 23, 59, 59);
-  ASSERT_EQ(charge(member, 300, 1, end), 1) << errorText();
-  EXPECT_EQ(getLastErrorCode(), 0);
+  ASSERT_EQ(charge(member, 300, 1, end), CHARGE_DONE) << errorText();
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
   EXPECT_EQ(storedMember(member.personid).cardendtime, end);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=65536 AND account=300 AND "
                    "productquantity=1 AND consumetime=" +
@@ -177,7 +177,7 @@ TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
 TEST_F(ChargeTest, ChargeCreatesTheAllowancesOfTheCardType) {
   const tmember_record member = addMember(1, kYearCard, at(2026, 6, 30, 23, 59, 59));
   const uint64_t end = at(2028, 6, 30, 23, 59, 59);
-  ASSERT_EQ(charge(member, 0, 2, end), 1) << errorText();
+  ASSERT_EQ(charge(member, 0, 2, end), CHARGE_DONE) << errorText();
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit WHERE producttypeid=1 AND totalquantity=96 AND "
                    "instorage=96 AND cardid='C1' AND expiredtime=" +
@@ -188,7 +188,7 @@ TEST_F(ChargeTest, ChargeCreatesTheAllowancesOfTheCardType) {
 TEST_F(ChargeTest, ChargeOfACardCountedByUsesAddsUses) {
   const tmember_record member = addMember(1, kUsesCard, at(2026, 6, 30, 23, 59, 59), 3);
   const uint64_t end = at(2026, 12, 30, 23, 59, 59);
-  ASSERT_EQ(charge(member, 7000, 25, end, 500), 1) << errorText();
+  ASSERT_EQ(charge(member, 7000, 25, end, 500), CHARGE_DONE) << errorText();
   const tmember_record stored = storedMember(member.personid);
   EXPECT_EQ(stored.cardRemainTimes, 28);
   EXPECT_EQ(stored.cardendtime, end);
@@ -238,30 +238,35 @@ TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ChargeRefusalTest,
-    testing::Values(ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, -2, 33},
-                    ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr, -2, 34},
-                    ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, -2, 33},
+    testing::Values(ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, CHARGE_CHECK_FAILED,
+                                  KEL_ERROR_AMOUNTS_MISMATCH},
+                    ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr,
+                                  CHARGE_CHECK_FAILED, KEL_ERROR_TIME_ORDER},
+                    ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, CHARGE_CHECK_FAILED,
+                                  KEL_ERROR_AMOUNTS_MISMATCH},
                     ChargeRefusal{"ChargeRowRefused", 3000, 10, 0, 0,
                                   "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  -3, 31},
+                                  CHARGE_NOT_STORED, KEL_ERROR_CONSUME_NOT_ADDED},
                     ChargeRefusal{"AllowanceRefused", 3000, 10, 0, 0,
                                   "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  -3, 40}),
+                                  CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}),
     [](const testing::TestParamInfo<ChargeRefusal> &info) { return info.param.name; });
 
 TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {
   const tmember_record member = addMember(1, kMonthCard, at(2026, 6, 30, 23, 59, 59));
   const uint64_t end = at(2026, 7, 30, 23, 59, 59);
   const Snapshot before = snapshot();
-  EXPECT_EQ(account_charge_at(&member.personid, "", 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
-  EXPECT_EQ(account_charge_at(&member.personid, nullptr, 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(account_charge_at(&member.personid, "", 300, 1, end, 0, nullptr, kNow),
+            CHARGE_NO_MEMBER);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
+  EXPECT_EQ(account_charge_at(&member.personid, nullptr, 300, 1, end, 0, nullptr, kNow),
+            CHARGE_NO_MEMBER);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   const GUID stranger = guidOf(99);
-  EXPECT_EQ(account_charge_at(&stranger, "C1", 300, 1, end, 0, nullptr, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 35);
+  EXPECT_EQ(account_charge_at(&stranger, "C1", 300, 1, end, 0, nullptr, kNow), CHARGE_NO_MEMBER);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NO_MEMBER);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -269,8 +274,8 @@ TEST_F(ChargeTest, ChargeRefusesAMemberWhoseCardTypeIsGone) {
   const tmember_record member = addMember(1, kDayCard, at(2026, 6, 30, 23, 59, 59));
   ASSERT_EQ(db()->execUpdate("DELETE FROM cardtypes WHERE IID=4"), 1);
   const Snapshot before = snapshot();
-  EXPECT_EQ(charge(member, 50, 1, at(2026, 7, 1, 23, 59, 59)), -2);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(charge(member, 50, 1, at(2026, 7, 1, 23, 59, 59)), CHARGE_CHECK_FAILED);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -33,7 +33,8 @@ TEST_F(ConsumeTest, TwiceOnOneDayCountsOneUseOfTheCard) {
   const tmember_record member = addMember(1, kUsesCard, kJuneEnd, 10);
   const int64_t allowance = addAllowance(member, kStoryHour, 48, 48, kJuneEnd);
 
-  ASSERT_EQ(consume(member, {item(kStoryHour, 1)}, at(2026, 3, 10, 10, 0, 0)), 1) << errorText();
+  ASSERT_EQ(consume(member, {item(kStoryHour, 1)}, at(2026, 3, 10, 10, 0, 0)), CONSUME_DONE)
+      << errorText();
   EXPECT_EQ(instorage(allowance), 47);
   EXPECT_EQ(storedMember(member.personid).cardRemainTimes, 9);
 
@@ -48,7 +49,8 @@ TEST_F(ConsumeTest, TwiceOnOneDayCountsOneUseOfTheCard) {
             2);
 
   // The next day counts again.
-  ASSERT_EQ(consume(storedMember(member.personid), {item(kStoryHour, 1)}, at(2026, 3, 11, 9)), 1);
+  ASSERT_EQ(consume(storedMember(member.personid), {item(kStoryHour, 1)}, at(2026, 3, 11, 9)),
+            CONSUME_DONE);
   EXPECT_EQ(instorage(allowance), 46);
   EXPECT_EQ(storedMember(member.personid).cardRemainTimes, 8);
 }
@@ -57,7 +59,7 @@ TEST_F(ConsumeTest, DrawsTheOldestAllowanceEmptyBeforeTheNext) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
   const int64_t older = addAllowance(member, kStoryHour, 4, 1, kJuneEnd);
   const int64_t newer = addAllowance(member, kStoryHour, 8, 5, kJuneEnd);
-  ASSERT_EQ(consume(member, {item(kStoryHour, 2)}), 1) << errorText();
+  ASSERT_EQ(consume(member, {item(kStoryHour, 2)}), CONSUME_DONE) << errorText();
   EXPECT_EQ(instorage(older), 0);
   EXPECT_EQ(instorage(newer), 4);
   EXPECT_EQ(storedMember(member.personid).cardRemainTimes, 0);
@@ -69,7 +71,8 @@ TEST_F(ConsumeTest, SkipsExpiredAndEmptyAllowances) {
   const int64_t empty = addAllowance(member, kStoryHour, 4, 0, kJuneEnd);
   const int64_t current = addAllowance(member, kStoryHour, 4, 3, kJuneEnd);
   const int64_t otherProduct = addAllowance(member, kCraftHour, 4, 4, kJuneEnd);
-  ASSERT_EQ(consume(member, {item(kStoryHour, 3), item(kCraftHour, 1)}), 1) << errorText();
+  ASSERT_EQ(consume(member, {item(kStoryHour, 3), item(kCraftHour, 1)}), CONSUME_DONE)
+      << errorText();
   EXPECT_EQ(instorage(expired), 4);
   EXPECT_EQ(instorage(empty), 0);
   EXPECT_EQ(instorage(current), 0);
@@ -115,18 +118,19 @@ TEST_P(ConsumeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ConsumeRefusalTest,
-    testing::Values(ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, -2, 39,
-                                   "product:1 run out!"},
-                    ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, -2, 39,
-                                   nullptr},
-                    ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0,
-                                   5, 1, nullptr, -2, 37, "card expired"},
-                    ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, -11, 41,
-                                   "invalid borrow books number"},
-                    ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
-                                   "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                   -3, 31, nullptr}),
+    testing::Values(
+        ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, CONSUME_CARD_REFUSED,
+                       KEL_ERROR_PRODUCT_USED_UP, "product:1 run out!"},
+        ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, CONSUME_CARD_REFUSED,
+                       KEL_ERROR_PRODUCT_USED_UP, nullptr},
+        ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0, 5, 1,
+                       nullptr, CONSUME_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"},
+        ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, CONSUME_NO_USE_LEFT,
+                       KEL_ERROR_UPDATE_FAILED, "invalid borrow books number"},
+        ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
+                       "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                       CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}),
     [](const testing::TestParamInfo<ConsumeRefusal> &info) { return info.param.name; });
 
 TEST_F(ConsumeTest, RefusesBadArguments) {
@@ -134,13 +138,17 @@ TEST_F(ConsumeTest, RefusesBadArguments) {
   addAllowance(member, kStoryHour, 4, 4, kJuneEnd);
   const tproduct_consumeitem one = item(kStoryHour, 1);
   const Snapshot before = snapshot();
-  EXPECT_EQ(product_consume(nullptr, 1, &member, kMonthCard, "C1", kNow, nullptr), -1);
-  EXPECT_EQ(product_consume(&one, 0, &member, kMonthCard, "C1", kNow, nullptr), -1);
-  EXPECT_EQ(product_consume(&one, 1, nullptr, kMonthCard, "C1", kNow, nullptr), -1);
-  EXPECT_EQ(product_consume(&one, 1, &member, kMonthCard, "", kNow, nullptr), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
-  EXPECT_EQ(product_consume(&one, 1, &member, 42, "C1", kNow, nullptr), -3);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(product_consume(nullptr, 1, &member, kMonthCard, "C1", kNow, nullptr),
+            CONSUME_BAD_ARGUMENTS);
+  EXPECT_EQ(product_consume(&one, 0, &member, kMonthCard, "C1", kNow, nullptr),
+            CONSUME_BAD_ARGUMENTS);
+  EXPECT_EQ(product_consume(&one, 1, nullptr, kMonthCard, "C1", kNow, nullptr),
+            CONSUME_BAD_ARGUMENTS);
+  EXPECT_EQ(product_consume(&one, 1, &member, kMonthCard, "", kNow, nullptr),
+            CONSUME_BAD_ARGUMENTS);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
+  EXPECT_EQ(product_consume(&one, 1, &member, 42, "C1", kNow, nullptr), CONSUME_NOT_RECORDED);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -179,7 +187,8 @@ TEST_F(StaticsTest, CardEndedYesterdayGivesNothing) {
 TEST_F(StaticsTest, UsedUpCardShowsItsAllowancesOnlyOnTheDayOfItsLastUse) {
   const tmember_record member = addMember(1, kUsesCard, kJuneEnd, 1);
   addAllowance(member, kStoryHour, 4, 4, kJuneEnd);
-  ASSERT_EQ(consume(member, {item(kStoryHour, 1)}, at(2026, 3, 10, 9)), 1) << errorText();
+  ASSERT_EQ(consume(member, {item(kStoryHour, 1)}, at(2026, 3, 10, 9)), CONSUME_DONE)
+      << errorText();
   const tmember_record usedUp = storedMember(member.personid);
   ASSERT_EQ(usedUp.cardRemainTimes, 0);
   tproduct_consumeitem items[64] = {};
@@ -191,11 +200,13 @@ TEST_F(StaticsTest, UsedUpCardShowsItsAllowancesOnlyOnTheDayOfItsLastUse) {
 }
 
 TEST_F(StaticsTest, RefusesMissingMemberAndUnknownCardType) {
-  EXPECT_EQ(member_account_statics(nullptr, kMonthCard, "C1", nullptr, nullptr, 0, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(member_account_statics(nullptr, kMonthCard, "C1", nullptr, nullptr, 0, kNow),
+            CARD_SUMMARY_NO_MEMBER);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
-  EXPECT_EQ(member_account_statics(&member, 42, "C1", nullptr, nullptr, 0, kNow), -1);
-  EXPECT_EQ(getLastErrorCode(), 45);
+  EXPECT_EQ(member_account_statics(&member, 42, "C1", nullptr, nullptr, 0, kNow),
+            CARD_SUMMARY_NO_MEMBER);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
 }
 
 } // namespace

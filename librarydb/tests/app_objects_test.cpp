@@ -6,11 +6,11 @@
 
 #include "kel_common/platform/settings_store.h"
 #include "kel_common/platform/shared_library.h"
+#include "kel_db/ref.h"
 #include "orlix_db/app_objects.h"
 #include "orlix_db/contacts.h"
 #include "orlix_db/settings.h"
 
-#include <memory>
 #include <optional>
 
 using namespace data_file_test;
@@ -20,14 +20,10 @@ namespace {
 constexpr const char *kBackupComponents = "SOFTWARE\\talvane\\componets\\quorbel_br\\";
 constexpr const char *kApplications = "SOFTWARE\\talvane\\componets\\appobjects\\";
 
-struct Releaser {
-  void operator()(interface_classbase *object) const { object->Release(); }
-};
-template <class T> using Held = std::unique_ptr<T, Releaser>;
+template <class T> using Held = kel::db::Ref<T>;
 
+// Holds a reference to a factory-fresh object as the type asked for.
 template <class T> Held<T> take(interface_classbase *object) {
-  if (object == nullptr) return nullptr;
-  object->AddRef();
   return Held<T>(dynamic_cast<T *>(object));
 }
 

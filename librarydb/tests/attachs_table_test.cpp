@@ -57,7 +57,7 @@ TEST_F(AttachsTableTest, AppendRefusesMissingRecordNameAndOverlongName) {
   EXPECT_EQ(-1, table.append(nullptr, 1));
   EXPECT_EQ(-1, table.append(&unnamed, 1));
   EXPECT_EQ(-1, table.append(&overlong, 1));
-  EXPECT_EQ(28, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   EXPECT_EQ(0, count());
   EXPECT_GT(table.append(&widest, 1), 0);
 }

@@ -138,10 +138,10 @@ TEST_P(BooksLongTextTest, TextBeyondTheColumnWidthIsRefusedWithNothingStored) {
   tbooksTable books(db());
   orlix_test::LogTail log;
   EXPECT_EQ(-1, books.append(&tooLong, 1));
-  EXPECT_EQ(28, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   EXPECT_NE(nullptr, std::strstr(getLastErrorText(), c.column));
   EXPECT_EQ(-1, books.updateRecord(iid, &tooLong));
-  EXPECT_EQ(28, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   EXPECT_TRUE(log.contains("longer than")) << log.text();
   EXPECT_EQ(before, snapshot());
 }
@@ -162,7 +162,7 @@ TEST_F(BooksChangesTest, NullRecordsAreRefused) {
   tbooksTable books(db());
   const int64_t iid = 1;
   EXPECT_EQ(-1, books.append(nullptr, 1));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
   EXPECT_EQ(-3, books.updateRecord(1, nullptr));
   EXPECT_EQ(-1, books.updateRecords(&iid, 1, nullptr, BOOKS_UPDATE_LANG));
   EXPECT_EQ(erNotExist, books.recordExists(nullptr, nullptr, 0, nullptr));
@@ -197,9 +197,9 @@ TEST_F(BooksChangesTest, UpdateRecordChangesTheRowOrReportsWhy) {
 
   tbook_record untitled = book("");
   EXPECT_EQ(-3, books.updateRecord(iid, &untitled));
-  EXPECT_EQ(36, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_BOOK_STATE, getLastErrorCode());
   EXPECT_EQ(-1, books.updateRecord(iid + 100, &changed));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
 }
 
 // ---- updateRecords ----
@@ -233,7 +233,7 @@ TEST_F(BooksChangesTest, UpdateRecordsNamingAMissingBookChangesNothing) {
   values.shelfno = 5;
   tbooksTable books(db());
   EXPECT_EQ(-1, books.updateRecords(iids, 3, &values, BOOKS_UPDATE_SHELFNO));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_EQ(before, snapshot());
 }
 
@@ -246,7 +246,7 @@ TEST_F(BooksChangesTest, UpdateRecordsRefusesBadArguments) {
   EXPECT_EQ(-1, books.updateRecords(nullptr, 1, &values, BOOKS_UPDATE_LANG));
   EXPECT_EQ(-1, books.updateRecords(&a, 0, &values, BOOKS_UPDATE_LANG));
   EXPECT_EQ(-1, books.updateRecords(&a, -3, &values, BOOKS_UPDATE_LANG));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
 }
 
 // ---- moves ----
@@ -423,7 +423,7 @@ TEST_F(BooksChangesTest, DeleteByFolderIIDsRefusesBadArguments) {
   addBook(book("A", "", f1));
   tbooksTable books(db());
   EXPECT_EQ(-1, books.deleteByFolderIIDs(nullptr, 1));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
   EXPECT_EQ(-1, books.deleteByFolderIIDs(&f1, 0));
   EXPECT_EQ(1, count());
 }

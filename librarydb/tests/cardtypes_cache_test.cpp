@@ -119,10 +119,10 @@ TEST_F(CardTypesTest, CheckCardTypeRecordValid) {
     record.defaultDuration = c.defaultDuration;
     EXPECT_EQ(c.result, checkCardTypeRecordValid(&record));
     if (c.error != nullptr) {
-      EXPECT_EQ(28, getLastErrorCode());
+      EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
       EXPECT_STREQ(c.error, getLastErrorText());
     } else {
-      EXPECT_EQ(0, getLastErrorCode());
+      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
     }
   }
   EXPECT_EQ(-1, checkCardTypeRecordValid(nullptr));

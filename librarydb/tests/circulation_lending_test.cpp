@@ -90,22 +90,57 @@ TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, BorrowRefusalTest,
     testing::Values(
-        BorrowRefusal{
-            "SecondBookAlreadyLent", kReader, {0, 2}, kDue, -6, 36, "book is not in storage"},
-        BorrowRefusal{"SameBookTwice", kReader, {0, 0}, kDue, -6, 36, "book is not in storage"},
-        BorrowRefusal{"DueEqualToNow", kReader, {0}, kNow, -2, 34, "Return date time is too early"},
-        BorrowRefusal{"DueBeforeNow", kReader, {0}, at(2026, 3, 1), -2, 34, nullptr},
-        BorrowRefusal{"CardEndedYesterday", kExpired, {0}, kDue, -5, 37, "card expired"},
+        BorrowRefusal{"SecondBookAlreadyLent",
+                      kReader,
+                      {0, 2},
+                      kDue,
+                      BORROW_BOOK_NOT_ON_SHELF,
+                      KEL_ERROR_BOOK_STATE,
+                      "book is not in storage"},
+        BorrowRefusal{"SameBookTwice",
+                      kReader,
+                      {0, 0},
+                      kDue,
+                      BORROW_BOOK_NOT_ON_SHELF,
+                      KEL_ERROR_BOOK_STATE,
+                      "book is not in storage"},
+        BorrowRefusal{"DueEqualToNow",
+                      kReader,
+                      {0},
+                      kNow,
+                      BORROW_DUE_TOO_EARLY,
+                      KEL_ERROR_TIME_ORDER,
+                      "Return date time is too early"},
+        BorrowRefusal{"DueBeforeNow",
+                      kReader,
+                      {0},
+                      at(2026, 3, 1),
+                      BORROW_DUE_TOO_EARLY,
+                      KEL_ERROR_TIME_ORDER,
+                      nullptr},
+        BorrowRefusal{"CardEndedYesterday",
+                      kExpired,
+                      {0},
+                      kDue,
+                      BORROW_CARD_REFUSED,
+                      KEL_ERROR_CARD_EXPIRED,
+                      "card expired"},
         BorrowRefusal{"BookLimitRefusesTwo",
                       kFourBooks,
                       {0, 1},
                       kDue,
-                      -5,
-                      38,
+                      BORROW_CARD_REFUSED,
+                      KEL_ERROR_TOO_MANY_BOOKS,
                       "books keeped has reach maximum number"},
+        BorrowRefusal{"UnknownBook",
+                      kReader,
+                      {0, kUnknownBook},
+                      kDue,
+                      BORROW_NO_BOOK,
+                      KEL_ERROR_BOOK_STATE,
+                      "Book is not exist."},
         BorrowRefusal{
-            "UnknownBook", kReader, {0, kUnknownBook}, kDue, -8, 36, "Book is not exist."},
-        BorrowRefusal{"UnknownMember", kStranger, {0}, kDue, -4, 0, nullptr}),
+            "UnknownMember", kStranger, {0}, kDue, BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}),
     [](const testing::TestParamInfo<BorrowRefusal> &info) { return info.param.name; });
 
 struct BorrowSuccess {
@@ -125,8 +160,8 @@ TEST_P(BorrowSuccessTest, LendsEveryBookAndWritesItsHistory) {
   const BorrowSuccess &scenario = GetParam();
   const GUID person = guidOf(scenario.member);
   const std::vector<int64_t> iids = bookIIDs(scenario.books);
-  ASSERT_EQ(borrow(scenario.member, iids), 1) << errorText();
-  EXPECT_EQ(getLastErrorCode(), 0);
+  ASSERT_EQ(borrow(scenario.member, iids), BORROW_DONE) << errorText();
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
 
   EXPECT_EQ(storedMember(person).borrowbooks, scenario.booksKeptAfter);
   tbookstable_interface *books = create_com_bookstable_obj();
@@ -168,8 +203,9 @@ TEST_F(LendingTest, BorrowRefusesBadArguments) {
   for (const Call &call : {Call{&iid, 1, nullptr, "C1"}, Call{&iid, 1, &zero, "C1"},
                            Call{&iid, 1, &person, ""}, Call{&iid, 1, &person, nullptr},
                            Call{&iid, 0, &person, "C1"}, Call{nullptr, 1, &person, "C1"}}) {
-    EXPECT_EQ(book_borrow(call.iids, call.count, kDue, call.person, call.card, nullptr, kNow), -1);
-    EXPECT_EQ(getLastErrorCode(), 1);
+    EXPECT_EQ(book_borrow(call.iids, call.count, kDue, call.person, call.card, nullptr, kNow),
+              BORROW_BAD_ARGUMENTS);
+    EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   }
   EXPECT_EQ(snapshot(), before);
 }
@@ -179,7 +215,7 @@ TEST_F(LendingTest, BorrowFailsWithoutItsHistoryRowAndKeepsTheBook) {
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
             0);
   const Snapshot before = snapshot();
-  EXPECT_EQ(borrow(kReader, bookIIDs({0, 1})), -11);
+  EXPECT_EQ(borrow(kReader, bookIIDs({0, 1})), BORROW_HISTORY_NOT_WRITTEN);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -188,7 +224,7 @@ TEST_F(LendingTest, BorrowFailsWhenTheMemberCannotBeStored) {
   // whole rather than leaving the member's count of books behind.
   ASSERT_EQ(db()->execUpdate("DELETE FROM cardtypes WHERE IID>1"), 3);
   const Snapshot before = snapshot();
-  EXPECT_EQ(borrow(kReader, bookIIDs({0})), -9);
+  EXPECT_EQ(borrow(kReader, bookIIDs({0})), BORROW_MEMBER_NOT_CHANGED);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -202,8 +238,8 @@ protected:
 };
 
 TEST_F(ReturnTest, ReturnPutsBooksBackAndClosesTheirHistory) {
-  ASSERT_EQ(borrow(kReader, bookIIDs({0, 1})), 1);
-  ASSERT_EQ(giveBack(kReader, bookIIDs({0, 1})), 1) << errorText();
+  ASSERT_EQ(borrow(kReader, bookIIDs({0, 1})), BORROW_DONE);
+  ASSERT_EQ(giveBack(kReader, bookIIDs({0, 1})), RETURN_DONE) << errorText();
   EXPECT_EQ(storedMember(guidOf(kReader)).borrowbooks, 0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM books WHERE (bookstatus&1)=1 AND borrower=zeroblob(16)"),
             2);
@@ -215,46 +251,47 @@ TEST_F(ReturnTest, ReturnPutsBooksBackAndClosesTheirHistory) {
 
 TEST_F(ReturnTest, ReturnOfABookLentToAnotherMemberChangesNothing) {
   const Snapshot before = snapshot();
-  EXPECT_EQ(giveBack(kReader, bookIIDs({2})), -8);
-  EXPECT_EQ(getLastErrorCode(), 36);
+  EXPECT_EQ(giveBack(kReader, bookIIDs({2})), RETURN_BOOK_NOT_LENT);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_BOOK_STATE);
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ReturnTest, ReturnRefusalsLeaveEveryTableAsItWas) {
-  ASSERT_EQ(borrow(kReader, bookIIDs({0})), 1);
+  ASSERT_EQ(borrow(kReader, bookIIDs({0})), BORROW_DONE);
   const Snapshot before = snapshot();
   struct Case {
     std::vector<int> books;
     int result;
   };
-  for (const Case &c : {Case{{0, 1}, -8}, Case{{0, 0}, -8}, Case{{0, kUnknownBook}, -2}}) {
+  for (const Case &c : {Case{{0, 1}, RETURN_BOOK_NOT_LENT}, Case{{0, 0}, RETURN_BOOK_NOT_LENT},
+                        Case{{0, kUnknownBook}, RETURN_NO_BOOK}}) {
     EXPECT_EQ(giveBack(kReader, bookIIDs(c.books)), c.result);
-    EXPECT_EQ(getLastErrorCode(), 36);
+    EXPECT_EQ(getLastErrorCode(), KEL_ERROR_BOOK_STATE);
     EXPECT_EQ(snapshot(), before);
   }
   const GUID person = guidOf(kReader);
   const int64_t iid = books_[0];
-  EXPECT_EQ(book_return(&iid, 1, &person, "", nullptr), -1);
-  EXPECT_EQ(book_return(&iid, 0, &person, "C1", nullptr), -1);
-  EXPECT_EQ(book_return(nullptr, 1, &person, "C1", nullptr), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(book_return(&iid, 1, &person, "", nullptr), RETURN_BAD_ARGUMENTS);
+  EXPECT_EQ(book_return(&iid, 0, &person, "C1", nullptr), RETURN_BAD_ARGUMENTS);
+  EXPECT_EQ(book_return(nullptr, 1, &person, "C1", nullptr), RETURN_BAD_ARGUMENTS);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ReturnTest, ReturnForADeletedMemberStillReturnsTheBooks) {
-  ASSERT_EQ(borrow(kReader, bookIIDs({0})), 1);
+  ASSERT_EQ(borrow(kReader, bookIIDs({0})), BORROW_DONE);
   ASSERT_EQ(db()->execUpdate("DELETE FROM members WHERE cardid='C1'"), 1);
-  EXPECT_EQ(giveBack(kReader, bookIIDs({0})), 1);
+  EXPECT_EQ(giveBack(kReader, bookIIDs({0})), RETURN_DONE);
   EXPECT_EQ(scalar("SELECT bookstatus&1 FROM books WHERE IID=" + std::to_string(books_[0])), 1);
 }
 
 TEST_F(ReturnTest, ReturnFailsWithoutItsReturnRow) {
-  ASSERT_EQ(borrow(kReader, bookIIDs({0})), 1);
+  ASSERT_EQ(borrow(kReader, bookIIDs({0})), BORROW_DONE);
   ASSERT_GE(db()->execUpdate("CREATE TRIGGER refuse_history BEFORE INSERT ON his "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
             0);
   const Snapshot before = snapshot();
-  EXPECT_EQ(giveBack(kReader, bookIIDs({0})), -5);
+  EXPECT_EQ(giveBack(kReader, bookIIDs({0})), RETURN_HISTORY_NOT_WRITTEN);
   EXPECT_EQ(snapshot(), before);
 }
 

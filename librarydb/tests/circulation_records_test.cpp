@@ -61,7 +61,7 @@ protected:
 TEST_F(RecordsTest, NewBookKeepsItsPicturesUnderItsOwnIID) {
   const tattachs_record cover = picture(ATTACH_OWNER_BOOK, "cover.jpg", {1, 2, 3});
   const tbook_record book = newBook("picture book", 1);
-  EXPECT_EQ(books_add_record(0, &book, 0, &cover, 1), 1) << errorText();
+  EXPECT_EQ(books_add_record(0, &book, 0, &cover, 1), BOOK_ADD_DONE) << errorText();
   const int64_t bookIID = scalar("SELECT MAX(IID) FROM books");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE fdatatype=1 AND assigniid=" +
                    std::to_string(bookIID)),
@@ -115,24 +115,35 @@ TEST_P(BookRefusalTest, AddsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, BookRefusalTest,
     testing::Values(
-        BookRefusal{"NotInTheLibrary", 0, 0, {}, false, -2, 36},
-        BookRefusal{"UnknownFolder", 999, 1, {}, false, -3, 0},
+        BookRefusal{
+            "NotInTheLibrary", 0, 0, {}, false, BOOK_ADD_NOT_IN_LIBRARY, KEL_ERROR_BOOK_STATE},
+        BookRefusal{"UnknownFolder", 999, 1, {}, false, BOOK_ADD_NO_FOLDER, KEL_ERROR_NONE},
         BookRefusal{"PictureOfAMember",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {1}), picture(ATTACH_OWNER_MEMBER, "b", {2})},
                     false,
-                    -5,
-                    27},
-        BookRefusal{
-            "PictureWithoutData", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {})}, false, -5, 25},
-        BookRefusal{
-            "PictureNotStored", 0, 1, {picture(ATTACH_OWNER_BOOK, "a", {1})}, true, -5, 22}),
+                    BOOK_ADD_ATTACHS_REFUSED,
+                    KEL_ERROR_ATTACH_KIND},
+        BookRefusal{"PictureWithoutData",
+                    0,
+                    1,
+                    {picture(ATTACH_OWNER_BOOK, "a", {})},
+                    false,
+                    BOOK_ADD_ATTACHS_REFUSED,
+                    KEL_ERROR_ATTACH_NO_DATA},
+        BookRefusal{"PictureNotStored",
+                    0,
+                    1,
+                    {picture(ATTACH_OWNER_BOOK, "a", {1})},
+                    true,
+                    BOOK_ADD_ATTACHS_REFUSED,
+                    KEL_ERROR_ATTACHS_NOT_ADDED}),
     [](const testing::TestParamInfo<BookRefusal> &info) { return info.param.name; });
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
-  EXPECT_EQ(books_add_record(0, nullptr, 0, nullptr, 0), -1);
-  EXPECT_EQ(getLastErrorCode(), 1);
+  EXPECT_EQ(books_add_record(0, nullptr, 0, nullptr, 0), BOOK_ADD_NO_RECORD);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_PARAMS);
 }
 
 TEST_F(RecordsTest, DeletingABookTakesItsPicturesOnly) {
@@ -141,11 +152,11 @@ TEST_F(RecordsTest, DeletingABookTakesItsPicturesOnly) {
   const int64_t firstIID = books_add_record(0, &first, 1, &cover, 1);
   const int64_t secondIID = books_add_record(0, &second, 1, &cover, 1);
   ASSERT_GT(secondIID, 0);
-  EXPECT_EQ(books_delete_fullrecord(firstIID), 1);
+  EXPECT_EQ(books_delete_fullrecord(firstIID), BOOK_DELETE_DONE);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM books"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(firstIID)), 0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM attachs WHERE assigniid=" + std::to_string(secondIID)), 1);
-  EXPECT_EQ(books_delete_fullrecord(firstIID), 1);
+  EXPECT_EQ(books_delete_fullrecord(firstIID), BOOK_DELETE_DONE);
 }
 
 tmember_record newMember(const std::string &name, const std::string &card) {
@@ -212,19 +223,38 @@ TEST_P(MemberRefusalTest, AddsNeitherMemberNorContact) {
   EXPECT_EQ(contactCount(), contactsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, MemberRefusalTest,
-    testing::Values(MemberRefusal{"NoName", "", kMonthCard, {}, false, -2, 28},
-                    MemberRefusal{"UnknownCardType", "小红", 42, {}, false, -2, 28},
-                    MemberRefusal{"PhotoOfABook",
-                                  "小红",
-                                  kMonthCard,
-                                  {picture(ATTACH_OWNER_BOOK, "p", {1})},
-                                  false,
-                                  -4,
-                                  30},
-                    MemberRefusal{"CardNumberTaken", "小红", kMonthCard, {}, true, -1, 18}),
-    [](const testing::TestParamInfo<MemberRefusal> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenarios, MemberRefusalTest,
+                         testing::Values(MemberRefusal{"NoName",
+                                                       "",
+                                                       kMonthCard,
+                                                       {},
+                                                       false,
+                                                       MEMBER_ADD_INVALID_RECORD,
+                                                       KEL_ERROR_INVALID_RECORD},
+                                         MemberRefusal{"UnknownCardType",
+                                                       "小红",
+                                                       42,
+                                                       {},
+                                                       false,
+                                                       MEMBER_ADD_INVALID_RECORD,
+                                                       KEL_ERROR_INVALID_RECORD},
+                                         MemberRefusal{"PhotoOfABook",
+                                                       "小红",
+                                                       kMonthCard,
+                                                       {picture(ATTACH_OWNER_BOOK, "p", {1})},
+                                                       false,
+                                                       MEMBER_ADD_CONTACT_REFUSED,
+                                                       KEL_ERROR_ATTACH_OPERATION},
+                                         MemberRefusal{"CardNumberTaken",
+                                                       "小红",
+                                                       kMonthCard,
+                                                       {},
+                                                       true,
+                                                       MEMBER_ADD_NOT_STORED,
+                                                       KEL_ERROR_DB_OPERATION}),
+                         [](const testing::TestParamInfo<MemberRefusal> &info) {
+                           return info.param.name;
+                         });
 
 TEST_F(RecordsTest, UpdateChangesTheMemberAndCarriesTheCardNumberOver) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
@@ -267,16 +297,17 @@ TEST_F(RecordsTest, UpdateRefusalsLeaveTheMemberAsItWas) {
   EXPECT_EQ(
       members_update_record(nullptr, member.IID, &changed, &contact, flags, &bookPicture, 1, "C1"),
       -6);
-  EXPECT_EQ(getLastErrorCode(), 30);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_ATTACH_OPERATION);
   EXPECT_EQ(snapshotWithPictures(), before);
 
-  EXPECT_EQ(members_update_record(nullptr, 9999, &changed, &contact, flags, nullptr, 0, "C1"), -1);
+  EXPECT_EQ(members_update_record(nullptr, 9999, &changed, &contact, flags, nullptr, 0, "C1"),
+            MEMBER_CHANGE_NOT_STORED);
   EXPECT_EQ(snapshotWithPictures(), before);
 
   ASSERT_GE(db()->execUpdate(kRefuseAttachments), 0);
   EXPECT_EQ(members_update_record(nullptr, member.IID, &changed, &contact, flags, &photo, 1, "C1"),
             -5);
-  EXPECT_EQ(getLastErrorCode(), 22);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_ATTACHS_NOT_ADDED);
   EXPECT_EQ(snapshotWithPictures(), before);
 
   tmember_record nameless = changed;
@@ -311,11 +342,11 @@ TEST_F(RecordsTest, DeletingAFolderWithoutItsBooksKeepsThem) {
 TEST_F(RecordsTest, DeleteGroupRefusesUnknownFoldersAndKinds) {
   const GUID unknown = guidOf(77);
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(orlix_delete_group(DELETE_GROUP_BOOKS, &unknown, 1), -1);
-  EXPECT_EQ(getLastErrorCode(), 15);
-  EXPECT_EQ(orlix_delete_group(DELETE_GROUP_MEMBERS, &unknown, 1), -1);
-  EXPECT_EQ(getLastErrorCode(), 15);
-  EXPECT_EQ(orlix_delete_group(5, &unknown, 1), -1);
+  EXPECT_EQ(orlix_delete_group(DELETE_GROUP_BOOKS, &unknown, 1), GROUP_DELETE_UNKNOWN);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_FOLDER_NOT_FOUND);
+  EXPECT_EQ(orlix_delete_group(DELETE_GROUP_MEMBERS, &unknown, 1), GROUP_DELETE_UNKNOWN);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_FOLDER_NOT_FOUND);
+  EXPECT_EQ(orlix_delete_group(5, &unknown, 1), GROUP_DELETE_UNKNOWN);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
 

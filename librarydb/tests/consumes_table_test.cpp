@@ -67,7 +67,7 @@ TEST_F(ConsumesTableTest, AppendRefusesRecordsWithoutMemberOrCardNumber) {
   for (const tconsume_record *record : refused) {
     clearLastError();
     EXPECT_EQ(-1, table.append(record, 1));
-    EXPECT_EQ(28, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   }
   EXPECT_EQ(0, rows());
 }
@@ -91,7 +91,7 @@ TEST_F(ConsumesTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidRecord) {
   for (const Invalid &c : invalid) {
     orlix_test::LogTail log;
     EXPECT_EQ(-3, table.updateRecord(iid, &c.record));
-    EXPECT_EQ(28, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
     EXPECT_STREQ(c.text, getLastErrorText());
     EXPECT_TRUE(log.contains("tconsumesTable::updateRecord(),record is invalid."));
   }

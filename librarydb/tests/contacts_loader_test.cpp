@@ -106,7 +106,7 @@ TEST_P(ContactsLoaderRefusalTest, RefusesWithoutCrashing) {
   if (const auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, path);
   EXPECT_TRUE(log.contains(line)) << log.text();
   if (badCase.expectedResult == -1 && std::strstr(badCase.expectedLogLine, "load %s failed")) {
-    EXPECT_EQ(getLastErrorCode(), 44);
+    EXPECT_EQ(getLastErrorCode(), KEL_ERROR_OTHER);
     EXPECT_STREQ(getLastErrorText(), ("load dll failed:" + path).c_str());
   }
 }

@@ -172,7 +172,7 @@ TEST_F(CsvImportTest, FailingInsertStopsAndKeepsTheLinesBefore) {
             1);
   EXPECT_EQ(import("h\n,,,,A\n,,,,bad\n,,,,C\n", 0), -2);
   EXPECT_EQ(books(), std::vector<std::string>{"A|||0|0|||"});
-  EXPECT_EQ(getLastErrorCode(), 40);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_APPEND_FAILED);
   EXPECT_NE(std::string(getLastErrorText()).find("[IGNORE]LINE 3:insert book bad failed|"),
             std::string::npos);
   ASSERT_EQ(reports_.notices.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(CsvImportTest, FailingInsertStopsAndKeepsTheLinesBefore) {
 TEST_F(CsvImportTest, StopFromTheProgressKeepsTheLinesBefore) {
   reports_.stopAtCall = 2;
   EXPECT_EQ(import("h\n,,,,A\n,,,,B\n,,,,C\n"), -3);
-  EXPECT_EQ(getLastErrorCode(), 46);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_CANCELLED);
   EXPECT_EQ(books(), std::vector<std::string>{"A|||0|0|||"});
 }
 

@@ -200,7 +200,7 @@ TEST_F(DataExportFormat, CancelInsideAFolderWritesNoFile) {
   const KEL_ExportCallbacks callbacks = {reinterpret_cast<intptr_t>(&stop), stopProgress, nullptr};
   const std::string path = file("cancel.xml");
   EXPECT_EQ(-1, orlix_export_db_to_file(path.c_str(), &callbacks, nullptr));
-  EXPECT_EQ(46, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_CANCELLED, getLastErrorCode());
   struct stat info {};
   EXPECT_NE(0, ::stat(path.c_str(), &info));
 }
@@ -216,7 +216,7 @@ TEST_F(DataExportFormat, FilesThatCannotBeWrittenFailTheExport) {
     ASSERT_EQ(0, ::mkdir((path + ".datas").c_str(), 0700));
     ASSERT_TRUE(kel_test::writeFile(path + ".datas/" + c.blocker, "not a folder"));
     EXPECT_EQ(-1, orlix_export_db_to_file(path.c_str(), nullptr, nullptr));
-    EXPECT_EQ(21, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_CREATE_PATH, getLastErrorCode());
     struct stat info {};
     EXPECT_NE(0, ::stat(path.c_str(), &info));
   }

@@ -170,7 +170,7 @@ TEST_F(DataImportCases, MembersBeforeCardTypesFailAndAFileWithoutCardTypesDoesNo
   ASSERT_TRUE(kel_test::writeFile(latePath, late));
   ::symlink(companion.c_str(), (latePath + ".datas").c_str());
   EXPECT_EQ(-1, orlix_import_data_from_file(latePath.c_str(), nullptr));
-  EXPECT_EQ(44, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_OTHER, getLastErrorCode());
   EXPECT_EQ(0, scalar("SELECT count(*) FROM members"));
 
   openLibrary("none.dat");

@@ -139,14 +139,14 @@ TEST_F(DataImportHostile, CancelledProgressRollsBackEverything) {
     asked.cancelAtProgress = stopAt;
     const KEL_ImportCallbacks callbacks = callbacksOf(asked);
     EXPECT_EQ(-1, orlix_import_data_from_file(path.c_str(), &callbacks));
-    EXPECT_EQ(46, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_CANCELLED, getLastErrorCode());
     EXPECT_EQ(before, dump());
   }
 }
 
 TEST_F(DataImportHostile, MissingFileFails) {
   EXPECT_EQ(-1, orlix_import_data_from_file(file("nothing.xml").c_str(), nullptr));
-  EXPECT_EQ(21, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_CREATE_PATH, getLastErrorCode());
   EXPECT_EQ(-1, orlix_import_data_from_file(dir_.path().c_str(), nullptr)); // a folder
 }
 

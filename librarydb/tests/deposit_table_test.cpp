@@ -188,7 +188,7 @@ TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
   for (const tdeposit_record &bad : invalid) {
     orlix_test::LogTail log;
     EXPECT_EQ(-3, table.updateRecord(iid, &bad));
-    EXPECT_EQ(28, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
     EXPECT_STREQ("record data is invalid.", getLastErrorText());
     EXPECT_TRUE(log.contains("tdepositTable::updateRecord(),record is invalid."));
   }
@@ -196,7 +196,7 @@ TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
   EXPECT_EQ(-2, scalar("SELECT instorage FROM deposit WHERE IID=" + std::to_string(iid)));
 
   EXPECT_EQ(-1, table.updateRecord(iid + 100, &record));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
 }
 
 TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
@@ -216,9 +216,9 @@ TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
     setLastError(5, "stale");
     EXPECT_EQ(c.result, checkdepositRecordValid(&c.record));
     if (c.text == nullptr) {
-      EXPECT_EQ(0, getLastErrorCode());
+      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
     } else {
-      EXPECT_EQ(44, getLastErrorCode());
+      EXPECT_EQ(KEL_ERROR_OTHER, getLastErrorCode());
       EXPECT_STREQ(c.text, getLastErrorText());
     }
   }

@@ -149,7 +149,7 @@ TEST_F(MembersChangesTest, InvalidRecordsAreRefusedWithError44) {
     tmember_record record = member(c.name, "D001", 5);
     record.cardtype = c.cardtype;
     EXPECT_EQ(0, checkMemberRecordValid(&record));
-    EXPECT_EQ(44, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_OTHER, getLastErrorCode());
     EXPECT_STREQ(c.error, getLastErrorText());
     EXPECT_EQ(-3, members.updateRecord(iid, &record, nullptr));
     EXPECT_STREQ(c.error, getLastErrorText());
@@ -192,7 +192,7 @@ TEST_F(MembersChangesTest, OverlongTextsAreRefusedAndNothingIsStored) {
   tmembersTable members(db());
   for (const tmember_record &record : records) {
     EXPECT_EQ(-1, members.append(&record, 1));
-    EXPECT_EQ(28, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   }
   EXPECT_TRUE(memberRows().empty());
   // 64 characters of Chinese text fit.
@@ -254,7 +254,7 @@ TEST_F(MembersChangesTest, FailedCarryOverLeavesMemberAndOtherTablesAsTheyWere) 
     tmembersTable members(db());
     const tmember_record changed = member("王二二", "NEW2", 11);
     EXPECT_EQ(-1, members.updateRecord(iid, &changed, "OLD2"));
-    EXPECT_EQ(18, getLastErrorCode());
+    EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
     EXPECT_EQ(before, memberRows());
     EXPECT_EQ((std::vector<std::string>{"OLD2", "OLD2", "OLD2"}), cardNumbersOfOtherTables());
     EXPECT_EQ(0, db()->transactionDepth());
@@ -321,9 +321,9 @@ TEST_F(MembersChangesTest, DeleteByFolderIIDsCountsMembersAndAcceptsEmptyFolders
   EXPECT_EQ(std::vector<std::string>{"庚|P3|0|0"}, memberRows());
 
   EXPECT_EQ(-1, members.deleteByFolderIIDs(nullptr, 1));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
   EXPECT_EQ(-1, members.deleteByFolderIIDs(both, 0));
-  EXPECT_EQ(1, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_PARAMS, getLastErrorCode());
 }
 
 TEST_F(MembersChangesTest, FailedDeleteByFolderIIDsDeletesNothing) {
@@ -340,7 +340,7 @@ TEST_F(MembersChangesTest, FailedDeleteByFolderIIDsDeletesNothing) {
   std::vector<int64_t> folders(10000, first);
   folders.push_back(second);
   EXPECT_EQ(-1, members.deleteByFolderIIDs(folders.data(), static_cast<int>(folders.size())));
-  EXPECT_EQ(18, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_EQ(before, memberRows());
 }
 
@@ -365,7 +365,6 @@ TEST_F(MembersChangesTest, FactoriesWriteTheirLogLines) {
   orlix_test::LogTail log;
   tmemberstable_interface *members = create_com_memberstable_obj();
   ASSERT_NE(nullptr, members);
-  members->AddRef();
   EXPECT_EQ(0, members->active());
   destroy_com_memberstable_obj(members);
   EXPECT_TRUE(log.contains("create_com_memberstable_obj() result = 0x"));

@@ -146,7 +146,7 @@ TEST_F(ProductsTest, CheckProductSettingsRecordValidKnowsTypesByIID) {
     const tproductsetting_record record = setting(c.product, c.card, 1);
     EXPECT_EQ(c.result, checkProductSettingsRecordValid(&record));
     if (c.error != nullptr) {
-      EXPECT_EQ(28, getLastErrorCode());
+      EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
       EXPECT_STREQ(c.error, getLastErrorText());
     }
   }
@@ -165,7 +165,7 @@ TEST_F(ProductsTest, ProductTypesAreKnownByIIDNotByTheirNumber) {
 TEST_F(ProductsTest, ProductTypeChecksAndChanges) {
   tproducttype_record unnamed;
   EXPECT_EQ(-1, checkProductTypeRecordValid(&unnamed));
-  EXPECT_EQ(28, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   EXPECT_STREQ("producttype:typename id is null", getLastErrorText());
   EXPECT_EQ(-1, checkProductTypeRecordValid(nullptr));
 
@@ -188,7 +188,7 @@ TEST_F(ProductsTest, ProductTypeChecksAndChanges) {
   tproducttype_record overlong;
   overlong.typeName = std::string(513, 'x');
   EXPECT_EQ(-1, table.append(&overlong, 1));
-  EXPECT_EQ(28, getLastErrorCode());
+  EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
   EXPECT_EQ(2, table.totalRecordsCount());
 }
 

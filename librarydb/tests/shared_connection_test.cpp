@@ -2,7 +2,9 @@
 
 #include "contacts_component/test_contacts_component.h"
 #include "kel_db/connection.h"
+#include "kel_db/ref.h"
 #include "library_test_support.h"
+#include "orlix_db/books_exports.h"
 #include "orlix_db/contacts.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +78,8 @@ TEST_F(SharedConnectionTest, OpeningAfterCloseMakesANewClosedConnection) {
 }
 
 TEST_F(SharedConnectionTest, AConnectionStillHeldElsewhereOutlivesTheClose) {
-  CppSQLite3DB *held = orlix_current_db();
-  ASSERT_NE(held, nullptr);
-  held->AddRef();
+  const kel::db::Ref<CppSQLite3DB> held(orlix_current_db());
+  ASSERT_TRUE(held);
 
   orlix_close_db();
 
@@ -86,8 +87,36 @@ TEST_F(SharedConnectionTest, AConnectionStillHeldElsewhereOutlivesTheClose) {
   EXPECT_EQ(orlix_current_db(), nullptr);
   CppSQLite3DB *fresh = orlix_open_db();
   EXPECT_NE(fresh, nullptr);
-  // ... and the other holder's reference is the last one.
-  EXPECT_EQ(held->Release(), 0);
+  EXPECT_NE(fresh, held.get());
+  // ... and the other holder's reference is the last one: the old
+  // connection is still there to work with, and goes with its holder.
+  EXPECT_FALSE(held->isOpen());
 }
+
+TEST_F(SharedConnectionTest, ATableKeptWithItsConnectionStaysOnItAcrossTheClose) {
+  const kel::db::Ref<CppSQLite3DB> connection(orlix_current_db());
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
+  ASSERT_TRUE(books);
+  EXPECT_EQ(connection->liveTables(), 1);
+
+  orlix_close_db();
+
+  EXPECT_EQ(books->getDB(), connection.get());
+  books.reset();
+  EXPECT_EQ(connection->liveTables(), 0);
+}
+
+#ifndef NDEBUG
+using SharedConnectionDeathTest = SharedConnectionTest;
+
+TEST_F(SharedConnectionDeathTest, ClosingUnderALivingTableObjectAbortsInDebugBuilds) {
+  EXPECT_DEATH(
+      {
+        const kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
+        orlix_close_db();
+      },
+      "outlives its connection");
+}
+#endif
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <kel_datetime/lunar.h>
 #include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
+#include <kel_db/ref.h>
 #include <orlix_db/database_setup.h>
 #include <orlix_db/shared_connection.h>
 
@@ -53,12 +54,10 @@ void checkDatabase(const std::string &folder) {
 }
 
 void checkBackupEngine() {
-  TIArcline *engine = create_com_arcline_object();
-  expect(engine != nullptr, "a backup engine is made");
-  if (engine == nullptr) return;
-  engine->AddRef();
+  const kel::db::Ref<TIArcline> engine(create_com_arcline_object());
+  expect(bool(engine), "a backup engine is made");
+  if (!engine) return;
   expect(engine->getComponetCount() == 0, "no backup component is registered");
-  engine->Release();
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 
 #ifdef __cplusplus
 #include <memory>
+
+#include "kel_common/error_codes.h"
 #endif
 
 KEL_EXTERN_C_BEGIN
@@ -79,9 +81,9 @@ KEL_COMMON_API int KEL_Log_GetEnable(void);
 KEL_COMMON_API void KEL_Log_EnabledAssert(void);
 KEL_COMMON_API void KEL_Log_DisableAssert(void);
 
-// Error state. setLastError stores the code and the first 1023 bytes of text
-// (null text: none) and writes an Error line. clearLastError sets code 0 and
-// empties the text without logging.
+// Error state (codes: KELErrorCode in error_codes.h). setLastError stores the
+// code and the first 1023 bytes of text (null text: none) and writes an Error
+// line. clearLastError sets code 0 and empties the text without logging.
 KEL_COMMON_API void setLastError(int code, const char *text);
 KEL_COMMON_API void clearLastError(void);
 KEL_COMMON_API int getLastErrorCode(void);

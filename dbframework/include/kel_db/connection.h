@@ -88,6 +88,15 @@ public:
   // Returns the count left; destroys the connection when it reaches 0.
   int Release();
 
+  // Table objects keep a plain pointer to their connection and hold no
+  // reference; each counts itself in this counter while it lives, so that
+  // destroying a connection under a living table object is caught (an
+  // assertion line, and an abort in debug builds). The counter is shared, so
+  // a table object that does outlive its connection touches no freed memory
+  // when it goes.
+  std::shared_ptr<int> liveTableCounter() const { return liveTables_; }
+  int liveTables() const { return *liveTables_; }
+
 private:
   int runEndOfTransaction(bool rollback);
   bool isOpenForStatement(int line);
@@ -99,6 +108,7 @@ private:
   bool transactionFailed_ = false;
   std::string path_;
   int refCount_ = 1;
+  std::shared_ptr<int> liveTables_ = std::make_shared<int>(0);
   struct StatementCache;
   std::unique_ptr<StatementCache> statementCache_; // finalized on close
   struct RegisteredFunction {

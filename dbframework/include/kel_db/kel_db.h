@@ -10,6 +10,7 @@
 #include "kel_db/param.h"
 #include "kel_db/query.h"
 #include "kel_db/record.h"
+#include "kel_db/results.h"
 #include "kel_db/table.h"
 #include "kel_db/table_interface.h"
 #include "kel_db/table_res.h"

@@ -6,6 +6,10 @@
 // The scope begins on construction and, on destruction, ends the transaction
 // (commit unless an enclosing scope failed) or rolls it back when marked
 // failed. A failed inner scope makes the outermost end roll back everything.
+// A scope left because an exception passes through it rolls back whatever its
+// failed flag says, so a step that throws between two writes never leaves
+// the first one committed. A scope made while another exception is already
+// unwinding (in a destructor) still commits when it ends normally.
 #pragma once
 
 #include "kel_db/connection.h"
@@ -27,4 +31,7 @@ private:
   CppSQLite3DB *db_;
   int depth_ = 0;
   bool failed_ = false;
+  // Exceptions in flight at construction: more at destruction means this
+  // scope is being unwound.
+  int uncaughtAtBegin_;
 };

@@ -19,6 +19,7 @@
 #include "kel_datetime/datetime.h"
 #include "orlix_db/export.h"
 #include "orlix_db/members.h"
+#include "orlix_db/operation_results.h"
 
 struct tproduct_consumeitem;
 

@@ -18,6 +18,7 @@
 #include "orlix_db/contacts.h"
 #include "orlix_db/export.h"
 #include "orlix_db/members.h"
+#include "orlix_db/operation_results.h"
 
 // Kinds of orlix_delete_group.
 enum : int { DELETE_GROUP_BOOKS = 0, DELETE_GROUP_MEMBERS = 1 };

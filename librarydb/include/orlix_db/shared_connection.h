@@ -4,6 +4,16 @@
 // A closed connection exists from the library's first use on; the file set-up
 // (bookDB_check_and_create_db) opens it. The contacts component, when one is
 // registered, is told when the connection is made and closed.
+//
+// Table objects made by the create_com_..._obj factories keep a plain pointer
+// to the connection they were made on and hold no reference to it. Release
+// every one of them before orlix_close_db: closing destroys the connection
+// when the library's reference was the last, and a table object still alive
+// then would work on freed memory. The connection writes the assertion line
+// when it is destroyed under a living table object, and debug builds abort
+// there. A caller that needs a table object across a close keeps the
+// connection too (a kel::db::Ref to orlix_current_db()); the table then stays
+// on the old connection, which is no longer the shared one.
 #pragma once
 
 #include "orlix_db/export.h"
