@@ -127,14 +127,8 @@ const char *tfoldertable::onGetQueryFilter() {
 
 // ---- hooks ----
 
-long tfoldertable::onCommand(long, long, long) {
-  return 0;
-}
 const char *tfoldertable::getQueryOrder() {
   return "";
-}
-const char *tfoldertable::getFieldsStr() {
-  return "*";
 }
 const char *tfoldertable::getTableName() {
   return tableName_.c_str();

@@ -56,6 +56,16 @@ ttable::~ttable() {
   if (impl_->connectionTables) --*impl_->connectionTables;
 }
 
+// Most tables read every column of their own table and leave the result to
+// the framework; these two hooks say so unless a table overrides them.
+long ttable::onCommand(long, long, long) {
+  return 0;
+}
+
+const char *ttable::getFieldsStr() {
+  return "*";
+}
+
 CppSQLite3DB *ttable::getDB() {
   return impl_->db;
 }

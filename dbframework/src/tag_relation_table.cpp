@@ -39,10 +39,6 @@ ttable_interface *ttagRelationTable::newInstance() {
 
 // ---- hooks ----
 
-long ttagRelationTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *ttagRelationTable::onGetQueryFilter() {
   if (ownCondition_.empty()) clearParams();
   return ownCondition_.c_str();
@@ -50,9 +46,6 @@ const char *ttagRelationTable::onGetQueryFilter() {
 
 const char *ttagRelationTable::getQueryOrder() {
   return "";
-}
-const char *ttagRelationTable::getFieldsStr() {
-  return "*";
 }
 const char *ttagRelationTable::getTableName() {
   return tableName_.c_str();

@@ -41,10 +41,6 @@ ttable_interface *tattachs_table::newInstance() {
 
 // ---- hooks ----
 
-long tattachs_table::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tattachs_table::onGetQueryFilter() {
   if (conditionSetDirectly_) return condition_.c_str();
   clearParams();
@@ -61,10 +57,6 @@ const char *tattachs_table::getQueryOrder() {
   if (order_ == ATTACHS_ORDER_IID) return "iid";
   if (order_ == ATTACHS_ORDER_ASSIGNIID) return "assigniid";
   return "";
-}
-
-const char *tattachs_table::getFieldsStr() {
-  return "*";
 }
 
 const char *tattachs_table::getTableName() {

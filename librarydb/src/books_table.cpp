@@ -191,10 +191,6 @@ const char *tbooksTable::getQueryOrder() {
   return column != nullptr ? column : "";
 }
 
-const char *tbooksTable::getFieldsStr() {
-  return "*";
-}
-
 const char *tbooksTable::getTableName() {
   return kTableName;
 }

@@ -26,10 +26,6 @@ ttable_interface *tcardtypesTable::newInstance() {
 
 // ---- hooks ----
 
-long tcardtypesTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tcardtypesTable::onGetQueryFilter() {
   if (condition_.empty()) clearParams();
   return condition_.c_str();
@@ -38,10 +34,6 @@ const char *tcardtypesTable::onGetQueryFilter() {
 const char *tcardtypesTable::getQueryOrder() {
   orderText_ = orlix_columns::orderText(kTableName, cardtypes_columns(), order_);
   return orderText_.c_str();
-}
-
-const char *tcardtypesTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tcardtypesTable::getTableName() {

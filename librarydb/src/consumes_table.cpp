@@ -125,10 +125,6 @@ const char *tconsumesTable::getQueryOrder() {
   return orderText_.c_str();
 }
 
-const char *tconsumesTable::getFieldsStr() {
-  return "*";
-}
-
 const char *tconsumesTable::getTableName() {
   return kTableName;
 }

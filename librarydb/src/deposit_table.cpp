@@ -98,10 +98,6 @@ const char *tdepositTable::getQueryOrder() {
   return orderText_.c_str();
 }
 
-const char *tdepositTable::getFieldsStr() {
-  return "*";
-}
-
 const char *tdepositTable::getTableName() {
   return kTableName;
 }

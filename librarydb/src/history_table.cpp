@@ -141,10 +141,6 @@ const char *thisTable::getQueryOrder() {
   return orderText_.c_str();
 }
 
-const char *thisTable::getFieldsStr() {
-  return "*";
-}
-
 const char *thisTable::getTableName() {
   return kTableName;
 }

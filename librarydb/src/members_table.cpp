@@ -45,10 +45,6 @@ ttable_interface *tmembersTable::newInstance() {
 
 // ---- hooks ----
 
-long tmembersTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tmembersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
@@ -88,10 +84,6 @@ const char *tmembersTable::getQueryOrder() {
   const char *column = orlix_columns::orderColumn(members_columns(), order_);
   orderText_ = column != nullptr ? column : "";
   return orderText_.c_str();
-}
-
-const char *tmembersTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tmembersTable::getTableName() {

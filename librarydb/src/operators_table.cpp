@@ -36,10 +36,6 @@ ttable_interface *tusersTable::newInstance() {
 
 // ---- hooks ----
 
-long tusersTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tusersTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
@@ -58,10 +54,6 @@ const char *tusersTable::onGetQueryFilter() {
 const char *tusersTable::getQueryOrder() {
   orderText_ = orlix_columns::orderText(kTableName, uesrstb_columns(), order_);
   return orderText_.c_str();
-}
-
-const char *tusersTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tusersTable::getTableName() {

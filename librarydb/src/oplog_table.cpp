@@ -29,10 +29,6 @@ ttable_interface *tlogTable::newInstance() {
 
 // ---- hooks ----
 
-long tlogTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tlogTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
@@ -49,10 +45,6 @@ const char *tlogTable::onGetQueryFilter() {
 const char *tlogTable::getQueryOrder() {
   orderText_ = orlix_columns::orderText(kTableName, logtb_columns(), filter_.order);
   return orderText_.c_str();
-}
-
-const char *tlogTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tlogTable::getTableName() {

@@ -33,10 +33,6 @@ ttable_interface *tproductsettingsTable::newInstance() {
 
 // ---- hooks ----
 
-long tproductsettingsTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tproductsettingsTable::onGetQueryFilter() {
   if (!condition_.empty()) return condition_.c_str();
   clearParams();
@@ -52,10 +48,6 @@ const char *tproductsettingsTable::onGetQueryFilter() {
 const char *tproductsettingsTable::getQueryOrder() {
   orderText_ = orlix_columns::orderText(kTableName, productsettings_columns(), order_);
   return orderText_.c_str();
-}
-
-const char *tproductsettingsTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tproductsettingsTable::getTableName() {

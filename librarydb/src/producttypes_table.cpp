@@ -36,10 +36,6 @@ ttable_interface *tproducttypesTable::newInstance() {
 
 // ---- hooks ----
 
-long tproducttypesTable::onCommand(long, long, long) {
-  return 0;
-}
-
 const char *tproducttypesTable::onGetQueryFilter() {
   if (condition_.empty()) clearParams();
   return condition_.c_str();
@@ -48,10 +44,6 @@ const char *tproducttypesTable::onGetQueryFilter() {
 const char *tproducttypesTable::getQueryOrder() {
   orderText_ = orlix_columns::orderText(kTableName, producttypes_columns(), order_);
   return orderText_.c_str();
-}
-
-const char *tproducttypesTable::getFieldsStr() {
-  return "*";
 }
 
 const char *tproducttypesTable::getTableName() {

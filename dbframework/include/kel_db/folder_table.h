@@ -161,10 +161,8 @@ public:
   static bool import_xml_node(tfoldertable_record *record, rapidxml::xml_node<char> *element);
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;

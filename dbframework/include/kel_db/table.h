@@ -8,8 +8,8 @@
 //
 // A concrete table supplies the seven protected hooks (positions 34-40 of
 // the table of virtual operations, after the 34 public operations of
-// ttable_interface) and its own interface of extra operations after them.
-// Composed filter: "(" own condition ") AND(" framework condition ")"; every
+// ttable_interface; onCommand and getFieldsStr have defaults) and its own interface of extra
+// operations after them. Composed filter: "(" own condition ") AND(" framework condition ")"; every
 // result and window query ends in an ORDER BY clause that ends in the IID,
 // so window entry i always holds position windowStart + i.
 //
@@ -129,12 +129,15 @@ protected:
   // around the cursor (every table of the system passes 10).
   ttable(CppSQLite3DB *db, int windowSize);
 
-  virtual long onCommand(long command, long first, long second) = 0; // 34
-  virtual const char *onGetQueryFilter() = 0;                        // 35: may be empty
-  virtual const char *getQueryOrder() = 0;                           // 36: no direction
-  virtual const char *getFieldsStr() = 0;                            // 37
-  virtual const char *getTableName() = 0;                            // 38
-  virtual void onreset() = 0;                                        // 39
+  // 34: by default no command is handled (0): the framework builds the
+  // result itself.
+  virtual long onCommand(long command, long first, long second);
+  virtual const char *onGetQueryFilter() = 0; // 35: may be empty
+  virtual const char *getQueryOrder() = 0;    // 36: no direction
+  // 37: by default every column, "*".
+  virtual const char *getFieldsStr();
+  virtual const char *getTableName() = 0; // 38
+  virtual void onreset() = 0;             // 39
   // 40: creates a record from the row (columns in getFieldsStr order) into *out
   // (the table takes ownership) and returns 0 or more; negative on failure.
   virtual int onReadRecord(trecordobject **out, sqlite3_stmt *row) = 0;

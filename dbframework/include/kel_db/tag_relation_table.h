@@ -74,10 +74,8 @@ public:
   static bool updateTable(CppSQLite3DB *db, int versionInFile, TTableRes *res);
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;

@@ -74,10 +74,8 @@ public:
   int recordExists(const tattachs_record *record, int64_t *outIID, tattachs_record *outRecord);
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;

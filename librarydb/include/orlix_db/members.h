@@ -141,10 +141,8 @@ public:
   const tmembers_filter &filter() const { return filter_; }
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;

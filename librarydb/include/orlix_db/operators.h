@@ -72,10 +72,8 @@ public:
   static int passwordMatches(const char *storedPassword, const char *password);
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   void onreset() override;
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;

@@ -61,10 +61,8 @@ public:
                    tproductsetting_record *outRecord);
 
 protected:
-  long onCommand(long command, long first, long second) override;
   const char *onGetQueryFilter() override;
   const char *getQueryOrder() override;
-  const char *getFieldsStr() override;
   const char *getTableName() override;
   // Clears only the order: the product type and card type filters stay.
   void onreset() override;
