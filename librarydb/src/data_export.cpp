@@ -29,27 +29,40 @@
 
 namespace {
 
+// Appends each row of the table to the list of its key's value.
+template <class Record, class Table, class Groups, class Key>
+bool groupRows(Table &table, Groups &groups, Key Record::*key) {
+  return forEachRow<Record>(table, [&](const Record &row) {
+    groups[row.*key].push_back(row);
+    return true;
+  });
+}
+
+// One element of that name for each row of the table, filled by
+// fill(node, row): the rows written, or -1 when the table cannot be read.
+template <class Record, class Table, class Fill>
+int exportRows(texport_context &context, xml_node *section, Table &table, const char *name,
+               Fill &&fill) {
+  int written = 0;
+  const bool read = forEachRow<Record>(table, [&](const Record &row) {
+    fill(context.element(section, name), row);
+    ++written;
+    return true;
+  });
+  return read ? written : -1;
+}
+
 // Attachment owners, consumptions, allowances and lendings, each table read
 // once and grouped by member or book.
 bool gatherChildRows(texport_context &context) {
   tconsumesTable consumes(context.db, 2000);
-  if (!forEachRow<tconsume_record>(consumes, [&](const tconsume_record &row) {
-        context.consumes[row.memberid].push_back(row);
-        return true;
-      }))
+  if (!groupRows<tconsume_record>(consumes, context.consumes, &tconsume_record::memberid))
     return false;
   tdepositTable deposits(context.db, 2000);
-  if (!forEachRow<tdeposit_record>(deposits, [&](const tdeposit_record &row) {
-        context.deposits[row.memberid].push_back(row);
-        return true;
-      }))
+  if (!groupRows<tdeposit_record>(deposits, context.deposits, &tdeposit_record::memberid))
     return false;
   thisTable history(context.db, 2000);
-  if (!forEachRow<t_his_record>(history, [&](const t_his_record &row) {
-        context.history[row.bookid].push_back(row);
-        return true;
-      }))
-    return false;
+  if (!groupRows<t_his_record>(history, context.history, &t_his_record::bookid)) return false;
   auto onOwner = [](void *arg, int, sqlite3_stmt *row) {
     static_cast<texport_context *>(arg)->attachOwners.emplace(sqlite3_column_int64(row, 0),
                                                               sqlite3_column_int(row, 1));
@@ -61,69 +74,53 @@ bool gatherChildRows(texport_context &context) {
 
 int exportCardTypes(texport_context &context, xml_node *section) {
   tcardtypesTable table(context.db, 100);
-  int written = 0;
-  forEachRow<tcardtype_record>(table, [&](const tcardtype_record &row) {
-    xml_node *node = context.element(section, "cardtype");
-    context.integer(node, "cardtypetype", row.IID);
-    context.nonZero(node, "consumeType", row.consumeType);
-    context.nonZero(node, "cycleUnitType", row.cycleUnitType);
-    context.nonZero(node, "defaultNumber", row.defaultNumber);
-    context.nonZero(node, "defaultDuration", row.defaultDuration);
-    context.nonZero(node, "account", row.account);
-    context.nonZero(node, "maxbookskeep", row.maxbookskeep);
-    context.nonZero(node, "status", row.status);
-    context.text(node, "description", row.description);
-    context.text(node, "typename", row.typeName);
-    ++written;
-    return true;
-  });
-  return written;
+  return exportRows<tcardtype_record>(
+      context, section, table, "cardtype", [&](xml_node *node, const tcardtype_record &row) {
+        context.integer(node, "cardtypetype", row.IID);
+        context.nonZero(node, "consumeType", row.consumeType);
+        context.nonZero(node, "cycleUnitType", row.cycleUnitType);
+        context.nonZero(node, "defaultNumber", row.defaultNumber);
+        context.nonZero(node, "defaultDuration", row.defaultDuration);
+        context.nonZero(node, "account", row.account);
+        context.nonZero(node, "maxbookskeep", row.maxbookskeep);
+        context.nonZero(node, "status", row.status);
+        context.text(node, "description", row.description);
+        context.text(node, "typename", row.typeName);
+      });
 }
 
 int exportProductTypes(texport_context &context, xml_node *section) {
   tproducttypesTable table(context.db, 100);
-  int written = 0;
-  forEachRow<tproducttype_record>(table, [&](const tproducttype_record &row) {
-    xml_node *node = context.element(section, "producttype");
-    context.integer(node, "productid", row.IID);
-    context.nonZero(node, "price", row.price);
-    context.text(node, "description", row.description);
-    context.text(node, "typename", row.typeName);
-    ++written;
-    return true;
-  });
-  return written;
+  return exportRows<tproducttype_record>(context, section, table, "producttype",
+                                         [&](xml_node *node, const tproducttype_record &row) {
+                                           context.integer(node, "productid", row.IID);
+                                           context.nonZero(node, "price", row.price);
+                                           context.text(node, "description", row.description);
+                                           context.text(node, "typename", row.typeName);
+                                         });
 }
 
 int exportProductSettings(texport_context &context, xml_node *section) {
   tproductsettingsTable table(context.db, 100);
-  int written = 0;
-  forEachRow<tproductsetting_record>(table, [&](const tproductsetting_record &row) {
-    xml_node *node = context.element(section, "productsetting");
-    context.integer(node, "cardtype", row.cardtype);
-    context.integer(node, "productid", row.producttypeid);
-    context.nonZero(node, "quantity", row.quantity);
-    context.nonZero(node, "duration", row.duration);
-    ++written;
-    return true;
-  });
-  return written;
+  return exportRows<tproductsetting_record>(context, section, table, "productsetting",
+                                            [&](xml_node *node, const tproductsetting_record &row) {
+                                              context.integer(node, "cardtype", row.cardtype);
+                                              context.integer(node, "productid", row.producttypeid);
+                                              context.nonZero(node, "quantity", row.quantity);
+                                              context.nonZero(node, "duration", row.duration);
+                                            });
 }
 
 // The rows written, or -1 when the log table cannot be read.
 int exportLogs(texport_context &context, xml_node *section) {
   tlogTable table(context.db, 2000);
-  int written = 0;
-  const bool read = forEachRow<tlog_record>(table, [&](const tlog_record &row) {
-    xml_node *node = context.element(section, "l");
-    context.nonZero(node, "t", row.logtype);
-    context.text(node, "n", row.username);
-    context.text(node, "d", row.description);
-    context.time(node, "w", row.logtime);
-    ++written;
-    return true;
-  });
-  return read ? written : -1;
+  return exportRows<tlog_record>(context, section, table, "l",
+                                 [&](xml_node *node, const tlog_record &row) {
+                                   context.nonZero(node, "t", row.logtype);
+                                   context.text(node, "n", row.username);
+                                   context.text(node, "d", row.description);
+                                   context.time(node, "w", row.logtime);
+                                 });
 }
 
 bool writeDataFile(const char *path, const std::string &bytes) {

@@ -11,11 +11,7 @@ struct tattachkind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadattach(),record check failed:%s";
-  const char *appendLog = "append attach record";
-  const char *updateLog = "update attach record";
-  const char *appendErrorText = "append attach record";
-  const char *updateErrorText = "update attach record";
+  const tkindtexts texts = kindTexts("attach");
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -28,16 +24,10 @@ struct tattachkind {
     setLastError(KEL_ERROR_INVALID_RECORD, "the attachment has no data");
     return false;
   }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.attachs.recordExists(&r, iid, existing);
-  }
-  int64_t append(const Record &r) { return context.attachs.append(&r, 1); }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.attachs.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:attach is already exists:%s", r.attachname.c_str());
   }
+  auto &table() { return context.attachs; }
 };
 
 } // namespace

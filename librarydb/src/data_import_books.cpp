@@ -31,11 +31,8 @@ struct tbookkind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadbook(),record check failed:%s";
-  const char *appendLog = "append book record";
-  const char *updateLog = "update book record";
-  const char *appendErrorText = "append bookrec record";
-  const char *updateErrorText = "update his record";
+  const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
+                         "update book record", "append bookrec record", "update his record"};
   timport_context &context;
   const tfoldermerge &folders;
 
@@ -81,11 +78,8 @@ struct thiskind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = true;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadconsume(),record check failed:%s";
-  const char *appendLog = "append his record";
-  const char *updateLog = "update his record";
-  const char *appendErrorText = "append his record";
-  const char *updateErrorText = "update his record";
+  const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
+                         "update his record", "append his record", "update his record"};
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -99,17 +93,11 @@ struct thiskind {
     setLastError(KEL_ERROR_INVALID_RECORD, "history record without book, card number or borrower");
     return false;
   }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.history.recordExists(&r, iid, existing);
-  }
-  int64_t append(const Record &r) { return context.history.append(&r, 1); }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.history.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:hisreocrd is already exists:time:%s,borrower:%s",
                  timeOf(r.eventtime).c_str(), guidText(r.borrower).c_str());
   }
+  auto &table() { return context.history; }
 };
 
 bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {

@@ -34,11 +34,7 @@ struct tcardtypekind {
   static constexpr bool lenientCheck = true;
   static constexpr bool askOnAppendFailure = true;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadcardtype(),record check failed:%s";
-  const char *appendLog = "append cardtype record";
-  const char *updateLog = "update cardtype record";
-  const char *appendErrorText = "append cardtype record";
-  const char *updateErrorText = "update cardtype record";
+  const tkindtexts texts = kindTexts("cardtype");
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -48,20 +44,15 @@ struct tcardtypekind {
                            std::abs(r.account % 10), r.maxbookskeep, r.description.c_str());
   }
   bool check(const Record &r) { return checkCardTypeRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.cardtypes.recordExists(&r, iid, existing);
-  }
   int64_t append(const Record &r) {
     Record stored = r;
     if (stored.IID > 0 && rowExists(context.db, "cardtypes", stored.IID)) stored.IID = -1;
     return context.cardtypes.append(&stored, 1);
   }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.cardtypes.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:cardtype is already exists:%s", r.typeName.c_str());
   }
+  auto &table() { return context.cardtypes; }
 };
 
 struct tproducttypekind {
@@ -69,11 +60,7 @@ struct tproducttypekind {
   static constexpr bool lenientCheck = true;
   static constexpr bool askOnAppendFailure = true;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadproducttype(),record check failed:%s";
-  const char *appendLog = "append producttype record";
-  const char *updateLog = "update producttype record";
-  const char *appendErrorText = "append producttype record";
-  const char *updateErrorText = "update producttype record";
+  const tkindtexts texts = kindTexts("producttype");
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -96,12 +83,10 @@ struct tproducttypekind {
     if (stored.IID > 0 && rowExists(context.db, "producttypes", stored.IID)) stored.IID = -1;
     return context.producttypes.append(&stored, 1);
   }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.producttypes.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:producttype is already exists:%s", r.typeName.c_str());
   }
+  auto &table() { return context.producttypes; }
 };
 
 struct tproductsettingkind {
@@ -109,11 +94,9 @@ struct tproductsettingkind {
   static constexpr bool lenientCheck = true;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kSettingConflictMask;
-  const char *checkFailedLog = "loadproductsetting(),record check failed:%s";
-  const char *appendLog = "append productsetting record";
-  const char *updateLog = "update cardtype record";
-  const char *appendErrorText = "append productsetting record";
-  const char *updateErrorText = "update productsetting record";
+  const tkindtexts texts{"loadproductsetting(),record check failed:%s",
+                         "append productsetting record", "update cardtype record",
+                         "append productsetting record", "update productsetting record"};
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -121,17 +104,11 @@ struct tproductsettingkind {
                            static_cast<long long>(r.producttypeid), r.quantity, r.duration);
   }
   bool check(const Record &r) { return checkProductSettingsRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.settings.recordExists(&r, iid, existing);
-  }
-  int64_t append(const Record &r) { return context.settings.append(&r, 1); }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.settings.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:productsettings is already exists:cardtype:%lld - productid:%lld",
                  static_cast<long long>(r.cardtype), static_cast<long long>(r.producttypeid));
   }
+  auto &table() { return context.settings; }
 };
 
 // A file IID within [1, highest], or -1 (the table chooses one).

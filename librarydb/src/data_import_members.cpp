@@ -16,11 +16,9 @@ struct tmemberkind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadMember(),record check failed:%s";
-  const char *appendLog = "append member record";
-  const char *updateLog = "update member record";
-  const char *appendErrorText = "Append member record failed";
-  const char *updateErrorText = "update member record";
+  const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
+                         "update member record", "Append member record failed",
+                         "update member record"};
   timport_context &context;
   const tfoldermerge &folders;
 
@@ -64,11 +62,7 @@ struct tconsumekind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loadconsume(),record check failed:%s";
-  const char *appendLog = "append consume record";
-  const char *updateLog = "update consume record";
-  const char *appendErrorText = "append consume record";
-  const char *updateErrorText = "update consume record";
+  const tkindtexts texts = kindTexts("consume");
   timport_context &context;
   const std::string &memberName;
 
@@ -81,18 +75,12 @@ struct tconsumekind {
         r.description.c_str());
   }
   bool check(const Record &r) { return checkconsumeRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.consumes.recordExists(&r, iid, existing);
-  }
-  int64_t append(const Record &r) { return context.consumes.append(&r, 1); }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.consumes.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:consume record is already exists:cardid:%s,consumetime:%llu(%s)",
                  r.cardid.c_str(), static_cast<unsigned long long>(r.consumetime),
                  timeOf(r.consumetime).c_str());
   }
+  auto &table() { return context.consumes; }
 };
 
 struct tdepositkind {
@@ -100,11 +88,7 @@ struct tdepositkind {
   static constexpr bool lenientCheck = false;
   static constexpr bool askOnAppendFailure = false;
   static constexpr int answerMask = kConflictMask;
-  const char *checkFailedLog = "loaddeposit(),record check failed:%s";
-  const char *appendLog = "append deposit record";
-  const char *updateLog = "update deposit record";
-  const char *appendErrorText = "append deposit record";
-  const char *updateErrorText = "update deposit record";
+  const tkindtexts texts = kindTexts("deposit");
   timport_context &context;
 
   std::string text(const Record &r) {
@@ -113,19 +97,13 @@ struct tdepositkind {
                            timeOf(r.expiredtime).c_str());
   }
   bool check(const Record &r) { return checkdepositRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    return context.deposits.recordExists(&r, iid, existing);
-  }
-  int64_t append(const Record &r) { return context.deposits.append(&r, 1); }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    return context.deposits.updateRecord(iid, &r) == 1;
-  }
   void logIgnore(const Record &r) {
     KEL_Log_Info(
         "import ignore:deposit is already exists:cardid:%s,producttypeid:%d,expiredtime:%llu(%s)",
         r.cardid.c_str(), r.producttypeid, static_cast<unsigned long long>(r.expiredtime),
         timeOf(r.expiredtime).c_str());
   }
+  auto &table() { return context.deposits; }
 };
 
 bool importConsumes(timport_context &context, xml_node *list, const tmember_record &member,

@@ -8,9 +8,12 @@
 //   static constexpr bool lenientCheck;      refused check: skip instead of fail
 //   static constexpr bool askOnAppendFailure; failed append: ask instead of fail
 //   static constexpr int answerMask;
-//   const char *checkFailedLog, *appendLog, *updateLog, *appendErrorText, *updateErrorText;
+//   const tkindtexts texts;                  its log lines and error texts
 //   std::string text(const Record &);        the record for the questions
 //   bool check(const Record &);              false with the reason in the error state
+//   auto &table();                           the table the record goes to
+// and, where it does more than its table's recordExists, append(record, 1)
+// or updateRecord(iid, record):
 //   int exists(Record &, int64_t *iid, Record *existing);
 //   int64_t append(const Record &);          the new IID, or -1
 //   bool update(int64_t iid, const Record &, const Record &existing);
@@ -31,6 +34,19 @@ struct timported {
   int64_t iid; // the record that now stands for the file's record (done only)
 };
 
+// The log lines and error texts of one kind of record.
+struct tkindtexts {
+  std::string checkFailedLog, appendLog, updateLog, appendErrorText, updateErrorText;
+};
+
+// The texts of a kind that names itself alike in all five:
+// "load<name>(),record check failed:%s", "append <name> record" and
+// "update <name> record".
+inline tkindtexts kindTexts(const std::string &name) {
+  return {"load" + name + "(),record check failed:%s", "append " + name + " record",
+          "update " + name + " record", "append " + name + " record", "update " + name + " record"};
+}
+
 inline constexpr int kConflictMask = 47;        // ignore, replace, insert, cancel
 inline constexpr int kSettingConflictMask = 43; // ignore, replace, cancel
 
@@ -48,16 +64,42 @@ inline std::string errorText() {
   return text != nullptr ? text : "";
 }
 
+// The kind's own look-up, append and update, or else its table's.
+template <class K>
+int existingRecord(K &kind, typename K::Record &record, int64_t *iid,
+                   typename K::Record *existing) {
+  if constexpr (requires { kind.exists(record, iid, existing); })
+    return kind.exists(record, iid, existing);
+  else
+    return kind.table().recordExists(&record, iid, existing);
+}
+
+template <class K> int64_t appendedRecord(K &kind, const typename K::Record &record) {
+  if constexpr (requires { kind.append(record); })
+    return kind.append(record);
+  else
+    return kind.table().append(&record, 1);
+}
+
+template <class K>
+bool updatedRecord(K &kind, int64_t iid, const typename K::Record &record,
+                   const typename K::Record &existing) {
+  if constexpr (requires { kind.update(iid, record, existing); })
+    return kind.update(iid, record, existing);
+  else
+    return kind.table().updateRecord(iid, &record) == 1;
+}
+
 template <class K>
 timported appendRecord(timport_context &context, K &kind, const typename K::Record &record,
                        bool ask) {
-  KEL_Log_Info("%s", kind.appendLog);
-  const int64_t iid = kind.append(record);
+  KEL_Log_Info("%s", kind.texts.appendLog.c_str());
+  const int64_t iid = appendedRecord(kind, record);
   if (iid > 0) return {timportstatus::done, iid};
-  setLastError(KEL_ERROR_APPEND_FAILED, kind.appendErrorText);
+  setLastError(KEL_ERROR_APPEND_FAILED, kind.texts.appendErrorText.c_str());
   if (ask && askError(context, ORLIX_STR_APPEND_ERROR, errorText(), kind.text(record)) == 0)
     return {timportstatus::skipped, -1};
-  setLastError(KEL_ERROR_APPEND_FAILED, kind.appendErrorText);
+  setLastError(KEL_ERROR_APPEND_FAILED, kind.texts.appendErrorText.c_str());
   return {timportstatus::failed, -1};
 }
 
@@ -71,13 +113,13 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
     if (askError(context, ORLIX_STR_CHECK_ERROR, reason, kind.text(record)) != 0) {
       setLastError(KEL_ERROR_INVALID_RECORD, reason.c_str());
       if (K::lenientCheck && context.callbacks != nullptr) return {timportstatus::skipped, -1};
-      KEL_Log_Error(kind.checkFailedLog, reason.c_str());
+      KEL_Log_Error(kind.texts.checkFailedLog.c_str(), reason.c_str());
       return {timportstatus::failed, -1};
     }
   }
   typename K::Record existing;
   int64_t existingIID = -1;
-  const int found = kind.exists(record, &existingIID, &existing);
+  const int found = existingRecord(kind, record, &existingIID, &existing);
   if (found == erNotExist)
     return appendRecord(context, kind, record, K::askOnAppendFailure && context.callbacks);
   if (found == erSame) {
@@ -100,12 +142,13 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
     KEL_Log_Info("partial same record,ignore!");
     return {timportstatus::done, existingIID};
   case KEL_ANSWER_REPLACE:
-    KEL_Log_Info("%s", kind.updateLog);
-    if (kind.update(existingIID, record, existing)) return {timportstatus::done, existingIID};
-    setLastError(KEL_ERROR_UPDATE_FAILED, kind.updateErrorText);
+    KEL_Log_Info("%s", kind.texts.updateLog.c_str());
+    if (updatedRecord(kind, existingIID, record, existing))
+      return {timportstatus::done, existingIID};
+    setLastError(KEL_ERROR_UPDATE_FAILED, kind.texts.updateErrorText.c_str());
     if (askError(context, ORLIX_STR_UPDATE_ERROR, errorText(), kind.text(record)) == 0)
       return {timportstatus::done, existingIID};
-    setLastError(KEL_ERROR_UPDATE_FAILED, kind.updateErrorText);
+    setLastError(KEL_ERROR_UPDATE_FAILED, kind.texts.updateErrorText.c_str());
     return {timportstatus::failed, -1};
   case KEL_ANSWER_INSERT:
     return appendRecord(context, kind, record, true);
