@@ -15,15 +15,6 @@ namespace {
 constexpr char kTableName[] = "cardtypes";
 } // namespace
 
-tcardtypesTable::tcardtypesTable(CppSQLite3DB *db, int windowSize)
-    : tcardtypestable_interface(db, windowSize) {}
-
-tcardtypesTable::~tcardtypesTable() = default;
-
-ttable_interface *tcardtypesTable::newInstance() {
-  return new tcardtypesTable(db());
-}
-
 // ---- hooks ----
 
 const char *tcardtypesTable::onGetQueryFilter() {

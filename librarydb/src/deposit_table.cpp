@@ -26,15 +26,6 @@ TAnsiString &sqlTarget(long first) {
 
 } // namespace
 
-tdepositTable::tdepositTable(CppSQLite3DB *db, int windowSize)
-    : tdepositTable_interface(db, windowSize) {}
-
-tdepositTable::~tdepositTable() = default;
-
-ttable_interface *tdepositTable::newInstance() {
-  return new tdepositTable(db());
-}
-
 // ---- hooks ----
 
 long tdepositTable::onCommand(long command, long first, long) {

@@ -38,14 +38,6 @@ std::string column(const char *table, const char *name) {
 
 } // namespace
 
-thisTable::thisTable(CppSQLite3DB *db, int windowSize) : thistable_interface(db, windowSize) {}
-
-thisTable::~thisTable() = default;
-
-ttable_interface *thisTable::newInstance() {
-  return new thisTable(db());
-}
-
 // ---- hooks ----
 
 long thisTable::onCommand(long command, long first, long) {

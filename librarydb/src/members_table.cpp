@@ -34,15 +34,6 @@ bool sameGUID(const GUID &a, const GUID &b) {
 
 } // namespace
 
-tmembersTable::tmembersTable(CppSQLite3DB *db, int windowSize)
-    : tmemberstable_interface(db, windowSize) {}
-
-tmembersTable::~tmembersTable() = default;
-
-ttable_interface *tmembersTable::newInstance() {
-  return new tmembersTable(db());
-}
-
 // ---- hooks ----
 
 const char *tmembersTable::onGetQueryFilter() {

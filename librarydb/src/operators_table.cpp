@@ -25,15 +25,6 @@ constexpr char kTableName[] = "uesrstb";
 
 } // namespace
 
-tusersTable::tusersTable(CppSQLite3DB *db, int windowSize)
-    : tusersTable_interface(db, windowSize) {}
-
-tusersTable::~tusersTable() = default;
-
-ttable_interface *tusersTable::newInstance() {
-  return new tusersTable(db());
-}
-
 // ---- hooks ----
 
 const char *tusersTable::onGetQueryFilter() {

@@ -19,14 +19,6 @@ constexpr char kTableName[] = "logtb";
 
 } // namespace
 
-tlogTable::tlogTable(CppSQLite3DB *db, int windowSize) : tlogtable_interface(db, windowSize) {}
-
-tlogTable::~tlogTable() = default;
-
-ttable_interface *tlogTable::newInstance() {
-  return new tlogTable(db());
-}
-
 // ---- hooks ----
 
 const char *tlogTable::onGetQueryFilter() {

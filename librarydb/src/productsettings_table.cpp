@@ -22,15 +22,6 @@ constexpr char kTableName[] = "productsettings";
 
 } // namespace
 
-tproductsettingsTable::tproductsettingsTable(CppSQLite3DB *db, int windowSize)
-    : tproductsettingstable_interface(db, windowSize) {}
-
-tproductsettingsTable::~tproductsettingsTable() = default;
-
-ttable_interface *tproductsettingsTable::newInstance() {
-  return new tproductsettingsTable(db());
-}
-
 // ---- hooks ----
 
 const char *tproductsettingsTable::onGetQueryFilter() {

@@ -25,15 +25,6 @@ bool typeNameFits(const tproducttype_record &record) {
 }
 } // namespace
 
-tproducttypesTable::tproducttypesTable(CppSQLite3DB *db, int windowSize)
-    : tproducttypestable_interface(db, windowSize) {}
-
-tproducttypesTable::~tproducttypesTable() = default;
-
-ttable_interface *tproducttypesTable::newInstance() {
-  return new tproducttypesTable(db());
-}
-
 // ---- hooks ----
 
 const char *tproducttypesTable::onGetQueryFilter() {

@@ -13,6 +13,7 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 // One card type. Texts are owned UTF-8; an empty text stands for none.
 class ORLIX_DB_API tcardtype_record : public trecordobject {
@@ -53,12 +54,11 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tcardtypesTable : public tcardtypestable_interface {
+class ORLIX_DB_API tcardtypesTable
+    : public tlibrary_table<tcardtypestable_interface, tcardtypesTable> {
 public:
-  explicit tcardtypesTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tcardtypesTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tcardtype_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tcardtype_record *record) override;
   void setOrderBy(int order) override;

@@ -14,6 +14,7 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 #ifndef ORLIX_RECORD_EXISTS_RESULTS
 #define ORLIX_RECORD_EXISTS_RESULTS
@@ -81,12 +82,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tdepositTable : public tdepositTable_interface {
+class ORLIX_DB_API tdepositTable : public tlibrary_table<tdepositTable_interface, tdepositTable> {
 public:
-  explicit tdepositTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tdepositTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tdeposit_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tdeposit_record *record) override;
   void setMemberid(int64_t memberid) override;

@@ -14,6 +14,7 @@
 #include "kel_common/strings_types.h"
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 #ifndef ORLIX_RECORD_EXISTS_RESULTS
 #define ORLIX_RECORD_EXISTS_RESULTS
@@ -90,12 +91,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API thisTable : public thistable_interface {
+class ORLIX_DB_API thisTable : public tlibrary_table<thistable_interface, thisTable> {
 public:
-  explicit thisTable(CppSQLite3DB *db, int windowSize = 10);
-  ~thisTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const t_his_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const t_his_record *record) override;
   void setbookname(const char *title) override;

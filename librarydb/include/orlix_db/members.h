@@ -25,6 +25,7 @@
 #include "kel_db/table.h"
 #include "orlix_db/cardtypes.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 // One member. Texts are owned UTF-8; an empty text stands for none. Money in
 // tenths of a yuan, times packed date-time values.
@@ -106,12 +107,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tmembersTable : public tmemberstable_interface {
+class ORLIX_DB_API tmembersTable : public tlibrary_table<tmemberstable_interface, tmembersTable> {
 public:
-  explicit tmembersTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tmembersTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tmember_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tmember_record *record, const char *oldCardID) override;
   int moveTo(const int64_t *iids, int count, int64_t folderIID) override;

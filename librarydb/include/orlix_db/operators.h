@@ -17,6 +17,7 @@
 #include "kel_common/strings_types.h"
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 // One operator. Texts are owned; an empty text stands for none.
 class ORLIX_DB_API tuser_record : public trecordobject {
@@ -50,12 +51,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tusersTable : public tusersTable_interface {
+class ORLIX_DB_API tusersTable : public tlibrary_table<tusersTable_interface, tusersTable> {
 public:
-  explicit tusersTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tusersTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tuser_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tuser_record *record) override;
   void setOrderBy(int order) override;

@@ -9,6 +9,7 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 // One entry. Texts are owned; an empty text stands for none.
 class ORLIX_DB_API tlog_record : public trecordobject {
@@ -49,12 +50,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tlogTable : public tlogtable_interface {
+class ORLIX_DB_API tlogTable : public tlibrary_table<tlogtable_interface, tlogTable> {
 public:
-  explicit tlogTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tlogTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tlog_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tlog_record *record) override;
   void setOrderBy(int order) override;

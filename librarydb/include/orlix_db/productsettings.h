@@ -13,6 +13,7 @@
 #include "kel_db/table.h"
 #include "orlix_db/cardtypes.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 class ORLIX_DB_API tproductsetting_record : public trecordobject {
 public:
@@ -42,12 +43,11 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tproductsettingsTable : public tproductsettingstable_interface {
+class ORLIX_DB_API tproductsettingsTable
+    : public tlibrary_table<tproductsettingstable_interface, tproductsettingsTable> {
 public:
-  explicit tproductsettingsTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tproductsettingsTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tproductsetting_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tproductsetting_record *record) override;
   void setProductTypeID(int64_t iid) override;

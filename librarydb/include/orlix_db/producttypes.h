@@ -12,6 +12,7 @@
 #include "kel_db/table.h"
 #include "orlix_db/cardtypes.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 class ORLIX_DB_API tproducttype_record : public trecordobject {
 public:
@@ -39,12 +40,11 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tproducttypesTable : public tproducttypestable_interface {
+class ORLIX_DB_API tproducttypesTable
+    : public tlibrary_table<tproducttypestable_interface, tproducttypesTable> {
 public:
-  explicit tproducttypesTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tproducttypesTable() override;
+  using tlibrary_table::tlibrary_table;
 
-  ttable_interface *newInstance() override;
   int64_t append(const tproducttype_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tproducttype_record *record) override;
   void setOrderBy(int order) override;
