@@ -31,13 +31,7 @@ _TParamContentType dataParam(const tattachs_record &record) {
 }
 } // namespace
 
-tattachs_table::tattachs_table(CppSQLite3DB *db) : tattachs_table_interface(db, kWindowSize) {}
-
-tattachs_table::~tattachs_table() = default;
-
-ttable_interface *tattachs_table::newInstance() {
-  return new tattachs_table(db());
-}
+tattachs_table::tattachs_table(CppSQLite3DB *db) : tlibrary_table(db, kWindowSize) {}
 
 // ---- hooks ----
 

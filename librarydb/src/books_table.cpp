@@ -39,14 +39,8 @@ std::string joined(const std::vector<std::string> &parts, const char *separator)
 // No auxiliary column is selected by default: the IID queries then read
 // nothing but what an index holds (the IID, the order column), instead of
 // every row of the result.
-tbooksTable::tbooksTable(CppSQLite3DB *db) : tbookstable_interface(db, kWindowSize) {
+tbooksTable::tbooksTable(CppSQLite3DB *db) : tlibrary_table(db, kWindowSize) {
   setAuxFun(collectGroupCount, this);
-}
-
-tbooksTable::~tbooksTable() = default;
-
-ttable_interface *tbooksTable::newInstance() {
-  return new tbooksTable(db());
 }
 
 int tbooksTable::collectGroupCount(void *table, int columnCount, sqlite3_stmt *row) {

@@ -28,15 +28,8 @@ TAnsiString &sqlTarget(long first) {
 
 } // namespace
 
-tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize)
-    : tconsumestable_interface(db, windowSize) {
+tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_table(db, windowSize) {
   registerCardIsExpired(db);
-}
-
-tconsumesTable::~tconsumesTable() = default;
-
-ttable_interface *tconsumesTable::newInstance() {
-  return new tconsumesTable(db());
 }
 
 // ---- hooks ----

@@ -6,6 +6,7 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 #include <cstdint>
 #include <string>
@@ -55,12 +56,10 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tattachs_table : public tattachs_table_interface {
+class ORLIX_DB_API tattachs_table
+    : public tlibrary_table<tattachs_table_interface, tattachs_table> {
 public:
   explicit tattachs_table(CppSQLite3DB *db);
-  ~tattachs_table() override;
-
-  ttable_interface *newInstance() override;
   int64_t append(const tattachs_record *record, int returnIID) override;
   int deleteByassigniid(int64_t ownerIID, int ownerKind) override;
   int updateRecord(int64_t iid, const tattachs_record *record) override;

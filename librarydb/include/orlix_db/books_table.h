@@ -18,6 +18,7 @@
 #include "kel_db/table.h"
 #include "orlix_db/books_record.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 #include <cstdint>
 #include <functional>
@@ -146,12 +147,9 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tbooksTable : public tbookstable_interface {
+class ORLIX_DB_API tbooksTable : public tlibrary_table<tbookstable_interface, tbooksTable> {
 public:
   explicit tbooksTable(CppSQLite3DB *db);
-  ~tbooksTable() override;
-
-  ttable_interface *newInstance() override;
   // The framework's deletions, each in one transaction with the removal of
   // the deleted books' tag assignments; -1 with nothing deleted when that
   // removal fails.

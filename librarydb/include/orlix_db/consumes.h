@@ -15,6 +15,7 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
+#include "orlix_db/library_table.h"
 
 // Results of the tables' recordExists. (Guarded: other table headers of the
 // library name the same three results.)
@@ -99,13 +100,11 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tconsumesTable : public tconsumestable_interface {
+class ORLIX_DB_API tconsumesTable
+    : public tlibrary_table<tconsumestable_interface, tconsumesTable> {
 public:
   // Registers cardisexpired on the connection when it is open.
   explicit tconsumesTable(CppSQLite3DB *db, int windowSize = 10);
-  ~tconsumesTable() override;
-
-  ttable_interface *newInstance() override;
   int64_t append(const tconsume_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tconsume_record *record) override;
   void setOrderBy(int order) override;
