@@ -8,9 +8,8 @@ namespace {
 
 struct tattachkind {
   using Record = tattachs_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts = kindTexts("attach");
   timport_context &context;
 

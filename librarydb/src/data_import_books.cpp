@@ -28,9 +28,8 @@ void noteBook(int textKey, const tbook_record &r) {
 
 struct tbookkind {
   using Record = tbook_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
                          "update book record", "append bookrec record", "update his record"};
   timport_context &context;
@@ -75,9 +74,8 @@ struct tbookkind {
 
 struct thiskind {
   using Record = t_his_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = true;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask};
   const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
                          "update his record", "append his record", "update his record"};
   timport_context &context;

@@ -23,6 +23,16 @@ bool rowExists(CppSQLite3DB *db, const char *table, int64_t iid) {
   return db->execScalar64(sql.c_str(), &count) == 1 && count > 0;
 }
 
+// Appends the record under its file IID, or under a new one when another row
+// of the table holds that IID already.
+template <class Table, class Record>
+int64_t appendUnderFreeIID(CppSQLite3DB *db, Table &table, const char *tableName,
+                           const Record &record) {
+  Record stored = record;
+  if (stored.IID > 0 && rowExists(db, tableName, stored.IID)) stored.IID = -1;
+  return table.append(&stored, 1);
+}
+
 // The table must see the records of this transaction before the checks that follow.
 void markChanged(tcachedtable table, const char *log) {
   setCachedTableChanged(table, true);
@@ -31,9 +41,8 @@ void markChanged(tcachedtable table, const char *log) {
 
 struct tcardtypekind {
   using Record = tcardtype_record;
-  static constexpr bool lenientCheck = true;
-  static constexpr bool askOnAppendFailure = true;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = true, .askOnAppendFailure = true, .answerMask = kConflictMask};
   const tkindtexts texts = kindTexts("cardtype");
   timport_context &context;
 
@@ -45,9 +54,7 @@ struct tcardtypekind {
   }
   bool check(const Record &r) { return checkCardTypeRecordValid(&r) == 1; }
   int64_t append(const Record &r) {
-    Record stored = r;
-    if (stored.IID > 0 && rowExists(context.db, "cardtypes", stored.IID)) stored.IID = -1;
-    return context.cardtypes.append(&stored, 1);
+    return appendUnderFreeIID(context.db, context.cardtypes, "cardtypes", r);
   }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:cardtype is already exists:%s", r.typeName.c_str());
@@ -57,9 +64,8 @@ struct tcardtypekind {
 
 struct tproducttypekind {
   using Record = tproducttype_record;
-  static constexpr bool lenientCheck = true;
-  static constexpr bool askOnAppendFailure = true;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = true, .askOnAppendFailure = true, .answerMask = kConflictMask};
   const tkindtexts texts = kindTexts("producttype");
   timport_context &context;
 
@@ -79,9 +85,7 @@ struct tproducttypekind {
     return found;
   }
   int64_t append(const Record &r) {
-    Record stored = r;
-    if (stored.IID > 0 && rowExists(context.db, "producttypes", stored.IID)) stored.IID = -1;
-    return context.producttypes.append(&stored, 1);
+    return appendUnderFreeIID(context.db, context.producttypes, "producttypes", r);
   }
   void logIgnore(const Record &r) {
     KEL_Log_Info("import ignore:producttype is already exists:%s", r.typeName.c_str());
@@ -91,9 +95,8 @@ struct tproducttypekind {
 
 struct tproductsettingkind {
   using Record = tproductsetting_record;
-  static constexpr bool lenientCheck = true;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kSettingConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = true, .askOnAppendFailure = false, .answerMask = kSettingConflictMask};
   const tkindtexts texts{"loadproductsetting(),record check failed:%s",
                          "append productsetting record", "update cardtype record",
                          "append productsetting record", "update productsetting record"};

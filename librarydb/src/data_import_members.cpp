@@ -13,9 +13,8 @@ namespace {
 
 struct tmemberkind {
   using Record = tmember_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
                          "update member record", "Append member record failed",
                          "update member record"};
@@ -59,9 +58,8 @@ struct tmemberkind {
 
 struct tconsumekind {
   using Record = tconsume_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts = kindTexts("consume");
   timport_context &context;
   const std::string &memberName;
@@ -85,9 +83,8 @@ struct tconsumekind {
 
 struct tdepositkind {
   using Record = tdeposit_record;
-  static constexpr bool lenientCheck = false;
-  static constexpr bool askOnAppendFailure = false;
-  static constexpr int answerMask = kConflictMask;
+  static constexpr tkindrules rules{
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts = kindTexts("deposit");
   timport_context &context;
 

@@ -5,9 +5,7 @@
 //
 // A kind K supplies:
 //   using Record;
-//   static constexpr bool lenientCheck;      refused check: skip instead of fail
-//   static constexpr bool askOnAppendFailure; failed append: ask instead of fail
-//   static constexpr int answerMask;
+//   static constexpr tkindrules rules;       how its questions are asked
 //   const tkindtexts texts;                  its log lines and error texts
 //   std::string text(const Record &);        the record for the questions
 //   bool check(const Record &);              false with the reason in the error state
@@ -32,6 +30,13 @@ enum class timportstatus { done, skipped, failed };
 struct timported {
   timportstatus status;
   int64_t iid; // the record that now stands for the file's record (done only)
+};
+
+// How the questions about one kind of record are asked.
+struct tkindrules {
+  bool lenientCheck;       // refused check: skip instead of fail
+  bool askOnAppendFailure; // failed append: ask instead of fail
+  int answerMask;          // the answers the conflict question offers
 };
 
 // The log lines and error texts of one kind of record.
@@ -112,7 +117,8 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
     setLastError(KEL_ERROR_INVALID_RECORD, reason.c_str());
     if (askError(context, ORLIX_STR_CHECK_ERROR, reason, kind.text(record)) != 0) {
       setLastError(KEL_ERROR_INVALID_RECORD, reason.c_str());
-      if (K::lenientCheck && context.callbacks != nullptr) return {timportstatus::skipped, -1};
+      if (K::rules.lenientCheck && context.callbacks != nullptr)
+        return {timportstatus::skipped, -1};
       KEL_Log_Error(kind.texts.checkFailedLog.c_str(), reason.c_str());
       return {timportstatus::failed, -1};
     }
@@ -121,7 +127,7 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
   int64_t existingIID = -1;
   const int found = existingRecord(kind, record, &existingIID, &existing);
   if (found == erNotExist)
-    return appendRecord(context, kind, record, K::askOnAppendFailure && context.callbacks);
+    return appendRecord(context, kind, record, K::rules.askOnAppendFailure && context.callbacks);
   if (found == erSame) {
     kind.logIgnore(record);
     return {timportstatus::done, existingIID};
@@ -131,11 +137,12 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
   if (context.callbacks != nullptr) {
     const std::string question =
         formatOrlixText(ORLIX_STR_CONFLICT, kind.text(record).c_str(), kind.text(existing).c_str());
-    answer = confirm_override(utf16Of(question).c_str(), context.callbacks, K::answerMask, 0, 0);
+    answer =
+        confirm_override(utf16Of(question).c_str(), context.callbacks, K::rules.answerMask, 0, 0);
   }
   // An answer the question did not offer is taken as cancel.
   const bool offered = answer >= KEL_ANSWER_IGNORE && answer <= KEL_ANSWER_CANCEL &&
-                       (K::answerMask >> answer & 1) != 0;
+                       (K::rules.answerMask >> answer & 1) != 0;
   if (!offered) answer = KEL_ANSWER_CANCEL;
   switch (answer) {
   case KEL_ANSWER_IGNORE:
