@@ -95,13 +95,9 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
     KEL_Error(0, kTableName, __LINE__);
     return erNotExist;
   }
-  reset();
-  condition_ = "typename=?";
-  clearParams();
-  addParam(kel_db::textParam(record->typeName));
-
-  const int result = matchOpenRows(
-      *this, "tcardtypesTable", outIID, outRecord, [record](const tcardtype_record &row) {
+  return matchRowsWhere(
+      *this, condition_, "typename=?", {kel_db::textParam(record->typeName)}, "tcardtypesTable",
+      outIID, outRecord, [record](const tcardtype_record &row) {
         return row.IID == record->IID && row.consumeType == record->consumeType &&
                row.cycleUnitType == record->cycleUnitType &&
                row.defaultNumber == record->defaultNumber &&
@@ -109,11 +105,6 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
                row.maxbookskeep == record->maxbookskeep && row.status == record->status &&
                row.description == record->description;
       });
-  // The look-up's condition is not a filter of the table: later opens
-  // select as before.
-  condition_.clear();
-  clearParams();
-  return result;
 }
 
 // ---- exports ----

@@ -77,22 +77,17 @@ int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
     close();
   }
   const tconsumes_filter heldFilter = filter_;
-  reset();
-  clearParams();
-  condition_ = kel_db::formatSql(
-      "%s.memberid=%lld AND %s.cardid=? AND %s.consumetype=%d AND %s.consumetime=%llu", kTableName,
-      ll(record->memberid), kTableName, kTableName, record->consumetype, kTableName,
-      ull(record->consumetime));
-  addParam(kel_db::textParam(record->cardid));
-
-  const int result =
-      matchOpenRows(*this, "tconsumesTable", outIID, outRecord,
-                    [record](const tconsume_record &row) { return sameContent(row, *record); });
+  const int result = matchRowsWhere(
+      *this, condition_,
+      kel_db::formatSql(
+          "%s.memberid=%lld AND %s.cardid=? AND %s.consumetype=%d AND %s.consumetime=%llu",
+          kTableName, ll(record->memberid), kTableName, kTableName, record->consumetype, kTableName,
+          ull(record->consumetime)),
+      {kel_db::textParam(record->cardid)}, "tconsumesTable", outIID, outRecord,
+      [record](const tconsume_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
-  condition_.clear();
   orderText_.clear();
-  clearParams();
   return result;
 }
 

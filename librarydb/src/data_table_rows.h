@@ -2,8 +2,12 @@
 #pragma once
 
 #include "kel_common/log.h"
+#include "kel_db/param.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 // Results of the tables' recordExists (guarded: the tables' public headers
 // name the same three).
@@ -57,5 +61,23 @@ int matchOpenRows(Table &table, const char *className, int64_t *outIID, Record *
     } while (table.next() == 1);
   }
   table.close();
+  return result;
+}
+
+// matchOpenRows over the rows of a look-up condition and its parameters. The
+// table's own condition holds the look-up only for the time of the walk: it
+// and the parameters are cleared again, so later opens select as before.
+template <class Record, class Table, class Same>
+int matchRowsWhere(Table &table, std::string &condition, std::string lookup,
+                   std::initializer_list<_TParamContentType> params, const char *className,
+                   int64_t *outIID, Record *outRecord, Same &&same) {
+  table.reset();
+  table.clearParams();
+  condition = std::move(lookup);
+  for (const _TParamContentType &param : params)
+    table.addParam(param);
+  const int result = matchOpenRows(table, className, outIID, outRecord, std::forward<Same>(same));
+  condition.clear();
+  table.clearParams();
   return result;
 }

@@ -86,22 +86,18 @@ int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
     close();
   }
   const tdeposit_filter heldFilter = filter_;
-  reset();
-  clearParams();
-  condition_ = kel_db::formatSql(
-      "%s.memberid=%lld AND %s.cardid=? AND expiredtime=%llu AND producttypeid=%d", kTableName,
-      ll(record->memberid), kTableName, ull(record->expiredtime), record->producttypeid);
-  addParam(kel_db::textParam(record->cardid));
-
-  const int result = matchOpenRows(
-      *this, "tdepositTable", outIID, outRecord, [record](const tdeposit_record &row) {
+  const int result = matchRowsWhere(
+      *this, condition_,
+      kel_db::formatSql(
+          "%s.memberid=%lld AND %s.cardid=? AND expiredtime=%llu AND producttypeid=%d", kTableName,
+          ll(record->memberid), kTableName, ull(record->expiredtime), record->producttypeid),
+      {kel_db::textParam(record->cardid)}, "tdepositTable", outIID, outRecord,
+      [record](const tdeposit_record &row) {
         return row.totalquantity == record->totalquantity && row.instorage == record->instorage;
       });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
-  condition_.clear();
   orderText_.clear();
-  clearParams();
   return result;
 }
 

@@ -93,22 +93,17 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
   // The import looks for the stored row whether or not its member and book
   // still exist, so the look-up runs without the join.
   joined_ = false;
-  reset();
-  clearParams();
-  condition_ = kel_db::formatSql("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?", kTableName,
-                                 ull(static_cast<uint64_t>(record->bookid)), kTableName,
-                                 ull(record->eventtime), kTableName);
-  addParam(kel_db::textParam(record->cardid));
-
   const int result =
-      matchOpenRows(*this, "thisTable", outIID, outRecord,
-                    [record](const t_his_record &row) { return sameContent(row, *record); });
+      matchRowsWhere(*this, condition_,
+                     kel_db::formatSql("%s.bookid=%llu AND %s.eventtime=%llu AND %s.cardid=?",
+                                       kTableName, ull(static_cast<uint64_t>(record->bookid)),
+                                       kTableName, ull(record->eventtime), kTableName),
+                     {kel_db::textParam(record->cardid)}, "thisTable", outIID, outRecord,
+                     [record](const t_his_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   joined_ = heldJoin;
-  condition_.clear();
   orderText_.clear();
-  clearParams();
   return result;
 }
 

@@ -214,13 +214,9 @@ int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
   }
   const tmembers_filter heldFilter = filter_;
   const int heldOrder = order_;
-  reset();
-  condition_ = "personid=?";
-  clearParams();
-  addParam(kel_db::guidParam(record->personid));
-
-  const int result =
-      matchOpenRows(*this, "tmembersTable", outIID, outRecord, [record](const tmember_record &row) {
+  const int result = matchRowsWhere(
+      *this, condition_, "personid=?", {kel_db::guidParam(record->personid)}, "tmembersTable",
+      outIID, outRecord, [record](const tmember_record &row) {
         return row.folderid == record->folderid && row.membername == record->membername &&
                row.telnumber == record->telnumber && row.cardid == record->cardid &&
                row.cardtype == record->cardtype && row.membertype == record->membertype &&
@@ -232,8 +228,6 @@ int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   order_ = heldOrder;
-  condition_.clear();
-  clearParams();
   return result;
 }
 

@@ -126,19 +126,13 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
     KEL_Error(0, kTableName, __LINE__);
     return erNotExist;
   }
-  reset();
-  condition_ = kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
-                                 ll(record->cardtype));
-  clearParams();
-
-  const int result =
-      matchOpenRows(*this, "tproductsettingsTable", outIID, outRecord,
-                    [record](const tproductsetting_record &row) {
-                      return row.quantity == record->quantity && row.duration == record->duration;
-                    });
-  // The filters of the table select as before the look-up.
-  condition_.clear();
-  return result;
+  return matchRowsWhere(
+      *this, condition_,
+      kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
+                        ll(record->cardtype)),
+      {}, "tproductsettingsTable", outIID, outRecord, [record](const tproductsetting_record &row) {
+        return row.quantity == record->quantity && row.duration == record->duration;
+      });
 }
 
 // ---- exports ----

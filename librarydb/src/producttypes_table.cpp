@@ -117,19 +117,13 @@ int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t 
     KEL_Error(0, kTableName, __LINE__);
     return erNotExist;
   }
-  reset();
-  condition_ = "typename=?";
-  clearParams();
-  addParam(kel_db::textParam(record->typeName));
-
-  const int result = matchOpenRows(
-      *this, "tproducttypesTable", outIID, outRecord, [record](const tproducttype_record &row) {
-        return row.IID == record->IID && row.price == record->price &&
-               row.status == record->status && row.description == record->description;
-      });
-  condition_.clear();
-  clearParams();
-  return result;
+  return matchRowsWhere(*this, condition_, "typename=?", {kel_db::textParam(record->typeName)},
+                        "tproducttypesTable", outIID, outRecord,
+                        [record](const tproducttype_record &row) {
+                          return row.IID == record->IID && row.price == record->price &&
+                                 row.status == record->status &&
+                                 row.description == record->description;
+                        });
 }
 
 // ---- exports ----
