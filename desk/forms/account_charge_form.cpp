@@ -2,6 +2,7 @@
 
 #include "borrow_confirm_form.h"
 #include "capital_numerals.h"
+#include "input_errors.h"
 #include "library_access.h"
 #include "member_statics_frame.h"
 #include "message_boxes.h"
@@ -213,12 +214,7 @@ void TfrmAccountCharge::checkPayment() {
 }
 
 void TfrmAccountCharge::setError(int id, const QString &text) {
-  if (text.isEmpty())
-    m_errors.remove(id);
-  else
-    m_errors[id] = text;
-  m_error->setText(m_errors.isEmpty() ? QString() : m_errors.last());
-  m_error->setVisible(!m_errors.isEmpty());
+  setInputError(m_errors, m_error, id, text);
 }
 
 QString TfrmAccountCharge::unitText() const {

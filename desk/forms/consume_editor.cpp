@@ -1,6 +1,7 @@
 #include "consume_editor.h"
 
 #include "editor_checks.h"
+#include "input_errors.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "money_input.h"
@@ -127,12 +128,7 @@ void Tfrmeditconsume::setrecord(const tconsume_record &record) {
 }
 
 void Tfrmeditconsume::setError(int id, const QString &text) {
-  if (text.isEmpty())
-    m_errorstrings.remove(id);
-  else
-    m_errorstrings[id] = text;
-  m_error->setText(m_errorstrings.isEmpty() ? QString() : m_errorstrings.last());
-  m_error->setVisible(!m_errorstrings.isEmpty());
+  setInputError(m_errorstrings, m_error, id, text);
 }
 
 void Tfrmeditconsume::confirm() {

@@ -1,6 +1,7 @@
 #include "deposit_editor.h"
 
 #include "editor_checks.h"
+#include "input_errors.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "status_log.h"
@@ -78,12 +79,7 @@ void tfrmEditDeposit::setrecord(const tdeposit_record &record) {
 }
 
 void tfrmEditDeposit::setError(int id, const QString &text) {
-  if (text.isEmpty())
-    m_errorstrings.remove(id);
-  else
-    m_errorstrings[id] = text;
-  m_error->setText(m_errorstrings.isEmpty() ? QString() : m_errorstrings.last());
-  m_error->setVisible(!m_errorstrings.isEmpty());
+  setInputError(m_errorstrings, m_error, id, text);
 }
 
 void tfrmEditDeposit::confirm() {

@@ -2,6 +2,7 @@
 
 #include "desk_context.h"
 #include "file_dialogs.h"
+#include "input_errors.h"
 #include "library_access.h"
 #include "member_photo.h"
 #include "message_boxes.h"
@@ -466,12 +467,7 @@ void Tfrmeditmember::checkDate(const QString &text) {
 }
 
 void Tfrmeditmember::setError(int id, const QString &text) {
-  if (text.isEmpty())
-    m_errorstrings.remove(id);
-  else
-    m_errorstrings[id] = text;
-  m_error->setText(m_errorstrings.isEmpty() ? QString() : m_errorstrings.last());
-  m_error->setVisible(!m_errorstrings.isEmpty());
+  setInputError(m_errorstrings, m_error, id, text);
 }
 
 void Tfrmeditmember::confirm() {
