@@ -8,6 +8,7 @@
 
 #include "account_charge_form.h"
 #include "account_desk.h"
+#include "chain_script.h"
 #include "change_listener.h"
 #include "consume_editor.h"
 #include "database_move.h"
@@ -46,40 +47,6 @@ namespace {
 
 constexpr std::uint64_t kCardEnd = at(2090, 1, 10);
 
-using Step = std::function<void(QDialog &)>;
-
-struct Answer {
-  QString window;
-  Step act;
-};
-
-void click(QDialog &dialog, const char *button) {
-  auto *found = dialog.findChild<QPushButton *>(QString::fromLatin1(button));
-  QVERIFY2(found, button);
-  QVERIFY2(found->isEnabled(), button);
-  found->click();
-}
-
-Answer scan(const QString &text) {
-  return {QStringLiteral("frmScanInput"), [text](QDialog &dialog) {
-            auto &input = static_cast<TfrmScanInput &>(dialog);
-            QTest::keyClicks(input.edit(), text);
-            QTest::keyClick(input.edit(), Qt::Key_Return);
-          }};
-}
-Answer ignoreInput() {
-  return {QStringLiteral("frmScanInput"), [](QDialog &dialog) { click(dialog, "ignore"); }};
-}
-Answer pickMember(const QString &card) {
-  return {QStringLiteral("frmSelectMember"), [card](QDialog &dialog) {
-            auto &chooser = static_cast<TfrmSelectMember &>(dialog);
-            TableListModel *model = chooser.memberList()->model();
-            for (int row = 0; row < model->rowCount(); ++row)
-              if (model->data(model->index(row, 3), Qt::DisplayRole).toString() == card)
-                chooser.memberList()->list()->focusRow(row);
-            click(dialog, "ok");
-          }};
-}
 // The charge window: the units (0 keeps the proposal), the discount typed
 // (empty: none) and the remark; then 确定.
 Answer charge(int units, const QString &discount, const QString &remark = {}) {
@@ -93,9 +60,6 @@ Answer charge(int units, const QString &discount, const QString &remark = {}) {
             window.memo()->setPlainText(remark);
             click(dialog, "ok");
           }};
-}
-Answer inWindow(const char *window, Step act) {
-  return {QString::fromLatin1(window), std::move(act)};
 }
 // The product selection: the row named product, then 确定.
 Answer pickProduct(const QString &product) {

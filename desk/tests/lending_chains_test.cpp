@@ -4,6 +4,7 @@
 #include "desk_test_main.h"
 
 #include "borrow_confirm_form.h"
+#include "chain_script.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
 #include "frame_books.h"
@@ -34,49 +35,6 @@ using namespace desk_test;
 
 namespace {
 
-using Step = std::function<void(QDialog &)>;
-
-// One scripted answer: the window it expects and what the user does there.
-struct Answer {
-  QString window;
-  Step act;
-};
-
-void click(QDialog &dialog, const char *button) {
-  auto *found = dialog.findChild<QPushButton *>(QString::fromLatin1(button));
-  QVERIFY2(found, button);
-  QVERIFY2(found->isEnabled(), button);
-  found->click();
-}
-
-// The scan window: the number typed key by key, then the scanner's Enter.
-Answer scan(const QString &text) {
-  return {QStringLiteral("frmScanInput"), [text](QDialog &dialog) {
-            auto &input = static_cast<TfrmScanInput &>(dialog);
-            // Key events carry Latin-1 only; Chinese numbers arrive as committed text.
-            bool latin = true;
-            for (QChar character : text)
-              latin = latin && character.unicode() < 128;
-            if (latin)
-              QTest::keyClicks(input.edit(), text);
-            else
-              input.edit()->insert(text);
-            QTest::keyClick(input.edit(), Qt::Key_Return);
-          }};
-}
-Answer ignoreInput() {
-  return {QStringLiteral("frmScanInput"), [](QDialog &dialog) { click(dialog, "ignore"); }};
-}
-Answer pickMember(const QString &card) {
-  return {QStringLiteral("frmSelectMember"), [card](QDialog &dialog) {
-            auto &chooser = static_cast<TfrmSelectMember &>(dialog);
-            TableListModel *model = chooser.memberList()->model();
-            for (int row = 0; row < model->rowCount(); ++row)
-              if (model->data(model->index(row, 3), Qt::DisplayRole).toString() == card)
-                chooser.memberList()->list()->focusRow(row);
-            click(dialog, "ok");
-          }};
-}
 Answer pickBook(std::int64_t iid) {
   return {QStringLiteral("frmSelectBook"), [iid](QDialog &dialog) {
             auto &chooser = static_cast<TfrmSelectBook &>(dialog);
@@ -86,9 +44,6 @@ Answer pickBook(std::int64_t iid) {
             chooser.books()->list()->focusRow(row);
             click(dialog, "ok");
           }};
-}
-Answer inWindow(const char *window, Step act) {
-  return {QString::fromLatin1(window), std::move(act)};
 }
 Answer confirmBorrow() {
   return inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) { click(dialog, "ok"); });
