@@ -8,9 +8,11 @@
 #include "account_internal.h"
 #include "card_period.h"
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 using orlix_internal::account_charge_at;
 using orlix_internal::account_charge_check;
@@ -40,10 +42,6 @@ struct PeriodCase {
   uint64_t expectedEnd;
   int expectedUses; // with 0 uses before
 };
-
-void PrintTo(const PeriodCase &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class CardPeriodTest : public ChargeTest, public testing::WithParamInterface<PeriodCase> {};
 
@@ -84,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    at(2026, 12, 30, 23, 59, 59), 25},
         PeriodCase{"UsesCardHalfAPeriod", kUsesCard, at(2026, 6, 30, 23, 59, 59), 5,
                    at(2026, 9, 30, 23, 59, 59), 5}),
-    [](const testing::TestParamInfo<PeriodCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ChargeTest, RecommendationProposesTheDefaultPurchase) {
   tmember_record member;
@@ -112,10 +110,6 @@ struct CheckCase {
   int errorCode; // 0: passes
   const char *errorText;
 };
-
-void PrintTo(const CheckCase &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class ChargeCheckTest : public ChargeTest, public testing::WithParamInterface<CheckCase> {};
 
@@ -145,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"NegativeUnits", -300, -1, 0, 0, 33, nullptr},
                     CheckCase{"NegativePayment", -100, 1, 400, 0, 33, nullptr},
                     CheckCase{"NegativeDiscount", 400, 1, -100, 0, 33, nullptr}),
-    [](const testing::TestParamInfo<CheckCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
   tmember_record member;
@@ -216,10 +210,6 @@ struct ChargeRefusal {
   int errorCode;
 };
 
-void PrintTo(const ChargeRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class ChargeRefusalTest : public ChargeTest, public testing::WithParamInterface<ChargeRefusal> {};
 
 TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
@@ -252,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                                   CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}),
-    [](const testing::TestParamInfo<ChargeRefusal> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {
   const tmember_record member = addMember(1, kMonthCard, at(2026, 6, 30, 23, 59, 59));

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
 constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
@@ -93,10 +95,6 @@ struct ConsumeRefusal {
   const char *errorText;
 };
 
-void PrintTo(const ConsumeRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class ConsumeRefusalTest : public ConsumeTest,
                            public testing::WithParamInterface<ConsumeRefusal> {};
 
@@ -131,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                        CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}),
-    [](const testing::TestParamInfo<ConsumeRefusal> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ConsumeTest, RefusesBadArguments) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);

@@ -1,6 +1,7 @@
 // The composed condition of the books table for single filters and their
 // combinations, each with the rows it selects.
 #include "books_fixture.h"
+#include "named_cases.h"
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 using books_test::book;
 using books_test::BooksFixture;
 using books_test::guidOf;
+using orlix_test::PrintTo;
 
 // The folders, tags and books every case looks at.
 struct tcatalogue {
@@ -26,10 +28,6 @@ struct tfilter_case {
   std::function<std::string(const tcatalogue &)> condition;
   std::vector<std::string> titles; // in IID order
 };
-
-void PrintTo(const tfilter_case &c, std::ostream *os) {
-  *os << c.name;
-}
 
 std::string ids(std::initializer_list<int64_t> values) {
   std::string text;
@@ -283,10 +281,7 @@ TEST_P(BooksFilterTest, ComposedConditionSelectsTheExpectedBooks) {
   EXPECT_EQ(filterCase.titles, titles(books));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BooksFilterTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<tfilter_case> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, BooksFilterTest, testing::ValuesIn(kCases), orlix_test::CaseName());
 
 // ---- filters over time ----
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
 constexpr uint64_t kYesterdayEnd = at(2026, 3, 9, 23, 59, 59);
@@ -69,10 +71,6 @@ struct BorrowRefusal {
   int errorCode;
   const char *errorText; // null: not checked
 };
-
-void PrintTo(const BorrowRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface<BorrowRefusal> {};
 
@@ -141,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Book is not exist."},
         BorrowRefusal{
             "UnknownMember", kStranger, {0}, kDue, BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}),
-    [](const testing::TestParamInfo<BorrowRefusal> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 struct BorrowSuccess {
   const char *name;
@@ -149,10 +147,6 @@ struct BorrowSuccess {
   std::vector<int> books;
   int booksKeptAfter;
 };
-
-void PrintTo(const BorrowSuccess &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class BorrowSuccessTest : public LendingTest, public testing::WithParamInterface<BorrowSuccess> {};
 
@@ -185,9 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, BorrowSuccessTest,
                          testing::Values(BorrowSuccess{"TwoBooks", kReader, {0, 1}, 2},
                                          BorrowSuccess{"CardEndingToday", kEndsToday, {0}, 1},
                                          BorrowSuccess{"BookLimitAllowsOne", kFourBooks, {1}, 5}),
-                         [](const testing::TestParamInfo<BorrowSuccess> &info) {
-                           return info.param.name;
-                         });
+                         orlix_test::CaseName());
 
 TEST_F(LendingTest, BorrowRefusesBadArguments) {
   const GUID person = guidOf(kReader);

@@ -9,10 +9,12 @@
 #include "circulation_fixture.h"
 #include "contacts_component/test_contacts_component.h"
 #include "kel_db/folder_exports.h"
+#include "named_cases.h"
 #include "orlix_db/contacts.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
 constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
@@ -91,10 +93,6 @@ struct BookRefusal {
   int errorCode;
 };
 
-void PrintTo(const BookRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class BookRefusalTest : public RecordsTest, public testing::WithParamInterface<BookRefusal> {};
 
 TEST_P(BookRefusalTest, AddsNothing) {
@@ -139,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     BOOK_ADD_ATTACHS_REFUSED,
                     KEL_ERROR_ATTACHS_NOT_ADDED}),
-    [](const testing::TestParamInfo<BookRefusal> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
   EXPECT_EQ(books_add_record(0, nullptr, 0, nullptr, 0), BOOK_ADD_NO_RECORD);
@@ -201,10 +199,6 @@ struct MemberRefusal {
   int errorCode;
 };
 
-void PrintTo(const MemberRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class MemberRefusalTest : public RecordsTest, public testing::WithParamInterface<MemberRefusal> {};
 
 TEST_P(MemberRefusalTest, AddsNeitherMemberNorContact) {
@@ -252,9 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, MemberRefusalTest,
                                                        true,
                                                        MEMBER_ADD_NOT_STORED,
                                                        KEL_ERROR_DB_OPERATION}),
-                         [](const testing::TestParamInfo<MemberRefusal> &info) {
-                           return info.param.name;
-                         });
+                         orlix_test::CaseName());
 
 TEST_F(RecordsTest, UpdateChangesTheMemberAndCarriesTheCardNumberOver) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
