@@ -41,6 +41,7 @@ protected:
   int64_t count(const std::string &where = "") {
     return scalar("SELECT COUNT(*) FROM books" + (where.empty() ? "" : " WHERE " + where));
   }
+  int64_t booksIn(int64_t folder) { return count("folderid=" + std::to_string(folder)); }
   // Inserts count plain books in folder (fast, for the batch cases).
   void insertMany(int count, int64_t folder) {
     ASSERT_GT(beginTransaction_db(db()), 0);
@@ -259,7 +260,7 @@ TEST_F(BooksChangesTest, MoveToFilesTheBooksInTheFolder) {
   const int64_t iids[] = {a, b};
   tbooksTable books(db());
   EXPECT_EQ(1, books.moveTo(iids, 2, shelf));
-  EXPECT_EQ(2, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(2, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveOf25000BooksRunsThreeStatementsInOneTransaction) {
@@ -281,7 +282,7 @@ TEST_F(BooksChangesTest, MoveOf25000BooksRunsThreeStatementsInOneTransaction) {
   EXPECT_EQ(1, books.moveTo(iids.data(), 25000, shelf));
   sqlite3_trace_v2(db()->handle(), 0, nullptr, nullptr);
   EXPECT_EQ(3u, updates.size());
-  EXPECT_EQ(25000, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(25000, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveWhoseLaterBatchFindsNoBookLeavesEveryBookWhereItWas) {
@@ -293,7 +294,7 @@ TEST_F(BooksChangesTest, MoveWhoseLaterBatchFindsNoBookLeavesEveryBookWhereItWas
     iids[i] += 100000; // the second batch names no book
   tbooksTable books(db());
   EXPECT_EQ(-1, books.moveTo(iids.data(), 10005, shelf));
-  EXPECT_EQ(0, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(0, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveRecsInFoldersToMovesWholeFolders) {
@@ -306,7 +307,7 @@ TEST_F(BooksChangesTest, MoveRecsInFoldersToMovesWholeFolders) {
   const int64_t folders[] = {from1, from2};
   tbooksTable books(db());
   EXPECT_EQ(1, books.moveRecsInFoldersTo(folders, 2, to));
-  EXPECT_EQ(3, count("folderid=" + std::to_string(to)));
+  EXPECT_EQ(3, booksIn(to));
 }
 
 TEST_F(BooksChangesTest, MoveRecsOfEmptyFoldersFailsAndChangesNothing) {

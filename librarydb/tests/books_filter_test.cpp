@@ -36,6 +36,11 @@ std::string ids(std::initializer_list<int64_t> values) {
   return text;
 }
 
+// A condition that does not depend on the catalogue's IIDs.
+std::function<std::string(const tcatalogue &)> fixed(const std::string &condition) {
+  return [condition](const tcatalogue &) { return condition; };
+}
+
 // The search condition for a pattern given as it must appear in the SQL.
 std::string searchCondition(const std::string &p) {
   std::string text = "(";
@@ -52,10 +57,9 @@ const std::vector<std::string> kAllTitles = {"Alpha", "beta", "Gamma 100%", "Del
                                              "Zeta",  "Eta",  "小王子",     "100 Ways", "Xerxes"};
 
 const tfilter_case kCases[] = {
-    {"NoFilter", [](tbooksTable &, const tcatalogue &) {},
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+    {"NoFilter", [](tbooksTable &, const tcatalogue &) {}, fixed(""), kAllTitles},
     {"FolderMinusOneSelectsAll", [](tbooksTable &t, const tcatalogue &) { t.setFolderID(-1, 1); },
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+     fixed(""), kAllTitles},
     {"FolderAlone",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fiction, 0); },
      [](const tcatalogue &c) { return "(folderid = " + std::to_string(c.fiction) + ")"; },
@@ -74,9 +78,7 @@ const tfilter_case kCases[] = {
      {"beta", "Gamma 100%"}},
     {"FolderZeroSelectsBooksWithoutFolder",
      [](tbooksTable &t, const tcatalogue &) { t.setFolderID(0, 0); },
-     [](const tcatalogue &) {
-       return std::string("((folderid<=1) OR (folderid NOT IN (select IID from ffolder)))");
-     },
+     fixed("((folderid<=1) OR (folderid NOT IN (select IID from ffolder)))"),
      {"Epsilon", "Zeta", "Eta", "100 Ways", "Xerxes"}},
     {"TagAlone",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 0); },
@@ -101,81 +103,59 @@ const tfilter_case kCases[] = {
      {"Alpha", "Gamma 100%"}},
     {"TagWithoutBooksSelectsNothing",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagPrize, 0); },
-     [](const tcatalogue &) { return std::string("(IID IN ()) "); },
+     fixed("(IID IN ()) "),
      {}},
     {"TitleIgnoresLatinCase",
      [](tbooksTable &t, const tcatalogue &) { t.setbookname("ALPHA"); },
-     [](const tcatalogue &) { return std::string("(bookname=? COLLATE NOCASE)"); },
+     fixed("(bookname=? COLLATE NOCASE)"),
      {"Alpha"}},
     {"BookGUID",
      [](tbooksTable &t, const tcatalogue &) {
        const GUID guid = guidOf(0x33);
        t.setbookguid(&guid);
      },
-     [](const tcatalogue &) { return std::string("(books.bookguid=?)"); },
+     fixed("(books.bookguid=?)"),
      {"Gamma 100%"}},
     {"NullGUIDMeansAny",
      [](tbooksTable &t, const tcatalogue &) {
        t.setbookguid(nullptr);
        t.setborrower(nullptr);
      },
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+     fixed(""), kAllTitles},
     {"LibraryNumber",
      [](tbooksTable &t, const tcatalogue &) { t.setlibiid("L2"); },
-     [](const tcatalogue &) { return std::string("(books.libiid=?)"); },
+     fixed("(books.libiid=?)"),
      {"beta"}},
     {"ISBN",
      [](tbooksTable &t, const tcatalogue &) { t.setISBN("111"); },
-     [](const tcatalogue &) { return std::string("(books.ISBN=?)"); },
+     fixed("(books.ISBN=?)"),
      {"Alpha", "beta"}},
     {"Borrower",
      [](tbooksTable &t, const tcatalogue &) {
        const GUID member = guidOf(0x77);
        t.setborrower(&member);
      },
-     [](const tcatalogue &) { return std::string("(books.borrower=?)"); },
+     fixed("(books.borrower=?)"),
      {"beta"}},
-    {"SearchChineseText",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("出版社"); },
-     [](const tcatalogue &) { return searchCondition("出版社"); },
-     {"Alpha", "小王子"}},
-    {"SearchWithQuoteMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("o'b"); },
-     [](const tcatalogue &) { return searchCondition("o''b"); },
-     {"Delta_x"}},
-    {"SearchPercentMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("100%"); },
-     [](const tcatalogue &) { return searchCondition("100\\%"); },
-     {"Gamma 100%"}},
-    {"SearchUnderscoreMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("_x"); },
-     [](const tcatalogue &) { return searchCondition("\\_x"); },
-     {"Delta_x"}},
-    {"SearchBackslashMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("a\\b"); },
-     [](const tcatalogue &) { return searchCondition("a\\\\b"); },
-     {"Xerxes"}},
     {"IsbnGroup",
      [](tbooksTable &t, const tcatalogue &) { t.setFolderISBN("222"); },
-     [](const tcatalogue &) { return std::string("(ISBN=?)"); },
+     fixed("(ISBN=?)"),
      {"Gamma 100%"}},
     {"PublishedBetween",
      [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(50, 200); },
-     [](const tcatalogue &) {
-       return std::string("(publisheddate >= 50) AND (publisheddate <= 200)");
-     },
+     fixed("(publisheddate >= 50) AND (publisheddate <= 200)"),
      {"Alpha"}},
     {"PublishedFrom",
      [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(200, 0); },
-     [](const tcatalogue &) { return std::string("(publisheddate >= 200)"); },
+     fixed("(publisheddate >= 200)"),
      {"Gamma 100%"}},
     {"OnTheShelf",
      [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(1); },
-     [](const tcatalogue &) { return std::string("(bookstatus>0)"); },
+     fixed("(bookstatus>0)"),
      {"Alpha", "Gamma 100%", "Delta_x", "Epsilon", "Zeta", "Eta", "小王子", "100 Ways", "Xerxes"}},
     {"LentOut",
      [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(2); },
-     [](const tcatalogue &) { return std::string("(bookstatus=0)"); },
+     fixed("(bookstatus=0)"),
      {"beta"}},
     {"FolderTreeSearchAndShelf",
      [](tbooksTable &t, const tcatalogue &c) {
@@ -221,6 +201,35 @@ const tfilter_case kCases[] = {
      },
      {}},
 };
+
+// Searches: the text given, the pattern as it must appear in the SQL and the
+// titles found.
+struct tsearch_case {
+  const char *name;
+  const char *text;
+  const char *pattern;
+  std::vector<std::string> titles;
+};
+
+const tsearch_case kSearches[] = {
+    {"SearchChineseText", "出版社", "出版社", {"Alpha", "小王子"}},
+    {"SearchWithQuoteMatchesLiterally", "o'b", "o''b", {"Delta_x"}},
+    {"SearchPercentMatchesLiterally", "100%", "100\\%", {"Gamma 100%"}},
+    {"SearchUnderscoreMatchesLiterally", "_x", "\\_x", {"Delta_x"}},
+    {"SearchBackslashMatchesLiterally", "a\\b", "a\\\\b", {"Xerxes"}},
+};
+
+// The searches as filter cases.
+std::vector<tfilter_case> searchFilterCases() {
+  std::vector<tfilter_case> cases;
+  for (const tsearch_case &search : kSearches)
+    cases.push_back(
+        {search.name,
+         [text = search.text](tbooksTable &t, const tcatalogue &) { t.setSearchText(text); },
+         [pattern = search.pattern](const tcatalogue &) { return searchCondition(pattern); },
+         search.titles});
+  return cases;
+}
 
 class BooksFilterTest : public BooksFixture, public testing::WithParamInterface<tfilter_case> {
 protected:
@@ -282,6 +291,8 @@ TEST_P(BooksFilterTest, ComposedConditionSelectsTheExpectedBooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BooksFilterTest, testing::ValuesIn(kCases), orlix_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Searches, BooksFilterTest, testing::ValuesIn(searchFilterCases()),
+                         orlix_test::CaseName());
 
 // ---- filters over time ----
 
