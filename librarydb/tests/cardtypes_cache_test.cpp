@@ -117,13 +117,9 @@ TEST_F(CardTypesTest, CheckCardTypeRecordValid) {
     record.consumeType = c.consumeType;
     record.defaultNumber = c.defaultNumber;
     record.defaultDuration = c.defaultDuration;
-    EXPECT_EQ(c.result, checkCardTypeRecordValid(&record));
-    if (c.error != nullptr) {
-      EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
-      EXPECT_STREQ(c.error, getLastErrorText());
-    } else {
-      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
-    }
+    orlix_test::expectCheckAnswer(checkCardTypeRecordValid(&record), c.result,
+                                  c.error != nullptr ? KEL_ERROR_INVALID_RECORD : KEL_ERROR_NONE,
+                                  c.error);
   }
   EXPECT_EQ(-1, checkCardTypeRecordValid(nullptr));
 }

@@ -161,17 +161,15 @@ TEST_F(ConsumesTableTest, CheckRecordValidNamesWhatIsMissing) {
     const char *text;
   };
   const Case cases[] = {
-      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), 1, 0, nullptr},
-      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), -1, 28, "member id is null"},
-      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0), -1, 28, "consumetime id is null"},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), 1, KEL_ERROR_NONE, nullptr},
+      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), -1, KEL_ERROR_INVALID_RECORD,
+       "member id is null"},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0), -1, KEL_ERROR_INVALID_RECORD,
+       "consumetime id is null"},
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    EXPECT_EQ(c.result, checkconsumeRecordValid(&c.record));
-    EXPECT_EQ(c.code, getLastErrorCode());
-    if (c.text != nullptr) {
-      EXPECT_STREQ(c.text, getLastErrorText());
-    }
+    orlix_test::expectCheckAnswer(checkconsumeRecordValid(&c.record), c.result, c.code, c.text);
   }
   EXPECT_EQ(-1, checkconsumeRecordValid(nullptr));
 }

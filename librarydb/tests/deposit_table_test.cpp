@@ -183,13 +183,8 @@ TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    EXPECT_EQ(c.result, checkdepositRecordValid(&c.record));
-    if (c.text == nullptr) {
-      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
-    } else {
-      EXPECT_EQ(KEL_ERROR_OTHER, getLastErrorCode());
-      EXPECT_STREQ(c.text, getLastErrorText());
-    }
+    orlix_test::expectCheckAnswer(checkdepositRecordValid(&c.record), c.result,
+                                  c.text != nullptr ? KEL_ERROR_OTHER : KEL_ERROR_NONE, c.text);
   }
   EXPECT_EQ(0, checkdepositRecordValid(nullptr));
 }

@@ -31,6 +31,16 @@ inline GUID guidOf(unsigned char value) {
   return guid;
 }
 
+// What a record check answered: its result, and the error state it left
+// (the code, and the text where one is expected).
+inline void expectCheckAnswer(int answer, int result, int errorCode, const char *errorText) {
+  EXPECT_EQ(result, answer);
+  EXPECT_EQ(errorCode, getLastErrorCode());
+  if (errorText != nullptr) {
+    EXPECT_STREQ(errorText, getLastErrorText());
+  }
+}
+
 class LibraryDatabaseFixture : public testing::Test {
 protected:
   explicit LibraryDatabaseFixture(std::string passPhrase = "secret")
