@@ -121,12 +121,9 @@ TEST_P(ChargeCheckTest, ChecksPriceAndEndTime) {
   TDateTime end(
       cardPeriodEndTime(member.cardendtime, cardType(kMonthCard), c.units > 0 ? c.units : 1, kNow));
   end.incMinute(c.minutesOff);
-  EXPECT_EQ(account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
-            c.errorCode == 0);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
-  if (c.errorText != nullptr) {
-    EXPECT_EQ(errorText(), c.errorText);
-  }
+  orlix_test::expectAnswer(
+      account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
+      c.errorCode == 0, c.errorCode, c.errorText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,8 +218,8 @@ TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   TDateTime end(at(2026, 9, 30, 23, 59, 59));
   end.incMinute(c.minutesOff);
   const Snapshot before = snapshot();
-  EXPECT_EQ(charge(member, c.payment, c.units, end.asUInt64(), c.discount), c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+  orlix_test::expectAnswer(charge(member, c.payment, c.units, end.asUInt64(), c.discount), c.result,
+                           c.errorCode, nullptr);
   EXPECT_EQ(snapshot(), before);
 }
 

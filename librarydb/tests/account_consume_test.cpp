@@ -106,11 +106,8 @@ TEST_P(ConsumeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
     ASSERT_GE(db()->execUpdate(c.trigger), 0);
   }
   const Snapshot before = snapshot();
-  EXPECT_EQ(consume(member, {item(kStoryHour, c.quantity)}), c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
-  if (c.errorText != nullptr) {
-    EXPECT_EQ(errorText(), c.errorText);
-  }
+  orlix_test::expectAnswer(consume(member, {item(kStoryHour, c.quantity)}), c.result, c.errorCode,
+                           c.errorText);
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -117,9 +117,9 @@ TEST_F(CardTypesTest, CheckCardTypeRecordValid) {
     record.consumeType = c.consumeType;
     record.defaultNumber = c.defaultNumber;
     record.defaultDuration = c.defaultDuration;
-    orlix_test::expectCheckAnswer(checkCardTypeRecordValid(&record), c.result,
-                                  c.error != nullptr ? KEL_ERROR_INVALID_RECORD : KEL_ERROR_NONE,
-                                  c.error);
+    orlix_test::expectAnswer(checkCardTypeRecordValid(&record), c.result,
+                             c.error != nullptr ? KEL_ERROR_INVALID_RECORD : KEL_ERROR_NONE,
+                             c.error);
   }
   EXPECT_EQ(-1, checkCardTypeRecordValid(nullptr));
 }

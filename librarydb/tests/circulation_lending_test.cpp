@@ -77,11 +77,8 @@ class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface
 TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   const BorrowRefusal &scenario = GetParam();
   const Snapshot before = snapshot();
-  EXPECT_EQ(borrow(scenario.member, bookIIDs(scenario.books), scenario.due), scenario.result);
-  EXPECT_EQ(getLastErrorCode(), scenario.errorCode);
-  if (scenario.errorText != nullptr) {
-    EXPECT_EQ(errorText(), scenario.errorText);
-  }
+  orlix_test::expectAnswer(borrow(scenario.member, bookIIDs(scenario.books), scenario.due),
+                           scenario.result, scenario.errorCode, scenario.errorText);
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -103,10 +103,9 @@ TEST_P(BookRefusalTest, AddsNothing) {
   tbook_record book = newBook("refused", 1);
   book.bookstatus = c.bookstatus;
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(
+  orlix_test::expectAnswer(
       books_add_record(c.folder, &book, 0, c.pictures.data(), static_cast<int>(c.pictures.size())),
-      c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+      c.result, c.errorCode, nullptr);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
 
@@ -209,10 +208,9 @@ TEST_P(MemberRefusalTest, AddsNeitherMemberNorContact) {
   const tcontacts_record contact = contactOf(member);
   const int contactsBefore = contactCount();
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(members_add_record(nullptr, &member, 1, 0, &contact, c.photos.data(),
-                               static_cast<int>(c.photos.size())),
-            c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+  orlix_test::expectAnswer(members_add_record(nullptr, &member, 1, 0, &contact, c.photos.data(),
+                                              static_cast<int>(c.photos.size())),
+                           c.result, c.errorCode, nullptr);
   EXPECT_EQ(snapshotWithPictures(), before);
   EXPECT_EQ(contactCount(), contactsBefore);
 }

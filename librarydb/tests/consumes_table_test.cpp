@@ -169,7 +169,7 @@ TEST_F(ConsumesTableTest, CheckRecordValidNamesWhatIsMissing) {
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    orlix_test::expectCheckAnswer(checkconsumeRecordValid(&c.record), c.result, c.code, c.text);
+    orlix_test::expectAnswer(checkconsumeRecordValid(&c.record), c.result, c.code, c.text);
   }
   EXPECT_EQ(-1, checkconsumeRecordValid(nullptr));
 }

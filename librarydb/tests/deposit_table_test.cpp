@@ -183,8 +183,8 @@ TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    orlix_test::expectCheckAnswer(checkdepositRecordValid(&c.record), c.result,
-                                  c.text != nullptr ? KEL_ERROR_OTHER : KEL_ERROR_NONE, c.text);
+    orlix_test::expectAnswer(checkdepositRecordValid(&c.record), c.result,
+                             c.text != nullptr ? KEL_ERROR_OTHER : KEL_ERROR_NONE, c.text);
   }
   EXPECT_EQ(0, checkdepositRecordValid(nullptr));
 }

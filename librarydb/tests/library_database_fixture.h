@@ -31,9 +31,9 @@ inline GUID guidOf(unsigned char value) {
   return guid;
 }
 
-// What a record check answered: its result, and the error state it left
-// (the code, and the text where one is expected).
-inline void expectCheckAnswer(int answer, int result, int errorCode, const char *errorText) {
+// What a call answered: its result, and the error state it left (the code,
+// and the text where one is expected).
+inline void expectAnswer(int64_t answer, int64_t result, int errorCode, const char *errorText) {
   EXPECT_EQ(result, answer);
   EXPECT_EQ(errorCode, getLastErrorCode());
   if (errorText != nullptr) {

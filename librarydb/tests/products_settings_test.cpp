@@ -144,9 +144,9 @@ TEST_F(ProductsTest, CheckProductSettingsRecordValidKnowsTypesByIID) {
   for (const SettingCheckCase &c : cases) {
     SCOPED_TRACE(c.label);
     const tproductsetting_record record = setting(c.product, c.card, 1);
-    orlix_test::expectCheckAnswer(checkProductSettingsRecordValid(&record), c.result,
-                                  c.error != nullptr ? KEL_ERROR_INVALID_RECORD : KEL_ERROR_NONE,
-                                  c.error);
+    orlix_test::expectAnswer(checkProductSettingsRecordValid(&record), c.result,
+                             c.error != nullptr ? KEL_ERROR_INVALID_RECORD : KEL_ERROR_NONE,
+                             c.error);
   }
   EXPECT_EQ(-1, checkProductSettingsRecordValid(nullptr));
 }
