@@ -123,7 +123,7 @@ TEST_P(ChargeCheckTest, ChecksPriceAndEndTime) {
   end.incMinute(c.minutesOff);
   orlix_test::expectAnswer(
       account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
-      c.errorCode == 0, c.errorCode, c.errorText);
+      {c.errorCode == 0, c.errorCode, c.errorText});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,8 +203,7 @@ struct ChargeRefusal {
   const char *name;
   int payment, units, discount, minutesOff;
   const char *trigger; // SQL run before the call, or null
-  int result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
 
 class ChargeRefusalTest : public ChargeTest, public testing::WithParamInterface<ChargeRefusal> {};
@@ -218,27 +217,46 @@ TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   TDateTime end(at(2026, 9, 30, 23, 59, 59));
   end.incMinute(c.minutesOff);
   const Snapshot before = snapshot();
-  orlix_test::expectAnswer(charge(member, c.payment, c.units, end.asUInt64(), c.discount), c.result,
-                           c.errorCode, nullptr);
+  orlix_test::expectAnswer(charge(member, c.payment, c.units, end.asUInt64(), c.discount),
+                           c.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ChargeRefusalTest,
-    testing::Values(ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, CHARGE_CHECK_FAILED,
-                                  KEL_ERROR_AMOUNTS_MISMATCH},
-                    ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr,
-                                  CHARGE_CHECK_FAILED, KEL_ERROR_TIME_ORDER},
-                    ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, CHARGE_CHECK_FAILED,
-                                  KEL_ERROR_AMOUNTS_MISMATCH},
-                    ChargeRefusal{"ChargeRowRefused", 3000, 10, 0, 0,
-                                  "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  CHARGE_NOT_STORED, KEL_ERROR_CONSUME_NOT_ADDED},
-                    ChargeRefusal{"AllowanceRefused", 3000, 10, 0, 0,
-                                  "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}),
+    testing::Values(
+        ChargeRefusal{"PriceCheck",
+                      2000,
+                      10,
+                      0,
+                      0,
+                      nullptr,
+                      {CHARGE_CHECK_FAILED, KEL_ERROR_AMOUNTS_MISMATCH}},
+        ChargeRefusal{"OneMinuteOffTheEndTime",
+                      3000,
+                      10,
+                      0,
+                      -1,
+                      nullptr,
+                      {CHARGE_CHECK_FAILED, KEL_ERROR_TIME_ORDER}},
+        ChargeRefusal{
+            "NoUnits", 0, 0, 0, 0, nullptr, {CHARGE_CHECK_FAILED, KEL_ERROR_AMOUNTS_MISMATCH}},
+        ChargeRefusal{"ChargeRowRefused",
+                      3000,
+                      10,
+                      0,
+                      0,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      {CHARGE_NOT_STORED, KEL_ERROR_CONSUME_NOT_ADDED}},
+        ChargeRefusal{"AllowanceRefused",
+                      3000,
+                      10,
+                      0,
+                      0,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      {CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}}),
     orlix_test::CaseName());
 
 TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {

@@ -90,9 +90,7 @@ struct ConsumeRefusal {
   int instorage; // of the one allowance row; -1: no row
   int quantity;
   const char *trigger;
-  int result;
-  int errorCode;
-  const char *errorText;
+  orlix_test::Answer expected;
 };
 
 class ConsumeRefusalTest : public ConsumeTest,
@@ -106,26 +104,55 @@ TEST_P(ConsumeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
     ASSERT_GE(db()->execUpdate(c.trigger), 0);
   }
   const Snapshot before = snapshot();
-  orlix_test::expectAnswer(consume(member, {item(kStoryHour, c.quantity)}), c.result, c.errorCode,
-                           c.errorText);
+  orlix_test::expectAnswer(consume(member, {item(kStoryHour, c.quantity)}), c.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ConsumeRefusalTest,
-    testing::Values(
-        ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, CONSUME_CARD_REFUSED,
-                       KEL_ERROR_PRODUCT_USED_UP, "product:1 run out!"},
-        ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, CONSUME_CARD_REFUSED,
-                       KEL_ERROR_PRODUCT_USED_UP, nullptr},
-        ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0, 5, 1,
-                       nullptr, CONSUME_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"},
-        ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, CONSUME_NO_USE_LEFT,
-                       KEL_ERROR_UPDATE_FAILED, "invalid borrow books number"},
-        ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
-                       "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                       CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}),
+    testing::Values(ConsumeRefusal{"RunningOut",
+                                   kMonthCard,
+                                   kJuneEnd,
+                                   0,
+                                   1,
+                                   2,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_PRODUCT_USED_UP,
+                                    "product:1 run out!"}},
+                    ConsumeRefusal{"NoAllowance",
+                                   kMonthCard,
+                                   kJuneEnd,
+                                   0,
+                                   -1,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_PRODUCT_USED_UP, nullptr}},
+                    ConsumeRefusal{"CardEndedYesterday",
+                                   kMonthCard,
+                                   at(2026, 3, 9, 23, 59, 59),
+                                   0,
+                                   5,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"}},
+                    ConsumeRefusal{"NoUseLeft",
+                                   kUsesCard,
+                                   kJuneEnd,
+                                   0,
+                                   5,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_NO_USE_LEFT, KEL_ERROR_UPDATE_FAILED,
+                                    "invalid borrow books number"}},
+                    ConsumeRefusal{"ConsumptionRowRefused",
+                                   kUsesCard,
+                                   kJuneEnd,
+                                   4,
+                                   5,
+                                   1,
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                   {CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}}),
     orlix_test::CaseName());
 
 TEST_F(ConsumeTest, RefusesBadArguments) {

@@ -67,9 +67,7 @@ struct BorrowRefusal {
   unsigned char member;
   std::vector<int> books;
   uint64_t due;
-  int result;
-  int errorCode;
-  const char *errorText; // null: not checked
+  orlix_test::Answer expected;
 };
 
 class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface<BorrowRefusal> {};
@@ -78,7 +76,7 @@ TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   const BorrowRefusal &scenario = GetParam();
   const Snapshot before = snapshot();
   orlix_test::expectAnswer(borrow(scenario.member, bookIIDs(scenario.books), scenario.due),
-                           scenario.result, scenario.errorCode, scenario.errorText);
+                           scenario.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -89,53 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
                       kReader,
                       {0, 2},
                       kDue,
-                      BORROW_BOOK_NOT_ON_SHELF,
-                      KEL_ERROR_BOOK_STATE,
-                      "book is not in storage"},
+                      {BORROW_BOOK_NOT_ON_SHELF, KEL_ERROR_BOOK_STATE, "book is not in storage"}},
         BorrowRefusal{"SameBookTwice",
                       kReader,
                       {0, 0},
                       kDue,
-                      BORROW_BOOK_NOT_ON_SHELF,
-                      KEL_ERROR_BOOK_STATE,
-                      "book is not in storage"},
-        BorrowRefusal{"DueEqualToNow",
-                      kReader,
-                      {0},
-                      kNow,
-                      BORROW_DUE_TOO_EARLY,
-                      KEL_ERROR_TIME_ORDER,
-                      "Return date time is too early"},
+                      {BORROW_BOOK_NOT_ON_SHELF, KEL_ERROR_BOOK_STATE, "book is not in storage"}},
+        BorrowRefusal{
+            "DueEqualToNow",
+            kReader,
+            {0},
+            kNow,
+            {BORROW_DUE_TOO_EARLY, KEL_ERROR_TIME_ORDER, "Return date time is too early"}},
         BorrowRefusal{"DueBeforeNow",
                       kReader,
                       {0},
                       at(2026, 3, 1),
-                      BORROW_DUE_TOO_EARLY,
-                      KEL_ERROR_TIME_ORDER,
-                      nullptr},
+                      {BORROW_DUE_TOO_EARLY, KEL_ERROR_TIME_ORDER, nullptr}},
         BorrowRefusal{"CardEndedYesterday",
                       kExpired,
                       {0},
                       kDue,
-                      BORROW_CARD_REFUSED,
-                      KEL_ERROR_CARD_EXPIRED,
-                      "card expired"},
+                      {BORROW_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"}},
         BorrowRefusal{"BookLimitRefusesTwo",
                       kFourBooks,
                       {0, 1},
                       kDue,
-                      BORROW_CARD_REFUSED,
-                      KEL_ERROR_TOO_MANY_BOOKS,
-                      "books keeped has reach maximum number"},
+                      {BORROW_CARD_REFUSED, KEL_ERROR_TOO_MANY_BOOKS,
+                       "books keeped has reach maximum number"}},
         BorrowRefusal{"UnknownBook",
                       kReader,
                       {0, kUnknownBook},
                       kDue,
-                      BORROW_NO_BOOK,
-                      KEL_ERROR_BOOK_STATE,
-                      "Book is not exist."},
+                      {BORROW_NO_BOOK, KEL_ERROR_BOOK_STATE, "Book is not exist."}},
         BorrowRefusal{
-            "UnknownMember", kStranger, {0}, kDue, BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}),
+            "UnknownMember", kStranger, {0}, kDue, {BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}}),
     orlix_test::CaseName());
 
 struct BorrowSuccess {

@@ -89,8 +89,7 @@ struct BookRefusal {
   int bookstatus;
   std::vector<tattachs_record> pictures;
   bool refuseAttachments;
-  int64_t result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
 
 class BookRefusalTest : public RecordsTest, public testing::WithParamInterface<BookRefusal> {};
@@ -105,7 +104,7 @@ TEST_P(BookRefusalTest, AddsNothing) {
   const Snapshot before = snapshotWithPictures();
   orlix_test::expectAnswer(
       books_add_record(c.folder, &book, 0, c.pictures.data(), static_cast<int>(c.pictures.size())),
-      c.result, c.errorCode, nullptr);
+      c.expected);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
 
@@ -113,29 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
     Scenarios, BookRefusalTest,
     testing::Values(
         BookRefusal{
-            "NotInTheLibrary", 0, 0, {}, false, BOOK_ADD_NOT_IN_LIBRARY, KEL_ERROR_BOOK_STATE},
-        BookRefusal{"UnknownFolder", 999, 1, {}, false, BOOK_ADD_NO_FOLDER, KEL_ERROR_NONE},
+            "NotInTheLibrary", 0, 0, {}, false, {BOOK_ADD_NOT_IN_LIBRARY, KEL_ERROR_BOOK_STATE}},
+        BookRefusal{"UnknownFolder", 999, 1, {}, false, {BOOK_ADD_NO_FOLDER, KEL_ERROR_NONE}},
         BookRefusal{"PictureOfAMember",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {1}), picture(ATTACH_OWNER_MEMBER, "b", {2})},
                     false,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACH_KIND},
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACH_KIND}},
         BookRefusal{"PictureWithoutData",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {})},
                     false,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACH_NO_DATA},
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACH_NO_DATA}},
         BookRefusal{"PictureNotStored",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {1})},
                     true,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACHS_NOT_ADDED}),
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACHS_NOT_ADDED}}),
     orlix_test::CaseName());
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
@@ -194,8 +190,7 @@ struct MemberRefusal {
   int64_t cardtype;
   std::vector<tattachs_record> photos;
   bool duplicateCard;
-  int64_t result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
 
 class MemberRefusalTest : public RecordsTest, public testing::WithParamInterface<MemberRefusal> {};
@@ -210,41 +205,38 @@ TEST_P(MemberRefusalTest, AddsNeitherMemberNorContact) {
   const Snapshot before = snapshotWithPictures();
   orlix_test::expectAnswer(members_add_record(nullptr, &member, 1, 0, &contact, c.photos.data(),
                                               static_cast<int>(c.photos.size())),
-                           c.result, c.errorCode, nullptr);
+                           c.expected);
   EXPECT_EQ(snapshotWithPictures(), before);
   EXPECT_EQ(contactCount(), contactsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, MemberRefusalTest,
-                         testing::Values(MemberRefusal{"NoName",
-                                                       "",
-                                                       kMonthCard,
-                                                       {},
-                                                       false,
-                                                       MEMBER_ADD_INVALID_RECORD,
-                                                       KEL_ERROR_INVALID_RECORD},
-                                         MemberRefusal{"UnknownCardType",
-                                                       "小红",
-                                                       42,
-                                                       {},
-                                                       false,
-                                                       MEMBER_ADD_INVALID_RECORD,
-                                                       KEL_ERROR_INVALID_RECORD},
-                                         MemberRefusal{"PhotoOfABook",
-                                                       "小红",
-                                                       kMonthCard,
-                                                       {picture(ATTACH_OWNER_BOOK, "p", {1})},
-                                                       false,
-                                                       MEMBER_ADD_CONTACT_REFUSED,
-                                                       KEL_ERROR_ATTACH_OPERATION},
-                                         MemberRefusal{"CardNumberTaken",
-                                                       "小红",
-                                                       kMonthCard,
-                                                       {},
-                                                       true,
-                                                       MEMBER_ADD_NOT_STORED,
-                                                       KEL_ERROR_DB_OPERATION}),
-                         orlix_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, MemberRefusalTest,
+    testing::Values(MemberRefusal{"NoName",
+                                  "",
+                                  kMonthCard,
+                                  {},
+                                  false,
+                                  {MEMBER_ADD_INVALID_RECORD, KEL_ERROR_INVALID_RECORD}},
+                    MemberRefusal{"UnknownCardType",
+                                  "小红",
+                                  42,
+                                  {},
+                                  false,
+                                  {MEMBER_ADD_INVALID_RECORD, KEL_ERROR_INVALID_RECORD}},
+                    MemberRefusal{"PhotoOfABook",
+                                  "小红",
+                                  kMonthCard,
+                                  {picture(ATTACH_OWNER_BOOK, "p", {1})},
+                                  false,
+                                  {MEMBER_ADD_CONTACT_REFUSED, KEL_ERROR_ATTACH_OPERATION}},
+                    MemberRefusal{"CardNumberTaken",
+                                  "小红",
+                                  kMonthCard,
+                                  {},
+                                  true,
+                                  {MEMBER_ADD_NOT_STORED, KEL_ERROR_DB_OPERATION}}),
+    orlix_test::CaseName());
 
 TEST_F(RecordsTest, UpdateChangesTheMemberAndCarriesTheCardNumberOver) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);

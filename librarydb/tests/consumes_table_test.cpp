@@ -156,20 +156,18 @@ TEST_F(ConsumesTableTest, DeleteByIIDRemovesARowOfTheJournal) {
 TEST_F(ConsumesTableTest, CheckRecordValidNamesWhatIsMissing) {
   struct Case {
     tconsume_record record;
-    int result;
-    int code;
-    const char *text;
+    orlix_test::Answer expected;
   };
   const Case cases[] = {
-      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), 1, KEL_ERROR_NONE, nullptr},
-      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), -1, KEL_ERROR_INVALID_RECORD,
-       "member id is null"},
-      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0), -1, KEL_ERROR_INVALID_RECORD,
-       "consumetime id is null"},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), {1, KEL_ERROR_NONE}},
+      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday),
+       {-1, KEL_ERROR_INVALID_RECORD, "member id is null"}},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0),
+       {-1, KEL_ERROR_INVALID_RECORD, "consumetime id is null"}},
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    orlix_test::expectAnswer(checkconsumeRecordValid(&c.record), c.result, c.code, c.text);
+    orlix_test::expectAnswer(checkconsumeRecordValid(&c.record), c.expected);
   }
   EXPECT_EQ(-1, checkconsumeRecordValid(nullptr));
 }

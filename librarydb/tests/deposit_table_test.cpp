@@ -171,20 +171,19 @@ TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
 TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
   struct Case {
     tdeposit_record record;
-    int result;
-    const char *text;
+    orlix_test::Answer expected;
   };
   const Case cases[] = {
-      {allowance(wang_, "D-1", 1, 5, 5, kFuture), 1, nullptr},
-      {allowance(0, "D-1", 1, 5, 5, kFuture), 0, "invalid member"},
-      {allowance(-4, "D-1", 1, 5, 5, kFuture), 0, "invalid member"},
-      {allowance(wang_, "D-1", 1, 0, 0, kFuture), 0, "invalid total quantity"},
-      {allowance(wang_, "D-1", 1, 5, 6, kFuture), 0, "total quantity is too small"},
+      {allowance(wang_, "D-1", 1, 5, 5, kFuture), {1, KEL_ERROR_NONE}},
+      {allowance(0, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowance(-4, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowance(wang_, "D-1", 1, 0, 0, kFuture), {0, KEL_ERROR_OTHER, "invalid total quantity"}},
+      {allowance(wang_, "D-1", 1, 5, 6, kFuture),
+       {0, KEL_ERROR_OTHER, "total quantity is too small"}},
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    orlix_test::expectAnswer(checkdepositRecordValid(&c.record), c.result,
-                             c.text != nullptr ? KEL_ERROR_OTHER : KEL_ERROR_NONE, c.text);
+    orlix_test::expectAnswer(checkdepositRecordValid(&c.record), c.expected);
   }
   EXPECT_EQ(0, checkdepositRecordValid(nullptr));
 }

@@ -31,13 +31,19 @@ inline GUID guidOf(unsigned char value) {
   return guid;
 }
 
-// What a call answered: its result, and the error state it left (the code,
-// and the text where one is expected).
-inline void expectAnswer(int64_t answer, int64_t result, int errorCode, const char *errorText) {
-  EXPECT_EQ(result, answer);
-  EXPECT_EQ(errorCode, getLastErrorCode());
-  if (errorText != nullptr) {
-    EXPECT_STREQ(errorText, getLastErrorText());
+// What a call is expected to answer: its result and the error state it
+// leaves (the code, and the text where one is given).
+struct Answer {
+  int64_t result;
+  int errorCode;
+  const char *errorText = nullptr;
+};
+
+inline void expectAnswer(int64_t answer, const Answer &expected) {
+  EXPECT_EQ(expected.result, answer);
+  EXPECT_EQ(expected.errorCode, getLastErrorCode());
+  if (expected.errorText != nullptr) {
+    EXPECT_STREQ(expected.errorText, getLastErrorText());
   }
 }
 
