@@ -13,6 +13,7 @@
 
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
+#include "ledger_rows.h"
 #include "library_database_fixture.h"
 #include "orlix_db/books_exports.h"
 #include "orlix_db/card_caches.h"
@@ -201,13 +202,8 @@ protected:
   // An allowance row of the member's card.
   static int64_t addAllowance(const tmember_record &member, int producttype, int total,
                               int instorage, uint64_t expiredtime) {
-    tdeposit_record row;
-    row.memberid = member.IID;
-    row.cardid = member.cardid;
-    row.producttypeid = producttype;
-    row.totalquantity = total;
-    row.instorage = instorage;
-    row.expiredtime = expiredtime;
+    const tdeposit_record row = ledger_test::allowanceRow(member.IID, member.cardid, producttype,
+                                                          total, instorage, expiredtime);
     const int64_t iid =
         appendThroughExports(create_com_deposittable_obj, destroy_com_deposittable_obj, row, 1);
     EXPECT_GT(iid, 0);

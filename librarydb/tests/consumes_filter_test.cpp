@@ -14,6 +14,8 @@ const uint64_t kMarch = packed(2024, 3, 1, 10);
 const uint64_t kPast = packed(2024, 2, 1, 23, 59);
 const uint64_t kFuture = packed(2090, 1, 1);
 
+constexpr auto descriptions = descriptionsOf<tconsume_record, tconsumesTable>;
+
 // Rows of three members (one deleted afterwards), labelled by description:
 //   "charge one"  张三 C-100 charge 50.0 yuan, January
 //   "story hour"  张三 C-100 consumption, February, ended in the past
@@ -46,10 +48,6 @@ protected:
     record.cardRemainTimes = remain;
     record.description = description;
     return appendRow<tconsumesTable>(record, description);
-  }
-
-  static std::vector<std::string> descriptions(tconsumesTable &table) {
-    return descriptionsOf<tconsume_record>(table);
   }
 
   int64_t zhang_ = 0;

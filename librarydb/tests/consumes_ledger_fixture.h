@@ -8,9 +8,9 @@
 #include "kel_datetime/datetime.h"
 #include "kel_db/param.h"
 #include "kel_db/table.h"
+#include "ledger_rows.h"
 #include "library_database_fixture.h"
 #include "library_test_support.h"
-#include "orlix_db/consumes.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ std::vector<std::string> labelsOf(ttable &table, std::function<std::string(const
 
 // The descriptions of every record of an open table, in result order: the
 // consumes, history and log rows of the tests are labelled by them.
-template <class Record> std::vector<std::string> descriptionsOf(ttable &table) {
+template <class Record, class Table> std::vector<std::string> descriptionsOf(Table &table) {
   return labelsOf<Record>(table, [](const Record &record) { return record.description; });
 }
 
@@ -107,25 +107,6 @@ std::vector<FilterCase<Table>> searchCases(const std::vector<SearchCase> &search
                      [text = search.text](Table &table) { table.setSearchText(text.c_str()); },
                      search.expected});
   return cases;
-}
-
-// A consumes row of member on card: 12.0 yuan less 1.0 discount for two of
-// the product, its period from time to a second later, 7 uses left.
-inline tconsume_record consumeRow(int64_t member, const std::string &card, unsigned type,
-                                  uint64_t time) {
-  tconsume_record record;
-  record.memberid = member;
-  record.cardid = card;
-  record.consumetype = static_cast<int>(type);
-  record.consumetime = time;
-  record.account = 120;
-  record.discount = 10;
-  record.productquantity = 2;
-  record.producstarttime = time;
-  record.productendtime = time + 1;
-  record.cardRemainTimes = 7;
-  record.description = "周一的故事会";
-  return record;
 }
 
 class LedgerFixture : public orlix_test::LibraryDatabaseFixture {

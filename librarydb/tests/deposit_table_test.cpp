@@ -37,18 +37,7 @@ protected:
 
   int64_t add(int64_t member, const std::string &card, int product, int total, int left,
               uint64_t expiry) {
-    return appendRow<tdepositTable>(allowance(member, card, product, total, left, expiry), card);
-  }
-  static tdeposit_record allowance(int64_t member, const std::string &card, int product, int total,
-                                   int left, uint64_t expiry) {
-    tdeposit_record record;
-    record.memberid = member;
-    record.cardid = card;
-    record.producttypeid = product;
-    record.totalquantity = total;
-    record.instorage = left;
-    record.expiredtime = expiry;
-    return record;
+    return appendRow<tdepositTable>(allowanceRow(member, card, product, total, left, expiry), card);
   }
   static std::vector<std::string> labels(tdepositTable &table) {
     return labelsOf<tdeposit_record>(table, [](const tdeposit_record &record) {
@@ -144,16 +133,16 @@ TEST_F(DepositTableTest, ProductTotalsStopAtTheCapacityAndRefuseBadArguments) {
 TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
   tdepositTable table(db());
   const int64_t iid = add(wang_, "D-1", 1, 4, 4, kFuture);
-  tdeposit_record record = allowance(wang_, "D-1", 1, 4, 1, kFuture);
+  tdeposit_record record = allowanceRow(wang_, "D-1", 1, 4, 1, kFuture);
   EXPECT_EQ(1, table.updateRecord(iid, &record));
   EXPECT_EQ(1, scalar("SELECT instorage FROM deposit WHERE IID=" + std::to_string(iid)));
 
   record.instorage = -2; // a negative storage passes the check
   EXPECT_EQ(1, table.updateRecord(iid, &record));
 
-  const tdeposit_record invalid[] = {allowance(0, "D-1", 1, 4, 1, kFuture),
-                                     allowance(wang_, "D-1", 1, 0, 0, kFuture),
-                                     allowance(wang_, "D-1", 1, 5, 6, kFuture)};
+  const tdeposit_record invalid[] = {allowanceRow(0, "D-1", 1, 4, 1, kFuture),
+                                     allowanceRow(wang_, "D-1", 1, 0, 0, kFuture),
+                                     allowanceRow(wang_, "D-1", 1, 5, 6, kFuture)};
   for (const tdeposit_record &bad : invalid) {
     orlix_test::LogTail log;
     EXPECT_EQ(-3, table.updateRecord(iid, &bad));
@@ -174,11 +163,12 @@ TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
     orlix_test::Answer expected;
   };
   const Case cases[] = {
-      {allowance(wang_, "D-1", 1, 5, 5, kFuture), {1, KEL_ERROR_NONE}},
-      {allowance(0, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
-      {allowance(-4, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
-      {allowance(wang_, "D-1", 1, 0, 0, kFuture), {0, KEL_ERROR_OTHER, "invalid total quantity"}},
-      {allowance(wang_, "D-1", 1, 5, 6, kFuture),
+      {allowanceRow(wang_, "D-1", 1, 5, 5, kFuture), {1, KEL_ERROR_NONE}},
+      {allowanceRow(0, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowanceRow(-4, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowanceRow(wang_, "D-1", 1, 0, 0, kFuture),
+       {0, KEL_ERROR_OTHER, "invalid total quantity"}},
+      {allowanceRow(wang_, "D-1", 1, 5, 6, kFuture),
        {0, KEL_ERROR_OTHER, "total quantity is too small"}},
   };
   for (const Case &c : cases) {
@@ -190,7 +180,7 @@ TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
 
 TEST_F(DepositTableTest, RecordExistsTellsSamePartlySameAndMissingRows) {
   tdepositTable table(db());
-  const tdeposit_record stored = allowance(lee_, "D-2", 1, 6, 0, kFuture);
+  const tdeposit_record stored = allowanceRow(lee_, "D-2", 1, 6, 0, kFuture);
   int64_t found = -1;
   EXPECT_EQ(erSame, table.recordExists(&stored, &found, nullptr));
   EXPECT_GT(found, 0);
@@ -225,7 +215,7 @@ TEST_F(DepositTableTest, ResetCardidAndFactories) {
 TEST_F(DepositTableTest, AppendStoresTheRowAsGiven) {
   tdepositTable table(db());
   EXPECT_EQ(-1, table.append(nullptr, 1));
-  const tdeposit_record record = allowance(wang_, "D-9", 2, 3, 3, kSoon);
+  const tdeposit_record record = allowanceRow(wang_, "D-9", 2, 3, 3, kSoon);
   EXPECT_EQ(1, table.append(&record, 0));
   EXPECT_EQ(1, scalar("SELECT COUNT(*) FROM deposit WHERE cardid='D-9' AND producttypeid=2 AND "
                       "totalquantity=3 AND instorage=3 AND expiredtime=" +

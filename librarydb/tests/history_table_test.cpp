@@ -13,6 +13,8 @@ const unsigned char kAnna = 0xA1;
 const unsigned char kBen = 0xB2;
 const unsigned char kGone = 0xC3;
 
+constexpr auto remarks = descriptionsOf<t_his_record, thisTable>;
+
 // Lendings, labelled by remark:
 //   "first"    Anna (H-1) borrows 小熊 (978-1), May 1, returned
 //   "second"   Anna (H-1) borrows The_Cat (978-2), May 2
@@ -57,9 +59,6 @@ protected:
               uint64_t time, const std::string &remark) {
     return appendRow<thisTable>(lending(book, borrower, card, action, status, time, remark),
                                 remark);
-  }
-  static std::vector<std::string> remarks(thisTable &table) {
-    return descriptionsOf<t_his_record>(table);
   }
 
   int64_t bear_ = 0;

@@ -9,6 +9,8 @@ const uint64_t kStart = packed(2024, 7, 1, 8);
 const uint64_t kCharge = packed(2024, 7, 1, 9);
 const uint64_t kExit = packed(2024, 7, 1, 18);
 
+constexpr auto texts = descriptionsOf<tlog_record, tlogTable>;
+
 class OplogTableTest : public LedgerFixture {
 protected:
   void SetUp() override {
@@ -24,9 +26,6 @@ protected:
     record.logtime = time;
     record.description = text;
     return appendRow<tlogTable>(record, text);
-  }
-  static std::vector<std::string> texts(tlogTable &table) {
-    return descriptionsOf<tlog_record>(table);
   }
 };
 
