@@ -14,7 +14,7 @@ namespace {
 using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 
 class ConsumeTest : public LibraryFixture {
 protected:
@@ -47,7 +47,7 @@ TEST_F(ConsumeTest, TwiceOnOneDayCountsOneUseOfTheCard) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=131073 AND "
                    "cardRemainTimes=9 AND account=300 AND productquantity=1 AND "
                    "description='visit' AND productendtime=" +
-                   std::to_string(at(2026, 3, 10, 23, 59, 59))),
+                   std::to_string(endOfDay(2026, 3, 10))),
             2);
 
   // The next day counts again.
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {CONSUME_CARD_REFUSED, KEL_ERROR_PRODUCT_USED_UP, nullptr}},
                     ConsumeRefusal{"CardEndedYesterday",
                                    kMonthCard,
-                                   at(2026, 3, 9, 23, 59, 59),
+                                   endOfDay(2026, 3, 9),
                                    0,
                                    5,
                                    1,
@@ -197,7 +197,7 @@ TEST_F(StaticsTest, SummaryGivesBooksLeftAndAllowances) {
 }
 
 TEST_F(StaticsTest, CardEndedYesterdayGivesNothing) {
-  const tmember_record member = addMember(1, kMonthCard, at(2026, 3, 9, 23, 59, 59));
+  const tmember_record member = addMember(1, kMonthCard, endOfDay(2026, 3, 9));
   addAllowance(member, kStoryHour, 4, 4, kJuneEnd);
   tproduct_consumeitem items[64] = {};
   int booksLeft = -7;

@@ -40,6 +40,10 @@ enum : int { kStoryHour = 1, kCraftHour = 2 };
 constexpr uint64_t at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   return TDateTime(year, month, day, hour, minute, second).asUInt64();
 }
+// The last second of a day, where card periods end.
+constexpr uint64_t endOfDay(int year, int month, int day) {
+  return at(year, month, day, 23, 59, 59);
+}
 constexpr uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
 constexpr char kPassPhrase[] = "circulation";
 

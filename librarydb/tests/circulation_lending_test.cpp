@@ -14,9 +14,9 @@ namespace {
 using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kYesterdayEnd = at(2026, 3, 9, 23, 59, 59);
-constexpr uint64_t kTodayEnd = at(2026, 3, 10, 23, 59, 59);
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kYesterdayEnd = endOfDay(2026, 3, 9);
+constexpr uint64_t kTodayEnd = endOfDay(2026, 3, 10);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 constexpr uint64_t kDue = at(2026, 3, 24, 10, 0, 0);
 
 // Members of the lending scenarios, by GUID seed.

@@ -17,7 +17,7 @@ namespace {
 using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 constexpr char kRefuseAttachments[] =
     "CREATE TRIGGER refuse BEFORE INSERT ON attachs BEGIN SELECT RAISE(ABORT, 'refused'); END";
 
