@@ -29,11 +29,13 @@ struct tfilter_case {
   std::vector<std::string> titles; // in IID order
 };
 
-std::string ids(std::initializer_list<int64_t> values) {
+// The condition of a folder tree (column folderid) or a tag tree (IID): the
+// column is one of the values.
+std::string inList(const char *column, std::initializer_list<int64_t> values) {
   std::string text;
   for (int64_t value : values)
     text += (text.empty() ? "" : ",") + std::to_string(value);
-  return text;
+  return std::string("(") + column + " IN (" + text + ")) ";
 }
 
 // A condition that does not depend on the catalogue's IIDs.
@@ -53,6 +55,11 @@ std::string searchCondition(const std::string &p) {
   return text + ")";
 }
 
+// The GUIDs the cases look for: beta's and gamma's own, and beta's borrower.
+const GUID kBetaGUID = guidOf(0x22);
+const GUID kGammaGUID = guidOf(0x33);
+const GUID kBetaBorrower = guidOf(0x77);
+
 const std::vector<std::string> kAllTitles = {"Alpha", "beta", "Gamma 100%", "Delta_x",  "Epsilon",
                                              "Zeta",  "Eta",  "小王子",     "100 Ways", "Xerxes"};
 
@@ -67,13 +74,13 @@ const tfilter_case kCases[] = {
     {"FolderWithSubfolders",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fiction, 1); },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fiction, c.fictionKids, c.fictionKidsSmall}) + ")) ";
+       return inList("folderid", {c.fiction, c.fictionKids, c.fictionKidsSmall});
      },
      {"Alpha", "beta", "Gamma 100%", "小王子"}},
     {"SubfolderWithItsSubfolder",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fictionKids, 1); },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fictionKids, c.fictionKidsSmall}) + ")) ";
+       return inList("folderid", {c.fictionKids, c.fictionKidsSmall});
      },
      {"beta", "Gamma 100%"}},
     {"FolderZeroSelectsBooksWithoutFolder",
@@ -83,13 +90,13 @@ const tfilter_case kCases[] = {
     {"TagAlone",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 0); },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.gamma});
      },
      {"Alpha", "Gamma 100%"}},
     {"TagWithSubtags",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 1); },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.beta, c.gamma});
      },
      {"Alpha", "beta", "Gamma 100%"}},
     {"TagWinsOverFolder",
@@ -98,7 +105,7 @@ const tfilter_case kCases[] = {
        t.setTagID(c.tagClassic, 0);
      },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.gamma});
      },
      {"Alpha", "Gamma 100%"}},
     {"TagWithoutBooksSelectsNothing",
@@ -110,10 +117,7 @@ const tfilter_case kCases[] = {
      fixed("(bookname=? COLLATE NOCASE)"),
      {"Alpha"}},
     {"BookGUID",
-     [](tbooksTable &t, const tcatalogue &) {
-       const GUID guid = guidOf(0x33);
-       t.setbookguid(&guid);
-     },
+     [](tbooksTable &t, const tcatalogue &) { t.setbookguid(&kGammaGUID); },
      fixed("(books.bookguid=?)"),
      {"Gamma 100%"}},
     {"NullGUIDMeansAny",
@@ -131,10 +135,7 @@ const tfilter_case kCases[] = {
      fixed("(books.ISBN=?)"),
      {"Alpha", "beta"}},
     {"Borrower",
-     [](tbooksTable &t, const tcatalogue &) {
-       const GUID member = guidOf(0x77);
-       t.setborrower(&member);
-     },
+     [](tbooksTable &t, const tcatalogue &) { t.setborrower(&kBetaBorrower); },
      fixed("(books.borrower=?)"),
      {"beta"}},
     {"IsbnGroup",
@@ -164,8 +165,8 @@ const tfilter_case kCases[] = {
        t.setbookstatus(1);
      },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fiction, c.fictionKids, c.fictionKidsSmall}) + ")) " +
-              " AND " + searchCondition("a") + " AND (bookstatus>0)";
+       return inList("folderid", {c.fiction, c.fictionKids, c.fictionKidsSmall}) + " AND " +
+              searchCondition("a") + " AND (bookstatus>0)";
      },
      {"Alpha", "Gamma 100%"}},
     {"TagTreeAndISBN",
@@ -174,16 +175,14 @@ const tfilter_case kCases[] = {
        t.setISBN("111");
      },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) " + " AND (books.ISBN=?)";
+       return inList("IID", {c.alpha, c.beta, c.gamma}) + " AND (books.ISBN=?)";
      },
      {"Alpha", "beta"}},
     {"TitleGUIDNumberAndBorrowerInOrder",
      [](tbooksTable &t, const tcatalogue &) {
-       const GUID member = guidOf(0x77);
-       const GUID guid = guidOf(0x22);
-       t.setborrower(&member);
+       t.setborrower(&kBetaBorrower);
        t.setlibiid("L2");
-       t.setbookguid(&guid);
+       t.setbookguid(&kBetaGUID);
        t.setbookname("BETA");
      },
      [](const tcatalogue &) {
@@ -251,13 +250,13 @@ protected:
     c_.alpha = addBook(alpha);
     tbook_record beta = book("beta", "111", c_.fictionKids, "L2");
     beta.bookstatus = 0;
-    beta.borrower = guidOf(0x77);
-    beta.bookguid = guidOf(0x22);
+    beta.borrower = kBetaBorrower;
+    beta.bookguid = kBetaGUID;
     c_.beta = addBook(beta);
     tbook_record gamma = book("Gamma 100%", "222", c_.fictionKidsSmall);
     gamma.description = "it's fine";
     gamma.publisheddate = 300;
-    gamma.bookguid = guidOf(0x33);
+    gamma.bookguid = kGammaGUID;
     c_.gamma = addBook(gamma);
     tbook_record delta = book("Delta_x", "", c_.poetry);
     delta.translators = "O'Brien";
