@@ -172,36 +172,31 @@ TEST_F(ConsumesFilterTest, RecordsCarryTheMembersNameTelephoneAndCardType) {
   EXPECT_EQ(kFuture, record->productendtime);
 }
 
+// Descending is the exact reverse of ascending: ties are broken by IID in
+// the same direction.
 TEST_F(ConsumesFilterTest, OrdersSortTheRowsWithIIDBreakingTies) {
   struct OrderCase {
     int order;
-    tsorttypeu sort;
-    std::vector<std::string> expected;
+    std::vector<std::string> ascending;
   };
   const std::vector<OrderCase> cases = {
-      {CONSUMES_ORDER_ACCOUNT,
-       KEL_SORT_ASC,
-       {"story hour", "50%_off", "old card", "charge one", "it's paid"}},
-      {CONSUMES_ORDER_ACCOUNT,
-       KEL_SORT_DESC,
-       {"it's paid", "charge one", "old card", "50%_off", "story hour"}},
-      {CONSUMES_ORDER_MEMBERNAME,
-       KEL_SORT_ASC,
-       {"50%_off", "it's paid", "charge one", "story hour", "old card"}},
-      {CONSUMES_ORDER_CARDID,
-       KEL_SORT_ASC,
-       {"charge one", "story hour", "old card", "50%_off", "it's paid"}},
+      {CONSUMES_ORDER_ACCOUNT, {"story hour", "50%_off", "old card", "charge one", "it's paid"}},
+      {CONSUMES_ORDER_MEMBERNAME, {"50%_off", "it's paid", "charge one", "story hour", "old card"}},
+      {CONSUMES_ORDER_CARDID, {"charge one", "story hour", "old card", "50%_off", "it's paid"}},
       {CONSUMES_ORDER_CONSUMETIME,
-       KEL_SORT_DESC,
-       {"old card", "it's paid", "50%_off", "story hour", "charge one"}},
-      {99, KEL_SORT_ASC, {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
+       {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
+      {99, {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
   };
   for (const OrderCase &c : cases) {
-    tconsumesTable table(db());
-    table.setOrderBy(c.order);
-    table.setSortType(c.sort);
-    ASSERT_EQ(5, table.open()) << c.order;
-    EXPECT_EQ(descriptions(table), c.expected) << "order " << c.order << " sort " << c.sort;
+    const std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
+    for (const auto &[sort, expected] :
+         {std::pair{KEL_SORT_ASC, c.ascending}, std::pair{KEL_SORT_DESC, descending}}) {
+      tconsumesTable table(db());
+      table.setOrderBy(c.order);
+      table.setSortType(sort);
+      ASSERT_EQ(5, table.open()) << c.order;
+      EXPECT_EQ(descriptions(table), expected) << "order " << c.order << " sort " << sort;
+    }
   }
 }
 
