@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "kel_common/log.h"
 #include "kel_common/strings_functions.h"
 #include "kel_datetime/datetime.h"
 #include "orlix_db/shared_connection.h"
@@ -61,6 +62,11 @@ uint64_t currentLocalTime() {
   TDateTime now;
   now.loadcurrentlocal();
   return now.asUInt64();
+}
+
+int refuseArguments(int result) {
+  setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+  return result;
 }
 
 } // namespace orlix_internal
