@@ -1,7 +1,6 @@
 // Lending books to a member and taking them back. Each call is one nested
 // transaction: the books, the member's count of books kept and the borrow
 // history change together or not at all.
-#include <cstring>
 #include <optional>
 
 #include "circulation_check.h"
@@ -9,6 +8,7 @@
 #include "circulation_tables.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
+#include "library_sql.h"
 #include "orlix_db/circulation.h"
 
 using namespace orlix_internal;
@@ -23,10 +23,6 @@ struct HistoryKind {
 };
 constexpr HistoryKind kLendingRow{0, 0};
 constexpr HistoryKind kReturnRow{1, 1};
-
-bool sameGUID(const GUID &a, const GUID &b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
 
 bool isOnShelf(const tbook_record &book) {
   return (book.bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 && isZeroGUID(&book.borrower);
@@ -145,7 +141,7 @@ int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, co
     const tbook_record *stored = storedBook(books.get(), bookIID);
     if (stored == nullptr) return RETURN_NO_BOOK;
     if ((stored->bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 ||
-        !sameGUID(stored->borrower, *memberGUID)) {
+        !orlix_sql::guidsEqual(stored->borrower, *memberGUID)) {
       setLastError(KEL_ERROR_BOOK_STATE, nullptr);
       KEL_Log_Error("book is alread in storage or member is no match.bookstatus:0x%x",
                     stored->bookstatus);

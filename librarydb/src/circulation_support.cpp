@@ -7,13 +7,13 @@
 #include "kel_common/log.h"
 #include "kel_common/strings_functions.h"
 #include "kel_datetime/datetime.h"
+#include "library_sql.h"
 #include "orlix_db/shared_connection.h"
 
 namespace orlix_internal {
 
 bool isZeroGUID(const GUID *guid) {
-  static const GUID zero = {};
-  return guid == nullptr || std::memcmp(guid, &zero, sizeof(GUID)) == 0;
+  return guid == nullptr || orlix_sql::guidIsNull(*guid);
 }
 
 bool isEmptyText(const char *text) {
