@@ -6,12 +6,11 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tbook_record>;
 using R = tbook_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
     {"folderid", "INTEGER", &R::folderid, 1, 15},
     // beside the UNIQUE constraint.
@@ -46,9 +45,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *books_table_res() {
-  return orlix_columns::describedTable<kColumns>("books", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("books");
 }
 
-std::span<const Column> books_columns() {
+std::span<const orlix_columns::Column<R>> books_columns() {
   return kColumns;
 }

@@ -6,12 +6,11 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tconsume_record>;
 using R = tconsume_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     // The key asks for an index, which the framework skips for the primary key.
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 1, 1},
     {"memberid", "INTEGER", &R::memberid, 1},
@@ -31,10 +30,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *consumes_table_res() {
-  return orlix_columns::describedTable<kColumns>("consumes", nullptr,
-                                                 orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("consumes");
 }
 
-std::span<const Column> consumes_columns() {
+std::span<const orlix_columns::Column<R>> consumes_columns() {
   return kColumns;
 }

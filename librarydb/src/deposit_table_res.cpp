@@ -6,12 +6,11 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tdeposit_record>;
 using R = tdeposit_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
     {"memberid", "INTEGER", &R::memberid, 1},
     {"cardid", "CHAR(32)", &R::cardid, 1},
@@ -24,9 +23,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *deposit_table_res() {
-  return orlix_columns::describedTable<kColumns>("deposit", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("deposit");
 }
 
-std::span<const Column> deposit_columns() {
+std::span<const orlix_columns::Column<R>> deposit_columns() {
   return kColumns;
 }

@@ -6,12 +6,11 @@
 
 namespace {
 
-using Column = orlix_columns::Column<t_his_record>;
 using R = t_his_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
     {"bookid", "INTEGER", &R::bookid, 1},
     {"borrower", "BLOB", &R::borrower, 1},
@@ -29,9 +28,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *his_table_res() {
-  return orlix_columns::describedTable<kColumns>("his", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("his");
 }
 
-std::span<const Column> his_columns() {
+std::span<const orlix_columns::Column<R>> his_columns() {
   return kColumns;
 }

@@ -8,12 +8,11 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tmember_record>;
 using R = tmember_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
     {"folderid", "INTEGER", &R::folderid},
     {"personid", "BLOB UNIQUE", &R::personid, 1},
@@ -44,6 +43,6 @@ TTableRes *members_table_res() {
   return orlix_columns::describedTable<kColumns>("members", nullptr, upgradeMembers);
 }
 
-std::span<const Column> members_columns() {
+std::span<const orlix_columns::Column<R>> members_columns() {
   return kColumns;
 }
