@@ -82,37 +82,14 @@ protected:
 };
 
 TEST_F(TableHooksTest, EachVersionIsBroughtToTodaysLayoutByItsOlderLayout) {
+  constexpr TTableUpgradeHook addedThenChanged = orlix_columns::upgradesFrom<kAddedThenChanged>;
+  constexpr TTableUpgradeHook replaced = orlix_columns::upgradesFrom<kReplaced>;
   const UpgradeCase cases[] = {
-      {"absent in version 0: created empty",
-       orlix_columns::upgradesFrom<kAddedThenChanged>,
-       0,
-       false,
-       true,
-       {}},
-      {"version 1: rebuilt keeping the listed columns",
-       orlix_columns::upgradesFrom<kAddedThenChanged>,
-       1,
-       true,
-       true,
-       {"小熊"}},
-      {"today's version: left as it is",
-       orlix_columns::upgradesFrom<kAddedThenChanged>,
-       2,
-       true,
-       false,
-       {"小熊"}},
-      {"replaced layout: rebuilt without its rows",
-       orlix_columns::upgradesFrom<kReplaced>,
-       1,
-       true,
-       true,
-       {}},
-      {"replaced layout, today's version: left as it is",
-       orlix_columns::upgradesFrom<kReplaced>,
-       2,
-       true,
-       false,
-       {"小熊"}},
+      {"absent in version 0: created empty", addedThenChanged, 0, false, true, {}},
+      {"version 1: rebuilt keeping the listed columns", addedThenChanged, 1, true, true, {"小熊"}},
+      {"today's version: left as it is", addedThenChanged, 2, true, false, {"小熊"}},
+      {"replaced layout: rebuilt without its rows", replaced, 1, true, true, {}},
+      {"replaced layout, today's version: left as it is", replaced, 2, true, false, {"小熊"}},
   };
   TTableRes *res = orlix_columns::describedTable<kColumns>("sample");
   for (const UpgradeCase &c : cases) {
