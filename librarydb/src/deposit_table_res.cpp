@@ -11,7 +11,7 @@ using R = tdeposit_record;
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
 constexpr orlix_columns::Column<R> kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, DEPOSIT_ORDER_IID},
     {"memberid", "INTEGER", &R::memberid, 1},
     {"cardid", "CHAR(32)", &R::cardid, 1},
     {"producttypeid", "INTEGER", &R::producttypeid, 1},

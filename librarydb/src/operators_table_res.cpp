@@ -22,7 +22,7 @@ using R = tuser_record;
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
 constexpr orlix_columns::Column<R> kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, USERS_ORDER_IID},
     {"personid", "BLOB", &R::personid, 1},
     {"username", "VARCHAR(64) UNIQUE", &R::username, 1, 0, 1},
     {"password", "VARCHAR(64)", &R::password},

@@ -12,8 +12,10 @@ using R = tlog_record;
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
 constexpr orlix_columns::Column<R> kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},     {"username", "VARCHAR(64)", &R::username, 1},
-    {"logtype", "INTEGER", &R::logtype, 1, 3},         {"logtime", "INTEGER", &R::logtime, 1, 4},
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, LOG_ORDER_IID},
+    {"username", "VARCHAR(64)", &R::username, 1},
+    {"logtype", "INTEGER", &R::logtype, 1, LOG_ORDER_LOGTYPE},
+    {"logtime", "INTEGER", &R::logtime, 1, LOG_ORDER_LOGTIME},
     {"description", "TEXT", &R::description, 0, 0, 1},
 };
 
