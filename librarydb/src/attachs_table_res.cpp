@@ -27,8 +27,7 @@ constexpr orlix_columns::OlderLayout kOlderLayouts[] = {{1, orlix_columns::Older
 } // namespace
 
 TTableRes *attachs_table_res() {
-  return orlix_columns::describedTable<kColumns>("attachs", nullptr,
-                                                 orlix_columns::upgradesFrom<kOlderLayouts>);
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>("attachs");
 }
 
 std::span<const orlix_columns::Column<R>> attachs_columns() {

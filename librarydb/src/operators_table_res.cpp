@@ -66,8 +66,7 @@ constexpr orlix_columns::OlderLayout kOlderLayouts[] = {{1, orlix_columns::Older
 } // namespace
 
 TTableRes *uesrstb_table_res() {
-  return orlix_columns::describedTable<kColumns>("uesrstb", addDefaultOperators,
-                                                 orlix_columns::upgradesFrom<kOlderLayouts>);
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>("uesrstb", addDefaultOperators);
 }
 
 std::span<const orlix_columns::Column<R>> uesrstb_columns() {

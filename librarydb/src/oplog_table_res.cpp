@@ -29,8 +29,7 @@ constexpr orlix_columns::OlderLayout kOlderLayouts[] = {
 } // namespace
 
 TTableRes *logtb_table_res() {
-  return orlix_columns::describedTable<kColumns>("logtb", nullptr,
-                                                 orlix_columns::upgradesFrom<kOlderLayouts>);
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>("logtb");
 }
 
 std::span<const orlix_columns::Column<R>> logtb_columns() {

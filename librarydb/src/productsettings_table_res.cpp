@@ -35,10 +35,9 @@ constexpr orlix_columns::OlderLayout kOlderLayouts[] = {{1, orlix_columns::Older
 } // namespace
 
 TTableRes *productsettings_table_res() {
-  return orlix_columns::describedTable<kColumns>(
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>(
       "productsettings",
-      orlix_columns::appendsDefaultRow<tproductsettingsTable, fillDefaultProductSetting>,
-      orlix_columns::upgradesFrom<kOlderLayouts>);
+      orlix_columns::appendsDefaultRow<tproductsettingsTable, fillDefaultProductSetting>);
 }
 
 std::span<const orlix_columns::Column<R>> productsettings_columns() {

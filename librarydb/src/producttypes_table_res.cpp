@@ -32,9 +32,8 @@ constexpr orlix_columns::OlderLayout kOlderLayouts[] = {{1, orlix_columns::Older
 } // namespace
 
 TTableRes *producttypes_table_res() {
-  return orlix_columns::describedTable<kColumns>(
-      "producttypes", orlix_columns::appendsDefaultRow<tproducttypesTable, fillDefaultProductType>,
-      orlix_columns::upgradesFrom<kOlderLayouts>);
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>(
+      "producttypes", orlix_columns::appendsDefaultRow<tproducttypesTable, fillDefaultProductType>);
 }
 
 std::span<const orlix_columns::Column<R>> producttypes_columns() {

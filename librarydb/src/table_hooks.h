@@ -6,9 +6,11 @@
 #include "kel_db/table.h"
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
+#include "table_columns.h"
 
 namespace orlix_columns {
 
+// The record type a fill function (void fill(Record &)) takes.
 template <class Fill> struct FilledRecord;
 template <class Record> struct FilledRecord<void (*)(Record &)> { using type = Record; };
 
@@ -47,6 +49,13 @@ bool upgradesFrom(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
     return ttable::updateTableImpl(db, res, layout.keptColumns);
   }
   return true;
+}
+
+// The schema descriptor of a table made from its description and its older
+// layouts (upgradesFrom), with an optional create hook.
+template <const auto &Columns, const auto &Layouts>
+TTableRes *describedTable(const char *name, TTableCreateHook onCreate = nullptr) {
+  return describedTable<Columns>(name, onCreate, upgradesFrom<Layouts>);
 }
 
 } // namespace orlix_columns
