@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "account_internal.h"
+#include "account_support.h"
 #include "card_caches_store.h"
 #include "card_period.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
-#include "kel_db/transaction.h"
 #include "orlix_db/account.h"
 #include "orlix_db/card_caches.h"
 #include "orlix_db/producttypes.h"
@@ -20,8 +20,6 @@
 using namespace orlix_internal;
 
 namespace {
-
-constexpr int kCountedByUses = 1;
 
 template <class... Args> void setErrorFormatted(int code, const char *format, Args... args) {
   char text[256];
@@ -79,12 +77,9 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
     KEL_Log_Error("account_charge_check() failed,so ignore.");
     return CHARGE_CHECK_FAILED;
   }
-  const tcardtype_record *cachedType = cardtypes_record(member.cardtype);
-  if (cachedType == nullptr) {
-    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
-    return CHARGE_NOT_STORED;
-  }
-  const bool countedByUses = cachedType->consumeType == kCountedByUses;
+  const tcardtype_record *cachedType = knownCardType(member.cardtype);
+  if (cachedType == nullptr) return CHARGE_NOT_STORED;
+  const bool countedByUses = isCountedByUses(*cachedType);
 
   const uint64_t oldEndTime = member.cardendtime;
   if (countedByUses) member.cardRemainTimes += units;
@@ -104,10 +99,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   TDateTime periodStart(oldEndTime);
   periodStart.incDay(1);
   periodStart.setTime(0, 0, 0);
-  tconsume_record charge;
-  charge.memberid = member.IID;
-  charge.cardid = cardid;
-  charge.consumetype = static_cast<int>(CONSUME_TYPE_CHARGE);
+  tconsume_record charge = ledgerRow(member.IID, cardid, CONSUME_TYPE_CHARGE, description);
   charge.account = payment;
   charge.discount = discount;
   charge.productquantity = units;
@@ -115,7 +107,6 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   charge.producstarttime = periodStart.asUInt64();
   charge.productendtime = newEndTime;
   charge.cardRemainTimes = remainingUses;
-  if (description != nullptr) charge.description = description;
   // The charge row is the only record of the payment: without it the whole
   // charge is taken back.
   if (!consumes || consumes->append(&charge, 0) < 1) {
@@ -172,8 +163,7 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
   // one could never be consumed or listed.
   if (isZeroGUID(personGUID) || isEmptyText(cardid)) {
     KEL_Error(0, kSourceName, __LINE__);
-    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return CHARGE_NO_MEMBER;
+    return refuseArguments(CHARGE_NO_MEMBER);
   }
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
@@ -181,18 +171,17 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
     setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
     return CHARGE_NO_MEMBER;
   }
-  ttransactionScope scope(operationsConnection());
-  const int result = chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime,
-                                  discount, description, now);
-  if (result < 1) scope.setFailed();
-  return result;
+  return inOperationTransaction([&] {
+    return chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime, discount,
+                        description, now);
+  });
 }
 
 int account_charge_recommendvalues_at(const tmember_record *member, int *payment, int *units,
                                       int *uses, uint64_t *endTime, int keepUnits, uint64_t now) {
   const tcardtype_record *type = member != nullptr ? cardtypes_record(member->cardtype) : nullptr;
   if (type == nullptr || units == nullptr) return 0;
-  const bool countedByUses = type->consumeType == kCountedByUses;
+  const bool countedByUses = isCountedByUses(*type);
   if (keepUnits == 0) *units = countedByUses ? type->defaultNumber : 1;
   if (payment != nullptr) *payment = type->account * *units;
   if (uses != nullptr) *uses = countedByUses ? member->cardRemainTimes + *units : 0;

@@ -4,20 +4,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "account_support.h"
+#include "card_period.h"
 #include "circulation_check.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
-#include "kel_db/transaction.h"
 #include "orlix_db/account.h"
 #include "orlix_db/card_caches.h"
 
 using namespace orlix_internal;
 
 namespace {
-
-constexpr int kCountedByUses = 1;
 
 // Draws quantity of the item's product from the member's allowances on the
 // card that are valid after time, oldest row (lowest IID) first, each down
@@ -93,12 +92,9 @@ public:
     if (member_account_check_valid(&member_, cardid_, cardtype, withTimeOfDay(time_, 0, 0, 0), 0,
                                    items, count) < 1)
       return CONSUME_CARD_REFUSED;
-    const tcardtype_record *type = cardtypes_record(cardtype);
-    if (type == nullptr) {
-      setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
-      return CONSUME_NOT_RECORDED;
-    }
-    countedByUses_ = type->consumeType == kCountedByUses;
+    const tcardtype_record *type = knownCardType(cardtype);
+    if (type == nullptr) return CONSUME_NOT_RECORDED;
+    countedByUses_ = isCountedByUses(*type);
 
     consumes_.reset(create_com_consumestable_obj());
     if (!consumes_) {
@@ -135,12 +131,9 @@ private:
       }
     }
 
-    tconsume_record row;
-    row.memberid = member_.IID;
-    row.cardid = cardid_;
-    row.consumetype =
-        static_cast<int>(CONSUME_TYPE_PRODUCT |
-                         (static_cast<unsigned>(item.producttypeid) & CONSUME_TYPE_PRODUCT_MASK));
+    const unsigned kind = CONSUME_TYPE_PRODUCT |
+                          (static_cast<unsigned>(item.producttypeid) & CONSUME_TYPE_PRODUCT_MASK);
+    tconsume_record row = ledgerRow(member_.IID, cardid_, kind, description_);
     row.account = item.payment;
     row.discount = item.discount;
     row.productquantity = item.quantity;
@@ -148,7 +141,6 @@ private:
     row.producstarttime = time_;
     row.productendtime = withTimeOfDay(time_, 23, 59, 59);
     row.cardRemainTimes = remainingUses;
-    if (description_ != nullptr) row.description = description_;
     if (consumes_->append(&row, 0) < 1) {
       setLastError(KEL_ERROR_CONSUME_NOT_ADDED, nullptr);
       return CONSUME_NOT_RECORDED;
@@ -197,10 +189,8 @@ extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, i
                                             const char *description) {
   TKELLogAutoTicks ticks("product_consume");
   clearLastError();
-  if (items == nullptr || count <= 0 || member == nullptr || isEmptyText(cardid)) {
-    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return CONSUME_BAD_ARGUMENTS;
-  }
+  if (items == nullptr || count <= 0 || member == nullptr || isEmptyText(cardid))
+    return refuseArguments(CONSUME_BAD_ARGUMENTS);
   KEL_Log_Info("name:%s,memberid:%lld,cartype:%d,cardid:%s", member->membername.c_str(),
                static_cast<long long>(member->IID), static_cast<int>(cardtype), cardid);
   for (int i = 0; i < count; ++i)
@@ -209,8 +199,5 @@ extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, i
   const uint64_t consumeTime = time != 0 ? time : currentLocalTime();
   // The table objects end after the scope, as the transaction they wrote in.
   Consumption consumption(*member, cardid, consumeTime, description);
-  ttransactionScope scope(operationsConnection());
-  const int result = consumption.run(items, count, cardtype);
-  if (result < 1) scope.setFailed();
-  return result;
+  return inOperationTransaction([&] { return consumption.run(items, count, cardtype); });
 }

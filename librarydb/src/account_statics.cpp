@@ -1,5 +1,7 @@
 // The card summary of the desk: books the member may still borrow and the
 // allowances bought and left per product type.
+#include "account_support.h"
+#include "card_period.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
@@ -12,7 +14,6 @@ using namespace orlix_internal;
 
 namespace {
 
-constexpr int kCountedByUses = 1;
 constexpr int kConsumeListSize = 64;
 
 // Whether a card counted by uses still shows its allowances on day: it has
@@ -40,19 +41,13 @@ extern "C" ORLIX_DB_API int member_account_statics(const tmember_record *member,
                                                    tproduct_consumeitem *items, int capacity,
                                                    uint64_t day) {
   clearLastError();
-  if (member == nullptr) {
-    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return CARD_SUMMARY_NO_MEMBER;
-  }
+  if (member == nullptr) return refuseArguments(CARD_SUMMARY_NO_MEMBER);
   const uint64_t when = day != 0 ? day : currentLocalTime();
   if (TDateTime(member->cardendtime) < TDateTime(when)) return CARD_SUMMARY_NOT_ALLOWED;
-  const tcardtype_record *type = cardtypes_record(cardtype);
-  if (type == nullptr) {
-    setLastError(KEL_ERROR_INVALID_CARD_TYPE, "invalid cardtype");
-    return CARD_SUMMARY_NO_MEMBER;
-  }
+  const tcardtype_record *type = knownCardType(cardtype);
+  if (type == nullptr) return CARD_SUMMARY_NO_MEMBER;
   const int maxbookskeep = type->maxbookskeep;
-  const bool countedByUses = type->consumeType == kCountedByUses;
+  const bool countedByUses = isCountedByUses(*type);
 
   ttransactionScope scope(operationsConnection());
   if (countedByUses && cardUsableOn(*member, cardid, when) == 0) return CARD_SUMMARY_NOT_ALLOWED;

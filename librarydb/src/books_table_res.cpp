@@ -1,54 +1,55 @@
 // Schema of "books": one row per physical copy of a book.
 #include "kel_db/table_res.h"
 #include "orlix_db/books_record.h"
+#include "orlix_db/books_table.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
 namespace {
 
-using Column = orlix_columns::Column<tbook_record>;
 using R = tbook_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
-    {"folderid", "INTEGER", &R::folderid, 1, 15},
+constexpr orlix_columns::Column<R> kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, BOOKS_ORDER_IID},
+    {"folderid", "INTEGER", &R::folderid, 1, BOOKS_ORDER_FOLDERID},
+    // NULL when the copy has no number, so that any number of such copies fit
     // beside the UNIQUE constraint.
-    {"libiid", "CHAR(32) UNIQUE", &R::libiid, 1, 2, 2},
+    {"libiid", "CHAR(32) UNIQUE", &R::libiid, 1, BOOKS_ORDER_LIBIID, 2},
     {"bookguid", "BLOB UNIQUE", &R::bookguid, 1},
-    {"shelfno", "INTEGER", &R::shelfno, 0, 5},
-    {"positionid", "INTEGER", &R::positionid, 0, 6},
-    {"bookstatus", "INTEGER", &R::bookstatus, 0, 4},
-    {"ISBN", "CHAR(16)", &R::ISBN, 1, 11, 1},
-    {"brrowedtimes", "INTEGER", &R::brrowedtimes, 0, 16},
-    {"bookname", "VARCHAR(1024)", &R::bookname, 1, 3, 3},
-    {"authors", "VARCHAR(1024)", &R::authors, 1, 7, 6},
-    {"translators", "VARCHAR(1024)", &R::translators, 1, 17, 7},
-    {"publisher", "VARCHAR(1024)", &R::publisher, 1, 8, 5},
-    {"edition", "INTEGER", &R::edition, 0, 18},
-    {"publisheddate", "INTEGER", &R::publisheddate, 0, 9},
-    {"printdate", "INTEGER", &R::printdate, 0, 10},
-    {"booksize", "INTEGER", &R::booksize, 0, 12},
-    {"lang", "INTEGER", &R::lang, 0, 19},
-    {"paper", "INTEGER", &R::paper, 0, 20},
-    {"pack", "INTEGER", &R::pack, 0, 21},
-    {"impression", "INTEGER", &R::impression, 0, 22},
-    {"pages", "INTEGER", &R::pages, 0, 23},
-    {"wordnumber", "INTEGER", &R::wordnumber, 0, 24},
-    {"price", "INTEGER", &R::price, 1, 25},
-    {"borrower", "BLOB", &R::borrower, 0, 26},
-    {"owner", "BLOB", &R::owner, 0, 14},
+    {"shelfno", "INTEGER", &R::shelfno, 0, BOOKS_ORDER_SHELFNO},
+    {"positionid", "INTEGER", &R::positionid, 0, BOOKS_ORDER_POSITIONID},
+    {"bookstatus", "INTEGER", &R::bookstatus, 0, BOOKS_ORDER_BOOKSTATUS},
+    {"ISBN", "CHAR(16)", &R::ISBN, 1, BOOKS_ORDER_ISBN, 1},
+    {"brrowedtimes", "INTEGER", &R::brrowedtimes, 0, BOOKS_ORDER_BRROWEDTIMES},
+    {"bookname", "VARCHAR(1024)", &R::bookname, 1, BOOKS_ORDER_BOOKNAME, 3},
+    {"authors", "VARCHAR(1024)", &R::authors, 1, BOOKS_ORDER_AUTHORS, 6},
+    {"translators", "VARCHAR(1024)", &R::translators, 1, BOOKS_ORDER_TRANSLATORS, 7},
+    {"publisher", "VARCHAR(1024)", &R::publisher, 1, BOOKS_ORDER_PUBLISHER, 5},
+    {"edition", "INTEGER", &R::edition, 0, BOOKS_ORDER_EDITION},
+    {"publisheddate", "INTEGER", &R::publisheddate, 0, BOOKS_ORDER_PUBLISHEDDATE},
+    {"printdate", "INTEGER", &R::printdate, 0, BOOKS_ORDER_PRINTDATE},
+    {"booksize", "INTEGER", &R::booksize, 0, BOOKS_ORDER_BOOKSIZE},
+    {"lang", "INTEGER", &R::lang, 0, BOOKS_ORDER_LANG},
+    {"paper", "INTEGER", &R::paper, 0, BOOKS_ORDER_PAPER},
+    {"pack", "INTEGER", &R::pack, 0, BOOKS_ORDER_PACK},
+    {"impression", "INTEGER", &R::impression, 0, BOOKS_ORDER_IMPRESSION},
+    {"pages", "INTEGER", &R::pages, 0, BOOKS_ORDER_PAGES},
+    {"wordnumber", "INTEGER", &R::wordnumber, 0, BOOKS_ORDER_WORDNUMBER},
+    {"price", "INTEGER", &R::price, 1, BOOKS_ORDER_PRICE},
+    {"borrower", "BLOB", &R::borrower, 0, BOOKS_ORDER_BORROWER},
+    {"owner", "BLOB", &R::owner, 0, BOOKS_ORDER_OWNER},
     {"icon", "LONGBLOB", &R::icon},
-    {"description", "TEXT", &R::description, 0, 13, 4},
+    {"description", "TEXT", &R::description, 0, BOOKS_ORDER_DESCRIPTION, 4},
 };
 
 } // namespace
 
 TTableRes *books_table_res() {
-  return orlix_columns::describedTable<kColumns>("books", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("books");
 }
 
-std::span<const Column> books_columns() {
+std::span<const orlix_columns::Column<R>> books_columns() {
   return kColumns;
 }

@@ -6,47 +6,46 @@
 
 namespace {
 
-trecordcache<tcardtype_record> &cardTypes() {
-  return readRecordCache<tcardtypesTable, tcardtype_record>(tcachedtable::cardtypes);
-}
-trecordcache<tproducttype_record> &productTypes() {
-  return readRecordCache<tproducttypesTable, tproducttype_record>(tcachedtable::producttypes);
-}
-trecordcache<tproductsetting_record> &productSettings() {
-  return readRecordCache<tproductsettingsTable, tproductsetting_record>(
-      tcachedtable::productsettings);
-}
+// The look-ups of one cached table. The exported ones make sure the library
+// is loaded; cache() does not, for the tables that write during the load.
+template <class Table, class Record, tcachedtable Which> struct CachedLookups {
+  static trecordcache<Record> &cache() { return readRecordCache<Table, Record>(Which); }
+  static int changed() {
+    ensureLibraryLoaded();
+    return recordCacheChanged<Record>(Which);
+  }
+  static int count() {
+    ensureLibraryLoaded();
+    return static_cast<int>(cache().records.size());
+  }
+  static Record *find(int64_t iid) {
+    ensureLibraryLoaded();
+    return cache().find(iid);
+  }
+};
+
+using CardTypes = CachedLookups<tcardtypesTable, tcardtype_record, tcachedtable::cardtypes>;
+using ProductTypes =
+    CachedLookups<tproducttypesTable, tproducttype_record, tcachedtable::producttypes>;
+using ProductSettings =
+    CachedLookups<tproductsettingsTable, tproductsetting_record, tcachedtable::productsettings>;
 
 } // namespace
 
 int cardtypes_recordchanged(void) {
-  ensureLibraryLoaded();
-  return recordCacheChanged<tcardtype_record>(tcachedtable::cardtypes);
-}
-
-int cardtypes_recordcount(void) {
-  ensureLibraryLoaded();
-  return static_cast<int>(cardTypes().records.size());
+  return CardTypes::changed();
 }
 
 tcardtype_record *cardtypes_record(int64_t iid) {
-  ensureLibraryLoaded();
-  return cardTypes().find(iid);
+  return CardTypes::find(iid);
 }
 
-int producttypes_recordchanged(void) {
-  ensureLibraryLoaded();
-  return recordCacheChanged<tproducttype_record>(tcachedtable::producttypes);
-}
-
-int producttypes_recordcount(void) {
-  ensureLibraryLoaded();
-  return static_cast<int>(productTypes().records.size());
+int cardtypes_recordcount(void) {
+  return CardTypes::count();
 }
 
 tproducttype_record *prodcuttypes_record(int64_t iid) {
-  ensureLibraryLoaded();
-  return productTypes().find(iid);
+  return ProductTypes::find(iid);
 }
 
 const char *product_getname(int iid) {
@@ -60,9 +59,17 @@ int producttypes_check_producttypeid(int64_t iid) {
   return prodcuttypes_record(iid) != nullptr ? 1 : 0;
 }
 
+int producttypes_recordchanged(void) {
+  return ProductTypes::changed();
+}
+
+int producttypes_recordcount(void) {
+  return ProductTypes::count();
+}
+
 tproductsetting_record *productsettings_record(int64_t cardtype, int64_t producttype) {
   ensureLibraryLoaded();
-  for (const auto &record : productSettings().records) {
+  for (const auto &record : ProductSettings::cache().records) {
     if (record->cardtype == cardtype && record->producttypeid == producttype) return record.get();
   }
   KEL_Log_Info("productsettings_record(%lld,%lld),get record null",
@@ -87,7 +94,7 @@ bool cardTypeIsValid(int64_t iid) {
 
 // The product type cache brought up to date, for writes inside a transaction.
 trecordcache<tproducttype_record> &productTypeCacheForWrite() {
-  trecordcache<tproducttype_record> &cache = productTypes();
+  trecordcache<tproducttype_record> &cache = ProductTypes::cache();
   cache.touchedInTransaction = true;
   return cache;
 }

@@ -10,8 +10,12 @@ constexpr int kCountedByUses = 1;
 enum : int { kCycleYears = 0, kCycleMonths = 1, kCycleDays = 2 };
 } // namespace
 
+bool isCountedByUses(const tcardtype_record &cardType) {
+  return cardType.consumeType == kCountedByUses;
+}
+
 int cardPeriodsOfUnits(const tcardtype_record &cardType, int units) {
-  if (cardType.consumeType != kCountedByUses) return units;
+  if (!isCountedByUses(cardType)) return units;
   const int usesPerPeriod = cardType.defaultNumber < 1 ? 1 : cardType.defaultNumber;
   const int periods = units / usesPerPeriod;
   return periods < 1 ? 1 : periods;

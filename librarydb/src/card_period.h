@@ -12,6 +12,10 @@ class tcardtype_record;
 
 namespace orlix_internal {
 
+// A card of the type is counted by uses (consumeType 1) rather than valid for
+// a period of time.
+bool isCountedByUses(const tcardtype_record &cardType);
+
 // Number of card periods that units buy: for a card counted by uses, units
 // divided by the uses of one period (at least one period); for any other
 // card, one period per unit.

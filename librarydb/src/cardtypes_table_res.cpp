@@ -2,20 +2,19 @@
 // layouts of older files.
 #include "kel_common/log.h"
 #include "kel_db/table_res.h"
-#include "kel_db/transaction.h"
 #include "orlix_db/cardtypes.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
+#include "table_hooks.h"
 
 #include <vector>
 
 namespace {
 
-using Column = orlix_columns::Column<tcardtype_record>;
 using R = tcardtype_record;
 
 // name, type, field, single index, order value
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
     {"consumeType", "INTEGER", &R::consumeType},
     {"cycleUnitType", "INTEGER", &R::cycleUnitType},
@@ -28,16 +27,11 @@ constexpr Column kColumns[] = {
     {"description", "TEXT", &R::description},
 };
 
-bool createDefaultCardType(CppSQLite3DB *db, TTableRes *) {
-  ttransactionScope scope(db);
-  tcardtypesTable table(db);
-  tcardtype_record record;
+// A new file starts with card type 1, 5 books.
+void fillDefaultCardType(tcardtype_record &record) {
   record.IID = 1;
   record.maxbookskeep = 5;
   record.typeName = "年卡"; // the system's code page is UTF-8
-  if (table.append(&record, 0) == 1) return true;
-  scope.setFailed();
-  return false;
 }
 
 // Files of version 0 knew neither how a card was counted nor its period: the
@@ -84,27 +78,27 @@ bool completeVersion0CardTypes(CppSQLite3DB *db) {
   return true;
 }
 
-bool upgradeCardTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
-  if (versionInFile == 0) {
-    return ttable::updateTableImpl(db, res, "IID, account,maxbookskeep,typename,description") &&
-           completeVersion0CardTypes(db);
-  }
-  if (versionInFile == 1) {
+constexpr orlix_columns::OlderLayout kOlderLayouts[] = {
+    {0, orlix_columns::OlderLayout::rebuilt, "IID, account,maxbookskeep,typename,description"},
     // Version 2 added the status column.
-    return ttable::updateTableImpl(db, res,
-                                   "IID,consumeType,cycleUnitType,defaultNumber,defaultDuration,"
-                                   "account,maxbookskeep,typename,description");
-  }
-  return true;
+    {1, orlix_columns::OlderLayout::rebuilt,
+     "IID,consumeType,cycleUnitType,defaultNumber,defaultDuration,account,maxbookskeep,typename,"
+     "description"},
+};
+
+bool upgradeCardTypes(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
+  if (!orlix_columns::upgradesFrom<kOlderLayouts>(db, versionInFile, res)) return false;
+  return versionInFile != 0 || completeVersion0CardTypes(db);
 }
 
 } // namespace
 
 TTableRes *cardtypes_table_res() {
-  return orlix_columns::describedTable<kColumns>("cardtypes", createDefaultCardType,
-                                                 upgradeCardTypes);
+  return orlix_columns::describedTable<kColumns>(
+      "cardtypes", orlix_columns::appendsDefaultRow<tcardtypesTable, fillDefaultCardType>,
+      upgradeCardTypes);
 }
 
-std::span<const Column> cardtypes_columns() {
+std::span<const orlix_columns::Column<R>> cardtypes_columns() {
   return kColumns;
 }

@@ -1,4 +1,5 @@
 // Adding a book together with its pictures, and deleting a book with them.
+#include "circulation_attachs.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
@@ -49,21 +50,7 @@ int64_t addBook(int64_t folderIID, const tbook_record &record, int returnIID,
   const int64_t bookIID = books->append(&copy, 1);
   if (bookIID < 1) return BOOK_ADD_NO_RECORD;
 
-  if (attachs != nullptr && count > 0) {
-    AttachsTable pictures{create_com_attachs_table_obj()};
-    if (!pictures) {
-      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
-      return BOOK_ADD_ATTACHS_REFUSED;
-    }
-    for (int i = 0; i < count; ++i) {
-      tattachs_record picture = attachs[i];
-      picture.assigniid = bookIID;
-      if (pictures->append(&picture, 0) < 1) {
-        setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, nullptr);
-        return BOOK_ADD_ATTACHS_REFUSED;
-      }
-    }
-  }
+  if (storeOwnedAttachs(bookIID, attachs, count, nullptr) < 1) return BOOK_ADD_ATTACHS_REFUSED;
   return returnIID != 0 ? bookIID : 1;
 }
 
@@ -74,18 +61,13 @@ extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_
                                                  int count) {
   TKELLogAutoTicks ticks("books_add_record");
   clearLastError();
-  if (record == nullptr) {
-    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return BOOK_ADD_NO_RECORD;
-  }
+  if (record == nullptr) return refuseArguments(BOOK_ADD_NO_RECORD);
   if ((record->bookstatus & BOOK_STATUS_IN_LIBRARY) == 0) {
     setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     return BOOK_ADD_NOT_IN_LIBRARY;
   }
-  ttransactionScope scope(operationsConnection());
-  const int64_t result = addBook(folderIID, *record, returnIID, attachs, count);
-  if (result < 1) scope.setFailed();
-  return result;
+  return inOperationTransaction(
+      [&] { return addBook(folderIID, *record, returnIID, attachs, count); });
 }
 
 extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
@@ -27,10 +28,7 @@ int member_account_check_valid(const tmember_record *member, const char *cardid,
                                int itemCount) {
   TKELLogAutoTicks ticks("member_account_check_valid");
   clearLastError();
-  if (member == nullptr) {
-    setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return CARD_CHECK_NO_MEMBER;
-  }
+  if (member == nullptr) return refuseArguments(CARD_CHECK_NO_MEMBER);
   if (TDateTime(member->cardendtime) < TDateTime(day)) {
     setLastError(KEL_ERROR_CARD_EXPIRED, "card expired");
     return CARD_CHECK_EXPIRED;

@@ -19,68 +19,74 @@ namespace {
 constexpr int64_t kTagFolderData = 1;
 
 using TagTable = OwnedTable<ttagRelationTable_interface, destroy_com_bookragrelative_table_obj>;
+using MemberFolderTable = OwnedTable<tfoldertable_interface, destroy_com_memberfolder_table_obj>;
 
 void setErrorUnlessSet(int code, const char *text) {
   if (getLastErrorCode() == 0) setLastError(code, text);
 }
 
-// Deletes the folder of folderGUID and its subfolders; their IIDs go to
-// deleted, the folder's data value to folderData. 1, or the failure result.
-int deleteFolders(tfoldertable_interface *folders, const GUID *folderGUID,
-                  std::vector<int64_t> &deleted, int64_t &folderData) {
+// What deleting a folder tree left: the result (1, or the failure result)
+// and, after success, the IIDs of the deleted folders and the data value of
+// the folder named.
+struct DeletedFolders {
+  int result = 1;
+  std::vector<int64_t> iids;
+  int64_t data = 0;
+};
+
+// Deletes the folder of folderGUID and its subfolders through folders, the
+// table object made by maker (named in the log line when there is none).
+DeletedFolders deleteFolderTree(tfoldertable_interface *folders, const char *maker,
+                                const GUID *folderGUID) {
+  DeletedFolders deleted;
+  if (folders == nullptr) {
+    KEL_Log_Error("failed to %s!", maker);
+    deleted.result = GROUP_DELETE_NO_FOLDER_TABLE;
+    return deleted;
+  }
   const tfoldertable_record *folder = folders->readRecordByGUID(folderGUID);
   if (folder == nullptr) {
     setErrorUnlessSet(KEL_ERROR_FOLDER_NOT_FOUND, nullptr);
-    return GROUP_DELETE_UNKNOWN;
+    deleted.result = GROUP_DELETE_UNKNOWN;
+    return deleted;
   }
-  folderData = folder->data;
+  deleted.data = folder->data;
   const int64_t left = folder->leftv, right = folder->rightv;
-  if (static_cast<tfoldertable *>(folders)->deleteFolder(left, right, &deleted) < 1) {
+  if (static_cast<tfoldertable *>(folders)->deleteFolder(left, right, &deleted.iids) < 1) {
     setErrorUnlessSet(KEL_ERROR_OTHER, "deleteFolder() failed");
-    return GROUP_DELETE_FAILED;
+    deleted.result = GROUP_DELETE_FAILED;
   }
-  return 1;
+  return deleted;
 }
 
 int deleteBookGroup(const GUID *folderGUID, int includeRecords) {
   FolderTable folders{create_com_bookfolder_table_obj()};
-  if (!folders) {
-    KEL_Log_Error("failed to create_com_bookfolder_table_obj!");
-    return GROUP_DELETE_NO_FOLDER_TABLE;
-  }
-  std::vector<int64_t> deleted;
-  int64_t folderData = 0;
-  const int result = deleteFolders(folders.get(), folderGUID, deleted, folderData);
-  if (result < 1) return result;
-  if (deleted.empty()) return 0;
+  const DeletedFolders deleted =
+      deleteFolderTree(folders.get(), "create_com_bookfolder_table_obj", folderGUID);
+  if (deleted.result < 1) return deleted.result;
+  if (deleted.iids.empty()) return 0;
 
-  const auto count = static_cast<int>(deleted.size());
-  if (folderData == kTagFolderData) {
+  const auto count = static_cast<int>(deleted.iids.size());
+  if (deleted.data == kTagFolderData) {
     TagTable tags{create_com_bookragrelative_table_obj(nullptr)};
     if (!tags) return GROUP_DELETE_UNKNOWN;
-    return static_cast<ttagRelationTable *>(tags.get())->deleteTags(deleted.data(), count);
+    return static_cast<ttagRelationTable *>(tags.get())->deleteTags(deleted.iids.data(), count);
   }
   if (includeRecords == 0) return 0;
   BooksTable books{create_com_bookstable_obj()};
   if (!books) return GROUP_DELETE_UNKNOWN;
-  return books->deleteByFolderIIDs(deleted.data(), count);
+  return books->deleteByFolderIIDs(deleted.iids.data(), count);
 }
 
 int deleteMemberGroup(const GUID *folderGUID, int includeRecords) {
-  OwnedTable<tfoldertable_interface, destroy_com_memberfolder_table_obj> folders{
-      create_com_memberfolder_table_obj()};
-  if (!folders) {
-    KEL_Log_Error("failed to create_com_memberfolder_table_obj!");
-    return GROUP_DELETE_NO_FOLDER_TABLE;
-  }
-  std::vector<int64_t> deleted;
-  int64_t folderData = 0;
-  const int result = deleteFolders(folders.get(), folderGUID, deleted, folderData);
-  if (result < 1) return result;
-  if (deleted.empty() || includeRecords == 0) return 0;
+  MemberFolderTable folders{create_com_memberfolder_table_obj()};
+  const DeletedFolders deleted =
+      deleteFolderTree(folders.get(), "create_com_memberfolder_table_obj", folderGUID);
+  if (deleted.result < 1) return deleted.result;
+  if (deleted.iids.empty() || includeRecords == 0) return 0;
   MembersTable members{create_com_memberstable_obj()};
   if (!members) return GROUP_DELETE_UNKNOWN;
-  return members->deleteByFolderIIDs(deleted.data(), static_cast<int>(deleted.size()));
+  return members->deleteByFolderIIDs(deleted.iids.data(), static_cast<int>(deleted.iids.size()));
 }
 
 } // namespace

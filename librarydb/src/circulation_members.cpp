@@ -6,10 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#include "circulation_attachs.h"
 #include "circulation_support.h"
 #include "circulation_tables.h"
 #include "kel_common/log.h"
-#include "kel_db/transaction.h"
 #include "orlix_db/circulation.h"
 
 using namespace orlix_internal;
@@ -41,22 +41,6 @@ int checkMemberPhotos(const tattachs_record *attachs, int count) {
   for (int i = 0; i < count; ++i) {
     if (attachs[i].fdatatype != ATTACH_OWNER_MEMBER) {
       setLastError(KEL_ERROR_ATTACH_OPERATION, nullptr);
-      return -1;
-    }
-  }
-  return 1;
-}
-
-// Appends the photos with the member as owner: 1, 0 when there is no
-// attachments table (error 29, the photos are skipped), -1 when one could not
-// be stored (error 22).
-int appendMemberPhotos(tattachs_table_interface *pictures, int64_t memberIID,
-                       const tattachs_record *attachs, int count, const char *failureText) {
-  for (int i = 0; i < count; ++i) {
-    tattachs_record photo = attachs[i];
-    photo.assigniid = memberIID;
-    if (pictures->append(&photo, 0) < 1) {
-      setLastError(KEL_ERROR_ATTACHS_NOT_ADDED, failureText);
       return -1;
     }
   }
@@ -95,6 +79,15 @@ private:
   std::optional<tcontacts_record> previous_;
   bool armed_ = true;
 };
+
+// Runs change (given the undo of the contact entry) in one nested
+// transaction; the contact entry is put back unless the change succeeds.
+template <class Change> auto withContactUndo(Change &&change) {
+  ContactUndo undo(getContactsObject());
+  const auto result = inOperationTransaction([&] { return change(undo); });
+  if (result >= 1) undo.keep();
+  return result;
+}
 
 // Folder IID of the contacts component's folder, or -1 when it is unknown.
 int64_t contactsFolderIID(tcontacts_interface *contacts, const GUID *folderGUID) {
@@ -165,14 +158,8 @@ int64_t addMember(const GUID *folderGUID, const tmember_record &member, int cont
   const int64_t memberIID = members->append(&copy, 1);
   if (memberIID < 1) return MEMBER_ADD_NOT_STORED;
 
-  if (attachs != nullptr && count > 0) {
-    AttachsTable pictures{create_com_attachs_table_obj()};
-    if (!pictures) {
-      setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
-    } else if (appendMemberPhotos(pictures.get(), memberIID, attachs, count, nullptr) < 1) {
-      return MEMBER_ADD_CONTACT_REFUSED;
-    }
-  }
+  // Without an attachments table the photos are skipped.
+  if (storeOwnedAttachs(memberIID, attachs, count, nullptr) < 0) return MEMBER_ADD_CONTACT_REFUSED;
   return memberIID;
 }
 
@@ -243,7 +230,7 @@ int updateMember(const GUID *folderGUID, int64_t memberIID, const tmember_record
     if (pictures->deleteByassigniid(memberIID, ATTACH_OWNER_MEMBER) < 0)
       return MEMBER_CHANGE_PHOTO_NOT_STORED;
     if (attachs != nullptr && count > 0 &&
-        appendMemberPhotos(pictures.get(), memberIID, attachs, count, "add attachs") < 1)
+        appendOwnedAttachs(pictures.get(), memberIID, attachs, count, "add attachs") < 1)
       return MEMBER_CHANGE_PHOTO_NOT_STORED;
   }
   return updated;
@@ -267,15 +254,9 @@ extern "C" ORLIX_DB_API int64_t members_add_record(const GUID *folderGUID,
   TKELLogAutoTicks ticks("members_add_record");
   clearLastError();
   if (!memberRecordAccepted(member)) return MEMBER_ADD_INVALID_RECORD;
-  ContactUndo undo(getContactsObject());
-  int64_t result;
-  {
-    ttransactionScope scope(operationsConnection());
-    result = addMember(folderGUID, *member, contactFlag, contact, attachs, count, undo);
-    if (result < 1) scope.setFailed();
-  }
-  if (result >= 1) undo.keep();
-  return result;
+  return withContactUndo([&](ContactUndo &undo) {
+    return addMember(folderGUID, *member, contactFlag, contact, attachs, count, undo);
+  });
 }
 
 extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_t memberIID,
@@ -286,14 +267,8 @@ extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_
   TKELLogAutoTicks ticks("members_update_record");
   clearLastError();
   if (!memberRecordAccepted(member)) return MEMBER_CHANGE_INVALID_RECORD;
-  ContactUndo undo(getContactsObject());
-  int result;
-  {
-    ttransactionScope scope(operationsConnection());
-    result = updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count, oldCardID,
-                          undo);
-    if (result < 1) scope.setFailed();
-  }
-  if (result >= 1) undo.keep();
-  return result;
+  return withContactUndo([&](ContactUndo &undo) {
+    return updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count, oldCardID,
+                        undo);
+  });
 }

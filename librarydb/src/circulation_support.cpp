@@ -4,15 +4,16 @@
 #include <memory>
 #include <random>
 
+#include "kel_common/log.h"
 #include "kel_common/strings_functions.h"
 #include "kel_datetime/datetime.h"
+#include "library_sql.h"
 #include "orlix_db/shared_connection.h"
 
 namespace orlix_internal {
 
 bool isZeroGUID(const GUID *guid) {
-  static const GUID zero = {};
-  return guid == nullptr || std::memcmp(guid, &zero, sizeof(GUID)) == 0;
+  return guid == nullptr || orlix_sql::guidIsNull(*guid);
 }
 
 bool isEmptyText(const char *text) {
@@ -61,6 +62,11 @@ uint64_t currentLocalTime() {
   TDateTime now;
   now.loadcurrentlocal();
   return now.asUInt64();
+}
+
+int refuseArguments(int result) {
+  setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
+  return result;
 }
 
 } // namespace orlix_internal

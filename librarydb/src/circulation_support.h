@@ -5,8 +5,7 @@
 #include <string>
 
 #include "kel_common/strings_types.h"
-
-class CppSQLite3DB;
+#include "kel_db/transaction.h"
 
 namespace orlix_internal {
 
@@ -26,5 +25,18 @@ CppSQLite3DB *operationsConnection();
 uint64_t withTimeOfDay(uint64_t time, int hour, int minute, int second);
 // The current local time, packed.
 uint64_t currentLocalTime();
+
+// Leaves error 1 (no text) for arguments the operation cannot work with and
+// gives result back, the operation's refusal.
+int refuseArguments(int result);
+
+// Runs work (returning the operation's result) in one nested transaction of
+// the shared connection, rolled back when the result is below 1.
+template <class Work> auto inOperationTransaction(Work &&work) {
+  ttransactionScope scope(operationsConnection());
+  const auto result = work();
+  if (result < 1) scope.setFailed();
+  return result;
+}
 
 } // namespace orlix_internal

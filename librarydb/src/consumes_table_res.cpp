@@ -6,21 +6,20 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tconsume_record>;
 using R = tconsume_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
+constexpr orlix_columns::Column<R> kColumns[] = {
     // The key asks for an index, which the framework skips for the primary key.
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 1, 1},
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 1, CONSUMES_ORDER_IID},
     {"memberid", "INTEGER", &R::memberid, 1},
     {"cardid", "CHAR(32)", &R::cardid, 1},
-    {"consumetype", "INTEGER", &R::consumetype, 1, 4},
-    {"account", "INTEGER", &R::account, 1, 5},
-    {"discount", "INTEGER", &R::discount, 0, 6},
-    {"consumetime", "INTEGER", &R::consumetime, 1, 8},
-    {"productquantity", "INTEGER", &R::productquantity, 0, 7},
+    {"consumetype", "INTEGER", &R::consumetype, 1, CONSUMES_ORDER_CONSUMETYPE},
+    {"account", "INTEGER", &R::account, 1, CONSUMES_ORDER_ACCOUNT},
+    {"discount", "INTEGER", &R::discount, 0, CONSUMES_ORDER_DISCOUNT},
+    {"consumetime", "INTEGER", &R::consumetime, 1, CONSUMES_ORDER_CONSUMETIME},
+    {"productquantity", "INTEGER", &R::productquantity, 0, CONSUMES_ORDER_QUANTITY},
     // The column name is spelled so in existing files.
     {"producstarttime", "INTEGER", &R::producstarttime, 1},
     {"productendtime", "INTEGER", &R::productendtime, 1},
@@ -31,10 +30,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *consumes_table_res() {
-  return orlix_columns::describedTable<kColumns>("consumes", nullptr,
-                                                 orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("consumes");
 }
 
-std::span<const Column> consumes_columns() {
+std::span<const orlix_columns::Column<R>> consumes_columns() {
   return kColumns;
 }

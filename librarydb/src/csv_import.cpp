@@ -28,6 +28,26 @@ struct FreeDeleter {
   void operator()(char *buffer) const { std::free(buffer); }
 };
 
+// Why a line that is no book is skipped: in the user's notice and in the log.
+struct SkipReason {
+  const char *shown;
+  const char *logged;
+};
+
+SkipReason skipReason(LineProblem problem) {
+  switch (problem) {
+  case LineProblem::EmptyTitle:
+    return {"书名为空", "bookname is empty. ignore line."};
+  case LineProblem::BadShelfNumber:
+    return {"书架号无效", "bad shelf number."};
+  case LineProblem::BadPrice:
+    return {"价格无效", "bad price."};
+  case LineProblem::None:
+    break;
+  }
+  return {"", ""};
+}
+
 class CsvBookImport {
 public:
   CsvBookImport(const KEL_ImportCallbacks *callbacks, int logInsertFailure)
@@ -40,7 +60,7 @@ private:
   enum class Outcome { Skipped, Added, Failed };
 
   Outcome importLine(tbooksTable &books, const CsvRecord &line);
-  void notice(const char *format, int lineNumber, std::string_view line);
+  void noticeSkipped(const CsvRecord &line, const char *kind, const char *reason);
   void notice(const TAnsiString &text);
   bool askedToStop(std::size_t position, std::size_t size);
 
@@ -48,9 +68,11 @@ private:
   bool logInsertFailure_;
 };
 
-void CsvBookImport::notice(const char *format, int lineNumber, std::string_view line) {
+// The notice of a skipped line: its kind ("[错误]" or "[提示]") and why.
+void CsvBookImport::noticeSkipped(const CsvRecord &line, const char *kind, const char *reason) {
   TAnsiString text;
-  text.Sprintf(format, lineNumber, std::string(line).c_str());
+  text.Sprintf("%s忽略第%d行,原因：%s。行内容：%s", kind, line.lineNumber, reason,
+               std::string(line.text).c_str());
   notice(text);
 }
 
@@ -72,29 +94,18 @@ bool CsvBookImport::askedToStop(std::size_t position, std::size_t size) {
 
 CsvBookImport::Outcome CsvBookImport::importLine(tbooksTable &books, const CsvRecord &line) {
   if (IsValidUTF8(line.text.data(), static_cast<int>(line.text.size())) != 1) {
-    notice("[错误]忽略第%d行,原因：文字编码无法识别。行内容：%s", line.lineNumber, line.text);
+    noticeSkipped(line, "[错误]", "文字编码无法识别");
     KEL_Log_Warning("[IGNORE]LINE %d: not a readable text. ignore line.", line.lineNumber);
     return Outcome::Skipped;
   }
   const std::string lineText(line.text);
   CsvBookLine parsed = bookFromCsvFields(splitCsvFields(line.text));
-  switch (parsed.problem) {
-  case LineProblem::EmptyTitle:
-    notice("[错误]忽略第%d行,原因：书名为空。行内容：%s", line.lineNumber, line.text);
-    KEL_Log_Warning("[IGNORE]LINE %d: bookname is empty. ignore line. line:%s", line.lineNumber,
+  if (parsed.problem != LineProblem::None) {
+    const SkipReason reason = skipReason(parsed.problem);
+    noticeSkipped(line, "[错误]", reason.shown);
+    KEL_Log_Warning("[IGNORE]LINE %d: %s line:%s", line.lineNumber, reason.logged,
                     lineText.c_str());
     return Outcome::Skipped;
-  case LineProblem::BadShelfNumber:
-    notice("[错误]忽略第%d行,原因：书架号无效。行内容：%s", line.lineNumber, line.text);
-    KEL_Log_Warning("[IGNORE]LINE %d: bad shelf number. line:%s", line.lineNumber,
-                    lineText.c_str());
-    return Outcome::Skipped;
-  case LineProblem::BadPrice:
-    notice("[错误]忽略第%d行,原因：价格无效。行内容：%s", line.lineNumber, line.text);
-    KEL_Log_Warning("[IGNORE]LINE %d: bad price. line:%s", line.lineNumber, lineText.c_str());
-    return Outcome::Skipped;
-  case LineProblem::None:
-    break;
   }
   tbook_record &book = parsed.record;
   book.bookguid = newRandomGUID();
@@ -105,15 +116,13 @@ CsvBookImport::Outcome CsvBookImport::importLine(tbooksTable &books, const CsvRe
     int64_t existingIID = 0;
     const int found = books.recordExists(&book, &existingIID, BOOKS_KEY_LIBIID, nullptr);
     if (found == erPartialSame) {
-      notice("[提示]忽略第%d行,原因：书本以及存在，部分属性不相同。行内容：%s", line.lineNumber,
-             line.text);
+      noticeSkipped(line, "[提示]", "书本以及存在，部分属性不相同");
       KEL_Log_Warning("[IGNORE]LINE %d:meet parial same record. line:%s", line.lineNumber,
                       lineText.c_str());
       return Outcome::Skipped;
     }
     if (found == erSame) {
-      notice("[提示]忽略第%d行,原因：已经存在完全相同的书籍记录。行内容：%s", line.lineNumber,
-             line.text);
+      noticeSkipped(line, "[提示]", "已经存在完全相同的书籍记录");
       KEL_Log_Warning("[IGNORE]LINE %d:book %s alread exist,ignore.", line.lineNumber,
                       book.bookname.c_str());
       return Outcome::Skipped;

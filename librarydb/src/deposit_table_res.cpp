@@ -6,13 +6,12 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tdeposit_record>;
 using R = tdeposit_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+constexpr orlix_columns::Column<R> kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, DEPOSIT_ORDER_IID},
     {"memberid", "INTEGER", &R::memberid, 1},
     {"cardid", "CHAR(32)", &R::cardid, 1},
     {"producttypeid", "INTEGER", &R::producttypeid, 1},
@@ -24,9 +23,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *deposit_table_res() {
-  return orlix_columns::describedTable<kColumns>("deposit", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("deposit");
 }
 
-std::span<const Column> deposit_columns() {
+std::span<const orlix_columns::Column<R>> deposit_columns() {
   return kColumns;
 }

@@ -6,21 +6,20 @@
 
 namespace {
 
-using Column = orlix_columns::Column<t_his_record>;
 using R = t_his_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+constexpr orlix_columns::Column<R> kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, HIS_ORDER_IID},
     {"bookid", "INTEGER", &R::bookid, 1},
     {"borrower", "BLOB", &R::borrower, 1},
     // The trailing blank is part of the type as stored in existing files.
     {"cardid", "CHAR(32) ", &R::cardid, 1},
-    {"action", "INTEGER", &R::action, 1, 3},
-    {"status", "INTEGER", &R::status, 1, 4},
-    {"eventtime", "INTEGER", &R::eventtime, 1, 5},
-    {"rtime", "INTEGER", &R::rtime, 1, 8},
+    {"action", "INTEGER", &R::action, 1, HIS_ORDER_ACTION},
+    {"status", "INTEGER", &R::status, 1, HIS_ORDER_STATUS},
+    {"eventtime", "INTEGER", &R::eventtime, 1, HIS_ORDER_EVENTTIME},
+    {"rtime", "INTEGER", &R::rtime, 1, HIS_ORDER_RTIME},
     {"due", "INTEGER", &R::due, 1},
     {"payment", "INTEGER", &R::payment, 1},
     {"description", "TEXT", &R::description},
@@ -29,9 +28,9 @@ constexpr Column kColumns[] = {
 } // namespace
 
 TTableRes *his_table_res() {
-  return orlix_columns::describedTable<kColumns>("his", nullptr, orlix_columns::keepsItsLayout);
+  return orlix_columns::describedTable<kColumns>("his");
 }
 
-std::span<const Column> his_columns() {
+std::span<const orlix_columns::Column<R>> his_columns() {
   return kColumns;
 }

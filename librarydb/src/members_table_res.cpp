@@ -8,25 +8,24 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tmember_record>;
 using R = tmember_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+constexpr orlix_columns::Column<R> kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, MEMBERS_ORDER_IID},
     {"folderid", "INTEGER", &R::folderid},
     {"personid", "BLOB UNIQUE", &R::personid, 1},
-    {"membername", "VARCHAR(64)", &R::membername, 1, 2, 2},
+    {"membername", "VARCHAR(64)", &R::membername, 1, MEMBERS_ORDER_NAME, 2},
     {"telnumber", "VARCHAR(64)", &R::telnumber, 1, 0, 3},
-    {"membertype", "INTEGER", &R::membertype, 1, 5},
-    {"cardid", "CHAR(32) UNIQUE", &R::cardid, 1, 7, 1},
-    {"cardtype", "INTEGER", &R::cardtype, 1, 8},
+    {"membertype", "INTEGER", &R::membertype, 1, MEMBERS_ORDER_MEMBERTYPE},
+    {"cardid", "CHAR(32) UNIQUE", &R::cardid, 1, MEMBERS_ORDER_CARDID, 1},
+    {"cardtype", "INTEGER", &R::cardtype, 1, MEMBERS_ORDER_CARDTYPE},
     {"memberstatus", "INTEGER", &R::memberstatus, 1},
     {"borrowbooks", "INTEGER", &R::borrowbooks, 1},
-    {"regdatetime", "INTEGER", &R::regdatetime, 1, 3},
-    {"cardendtime", "INTEGER", &R::cardendtime, 1, 4},
-    {"cardRemainTimes", "INTEGER", &R::cardRemainTimes, 0, 6},
+    {"regdatetime", "INTEGER", &R::regdatetime, 1, MEMBERS_ORDER_REGDATETIME},
+    {"cardendtime", "INTEGER", &R::cardendtime, 1, MEMBERS_ORDER_CARDENDTIME},
+    {"cardRemainTimes", "INTEGER", &R::cardRemainTimes, 0, MEMBERS_ORDER_REMAINTIMES},
     {"deposit", "INTEGER", &R::deposit},
     {"description", "TEXT", &R::description},
 };
@@ -44,6 +43,6 @@ TTableRes *members_table_res() {
   return orlix_columns::describedTable<kColumns>("members", nullptr, upgradeMembers);
 }
 
-std::span<const Column> members_columns() {
+std::span<const orlix_columns::Column<R>> members_columns() {
   return kColumns;
 }

@@ -4,12 +4,12 @@
 #include "kel_datetime/datetime.h"
 #include "kel_db/connection.h"
 #include "kel_db/param.h"
-#include "kel_db/table.h"
 #include "kel_db/table_res.h"
 #include "kel_db/transaction.h"
 #include "orlix_db/operators.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
+#include "table_hooks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +17,12 @@
 
 namespace {
 
-using Column = orlix_columns::Column<tuser_record>;
 using R = tuser_record;
 
 // name, type, field, single index, order value, place in the search text,
 // composite index groups
-constexpr Column kColumns[] = {
-    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, 1},
+constexpr orlix_columns::Column<R> kColumns[] = {
+    {"IID", "INTEGER PRIMARY KEY", &R::IID, 0, USERS_ORDER_IID},
     {"personid", "BLOB", &R::personid, 1},
     {"username", "VARCHAR(64) UNIQUE", &R::username, 1, 0, 1},
     {"password", "VARCHAR(64)", &R::password},
@@ -62,18 +61,14 @@ bool addDefaultOperators(CppSQLite3DB *db, TTableRes *res) {
 }
 
 // Files of version 1 or less had no operators.
-bool upgradeOperatorsTable(CppSQLite3DB *db, int versionInFile, TTableRes *res) {
-  if (versionInFile <= 1) return ttable::CreateTable(db, res) > 0;
-  return true;
-}
+constexpr orlix_columns::OlderLayout kOlderLayouts[] = {{1, orlix_columns::OlderLayout::absent}};
 
 } // namespace
 
 TTableRes *uesrstb_table_res() {
-  return orlix_columns::describedTable<kColumns>("uesrstb", addDefaultOperators,
-                                                 upgradeOperatorsTable);
+  return orlix_columns::describedTable<kColumns, kOlderLayouts>("uesrstb", addDefaultOperators);
 }
 
-std::span<const Column> uesrstb_columns() {
+std::span<const orlix_columns::Column<R>> uesrstb_columns() {
   return kColumns;
 }

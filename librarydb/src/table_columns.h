@@ -57,9 +57,12 @@ constexpr std::array<TTableColumnRes, N> schemaColumns(const Column<Record> (&co
 }
 
 // The schema descriptor of a table made from its description, made once.
+// Without a create hook a new table starts empty; without an upgrade hook the
+// table has kept its layout in every version of the file (table_hooks.h has
+// the shared hooks).
 template <const auto &Columns>
-TTableRes *describedTable(const char *name, TTableCreateHook onCreate,
-                          TTableUpgradeHook onUpgrade) {
+TTableRes *describedTable(const char *name, TTableCreateHook onCreate = nullptr,
+                          TTableUpgradeHook onUpgrade = nullptr) {
   static constexpr auto schema = schemaColumns(Columns);
   static TTableRes res = {.tableName = name,
                           .columnCount = static_cast<int>(schema.size()),
@@ -68,12 +71,6 @@ TTableRes *describedTable(const char *name, TTableCreateHook onCreate,
                           .onUpgrade = onUpgrade,
                           .versionAction = nullptr};
   return &res;
-}
-
-// The upgrade hook of a table that has kept its layout in every version of
-// the file.
-inline bool keepsItsLayout(CppSQLite3DB *, int, TTableRes *) {
-  return true;
 }
 
 // The name of the column that the order value sorts by, or null.
