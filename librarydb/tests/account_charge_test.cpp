@@ -8,9 +8,11 @@
 #include "account_internal.h"
 #include "card_period.h"
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 using orlix_internal::account_charge_at;
 using orlix_internal::account_charge_check;
@@ -41,10 +43,6 @@ struct PeriodCase {
   int expectedUses; // with 0 uses before
 };
 
-void PrintTo(const PeriodCase &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class CardPeriodTest : public ChargeTest, public testing::WithParamInterface<PeriodCase> {};
 
 TEST_P(CardPeriodTest, EndTimeAndUsesFollowTheCardType) {
@@ -63,33 +61,32 @@ TEST_P(CardPeriodTest, EndTimeAndUsesFollowTheCardType) {
   EXPECT_EQ(payment, cardType(c.cardtype).account * c.units);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, CardPeriodTest,
-    testing::Values(
-        // An expired card starts again from tonight.
-        PeriodCase{"ExpiredMonthCard", kMonthCard, at(2026, 1, 15, 23, 59, 59), 1,
-                   at(2026, 4, 10, 23, 59, 59), 0},
-        // A valid card is extended from its end, the day clamped to the month.
-        PeriodCase{"ValidCardEndingJanuary31", kMonthCard, at(2027, 1, 31, 23, 59, 59), 1,
-                   at(2027, 2, 28, 23, 59, 59), 0},
-        PeriodCase{"CardEndingThisMorning", kMonthCard, at(2026, 3, 10, 8, 0, 0), 2,
-                   at(2026, 5, 10, 23, 59, 59), 0},
-        PeriodCase{"YearCardTwoUnits", kYearCard, at(2026, 6, 30, 23, 59, 59), 2,
-                   at(2028, 6, 30, 23, 59, 59), 0},
-        PeriodCase{"DayCardThreeUnits", kDayCard, at(2026, 3, 30, 23, 59, 59), 3,
-                   at(2026, 4, 2, 23, 59, 59), 0},
-        PeriodCase{"UsesCardOnePeriod", kUsesCard, at(2026, 6, 30, 23, 59, 59), 10,
-                   at(2026, 9, 30, 23, 59, 59), 10},
-        PeriodCase{"UsesCardTwoPeriods", kUsesCard, at(2026, 6, 30, 23, 59, 59), 25,
-                   at(2026, 12, 30, 23, 59, 59), 25},
-        PeriodCase{"UsesCardHalfAPeriod", kUsesCard, at(2026, 6, 30, 23, 59, 59), 5,
-                   at(2026, 9, 30, 23, 59, 59), 5}),
-    [](const testing::TestParamInfo<PeriodCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, CardPeriodTest,
+                         testing::Values(
+                             // An expired card starts again from tonight.
+                             PeriodCase{"ExpiredMonthCard", kMonthCard, endOfDay(2026, 1, 15), 1,
+                                        endOfDay(2026, 4, 10), 0},
+                             // A valid card is extended from its end, the day clamped to the month.
+                             PeriodCase{"ValidCardEndingJanuary31", kMonthCard,
+                                        endOfDay(2027, 1, 31), 1, endOfDay(2027, 2, 28), 0},
+                             PeriodCase{"CardEndingThisMorning", kMonthCard,
+                                        at(2026, 3, 10, 8, 0, 0), 2, endOfDay(2026, 5, 10), 0},
+                             PeriodCase{"YearCardTwoUnits", kYearCard, endOfDay(2026, 6, 30), 2,
+                                        endOfDay(2028, 6, 30), 0},
+                             PeriodCase{"DayCardThreeUnits", kDayCard, endOfDay(2026, 3, 30), 3,
+                                        endOfDay(2026, 4, 2), 0},
+                             PeriodCase{"UsesCardOnePeriod", kUsesCard, endOfDay(2026, 6, 30), 10,
+                                        endOfDay(2026, 9, 30), 10},
+                             PeriodCase{"UsesCardTwoPeriods", kUsesCard, endOfDay(2026, 6, 30), 25,
+                                        endOfDay(2026, 12, 30), 25},
+                             PeriodCase{"UsesCardHalfAPeriod", kUsesCard, endOfDay(2026, 6, 30), 5,
+                                        endOfDay(2026, 9, 30), 5}),
+                         orlix_test::CaseName());
 
 TEST_F(ChargeTest, RecommendationProposesTheDefaultPurchase) {
   tmember_record member;
   member.cardtype = kUsesCard;
-  member.cardendtime = at(2026, 6, 30, 23, 59, 59);
+  member.cardendtime = endOfDay(2026, 6, 30);
   member.cardRemainTimes = 3;
   int payment = 0, units = 99, uses = 0;
   uint64_t end = 0;
@@ -113,26 +110,19 @@ struct CheckCase {
   const char *errorText;
 };
 
-void PrintTo(const CheckCase &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
-
 class ChargeCheckTest : public ChargeTest, public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(ChargeCheckTest, ChecksPriceAndEndTime) {
   const CheckCase &c = GetParam();
   tmember_record member;
   member.cardtype = kMonthCard; // 30.0 yuan a month
-  member.cardendtime = at(2026, 6, 30, 23, 59, 59);
+  member.cardendtime = endOfDay(2026, 6, 30);
   TDateTime end(
       cardPeriodEndTime(member.cardendtime, cardType(kMonthCard), c.units > 0 ? c.units : 1, kNow));
   end.incMinute(c.minutesOff);
-  EXPECT_EQ(account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
-            c.errorCode == 0);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
-  if (c.errorText != nullptr) {
-    EXPECT_EQ(errorText(), c.errorText);
-  }
+  orlix_test::expectAnswer(
+      account_charge_check(&member, c.payment, c.units, end.asUInt64(), c.discount, kNow),
+      {c.errorCode == 0, c.errorCode, c.errorText});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"NegativeUnits", -300, -1, 0, 0, 33, nullptr},
                     CheckCase{"NegativePayment", -100, 1, 400, 0, 33, nullptr},
                     CheckCase{"NegativeDiscount", 400, 1, -100, 0, 33, nullptr}),
-    [](const testing::TestParamInfo<CheckCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
   tmember_record member;
@@ -156,8 +146,8 @@ TEST_F(ChargeTest, CheckRefusesAnUnknownCardType) {
 }
 
 TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
-  const tmember_record member = addMember(1, kMonthCard, at(2026, 1, 15, 23, 59, 59));
-  const uint64_t end = at(2026, 4, 10, 23, 59, 59);
+  const tmember_record member = addMember(1, kMonthCard, endOfDay(2026, 1, 15));
+  const uint64_t end = endOfDay(2026, 4, 10);
   ASSERT_EQ(charge(member, 300, 1, end), CHARGE_DONE) << errorText();
   EXPECT_EQ(getLastErrorCode(), KEL_ERROR_NONE);
   EXPECT_EQ(storedMember(member.personid).cardendtime, end);
@@ -175,8 +165,8 @@ TEST_F(ChargeTest, ChargeOfAnExpiredCardExtendsFromTonightAndRecordsTheCharge) {
 }
 
 TEST_F(ChargeTest, ChargeCreatesTheAllowancesOfTheCardType) {
-  const tmember_record member = addMember(1, kYearCard, at(2026, 6, 30, 23, 59, 59));
-  const uint64_t end = at(2028, 6, 30, 23, 59, 59);
+  const tmember_record member = addMember(1, kYearCard, endOfDay(2026, 6, 30));
+  const uint64_t end = endOfDay(2028, 6, 30);
   ASSERT_EQ(charge(member, 0, 2, end), CHARGE_DONE) << errorText();
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit WHERE producttypeid=1 AND totalquantity=96 AND "
@@ -186,8 +176,8 @@ TEST_F(ChargeTest, ChargeCreatesTheAllowancesOfTheCardType) {
 }
 
 TEST_F(ChargeTest, ChargeOfACardCountedByUsesAddsUses) {
-  const tmember_record member = addMember(1, kUsesCard, at(2026, 6, 30, 23, 59, 59), 3);
-  const uint64_t end = at(2026, 12, 30, 23, 59, 59);
+  const tmember_record member = addMember(1, kUsesCard, endOfDay(2026, 6, 30), 3);
+  const uint64_t end = endOfDay(2026, 12, 30);
   ASSERT_EQ(charge(member, 7000, 25, end, 500), CHARGE_DONE) << errorText();
   const tmember_record stored = storedMember(member.personid);
   EXPECT_EQ(stored.cardRemainTimes, 28);
@@ -202,8 +192,8 @@ TEST_F(ChargeTest, ChargeOfACardCountedByUsesAddsUses) {
 TEST_F(ChargeTest, ChargeGivesTheAllowancesOfProductsAfterAGap) {
   addProductType(5, 150, "绘画课");
   addProductSetting(5, kUsesCard, 3);
-  const tmember_record member = addMember(1, kUsesCard, at(2026, 6, 30, 23, 59, 59), 3);
-  ASSERT_EQ(charge(member, 7000, 25, at(2026, 12, 30, 23, 59, 59), 500), 1) << errorText();
+  const tmember_record member = addMember(1, kUsesCard, endOfDay(2026, 6, 30), 3);
+  ASSERT_EQ(charge(member, 7000, 25, endOfDay(2026, 12, 30), 500), 1) << errorText();
   EXPECT_EQ(scalar("SELECT totalquantity FROM deposit WHERE producttypeid=5"), 25 * 3);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM deposit"), 3);
 }
@@ -212,51 +202,65 @@ struct ChargeRefusal {
   const char *name;
   int payment, units, discount, minutesOff;
   const char *trigger; // SQL run before the call, or null
-  int result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
-
-void PrintTo(const ChargeRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class ChargeRefusalTest : public ChargeTest, public testing::WithParamInterface<ChargeRefusal> {};
 
 TEST_P(ChargeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   const ChargeRefusal &c = GetParam();
-  const tmember_record member = addMember(1, kUsesCard, at(2026, 6, 30, 23, 59, 59), 3);
+  const tmember_record member = addMember(1, kUsesCard, endOfDay(2026, 6, 30), 3);
   if (c.trigger != nullptr) {
     ASSERT_GE(db()->execUpdate(c.trigger), 0);
   }
-  TDateTime end(at(2026, 9, 30, 23, 59, 59));
+  TDateTime end(endOfDay(2026, 9, 30));
   end.incMinute(c.minutesOff);
   const Snapshot before = snapshot();
-  EXPECT_EQ(charge(member, c.payment, c.units, end.asUInt64(), c.discount), c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+  orlix_test::expectAnswer(charge(member, c.payment, c.units, end.asUInt64(), c.discount),
+                           c.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ChargeRefusalTest,
-    testing::Values(ChargeRefusal{"PriceCheck", 2000, 10, 0, 0, nullptr, CHARGE_CHECK_FAILED,
-                                  KEL_ERROR_AMOUNTS_MISMATCH},
-                    ChargeRefusal{"OneMinuteOffTheEndTime", 3000, 10, 0, -1, nullptr,
-                                  CHARGE_CHECK_FAILED, KEL_ERROR_TIME_ORDER},
-                    ChargeRefusal{"NoUnits", 0, 0, 0, 0, nullptr, CHARGE_CHECK_FAILED,
-                                  KEL_ERROR_AMOUNTS_MISMATCH},
-                    ChargeRefusal{"ChargeRowRefused", 3000, 10, 0, 0,
-                                  "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  CHARGE_NOT_STORED, KEL_ERROR_CONSUME_NOT_ADDED},
-                    ChargeRefusal{"AllowanceRefused", 3000, 10, 0, 0,
-                                  "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                  CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}),
-    [](const testing::TestParamInfo<ChargeRefusal> &info) { return info.param.name; });
+    testing::Values(
+        ChargeRefusal{"PriceCheck",
+                      2000,
+                      10,
+                      0,
+                      0,
+                      nullptr,
+                      {CHARGE_CHECK_FAILED, KEL_ERROR_AMOUNTS_MISMATCH}},
+        ChargeRefusal{"OneMinuteOffTheEndTime",
+                      3000,
+                      10,
+                      0,
+                      -1,
+                      nullptr,
+                      {CHARGE_CHECK_FAILED, KEL_ERROR_TIME_ORDER}},
+        ChargeRefusal{
+            "NoUnits", 0, 0, 0, 0, nullptr, {CHARGE_CHECK_FAILED, KEL_ERROR_AMOUNTS_MISMATCH}},
+        ChargeRefusal{"ChargeRowRefused",
+                      3000,
+                      10,
+                      0,
+                      0,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      {CHARGE_NOT_STORED, KEL_ERROR_CONSUME_NOT_ADDED}},
+        ChargeRefusal{"AllowanceRefused",
+                      3000,
+                      10,
+                      0,
+                      0,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON deposit "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      {CHARGE_NOT_STORED, KEL_ERROR_APPEND_FAILED}}),
+    orlix_test::CaseName());
 
 TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {
-  const tmember_record member = addMember(1, kMonthCard, at(2026, 6, 30, 23, 59, 59));
-  const uint64_t end = at(2026, 7, 30, 23, 59, 59);
+  const tmember_record member = addMember(1, kMonthCard, endOfDay(2026, 6, 30));
+  const uint64_t end = endOfDay(2026, 7, 30);
   const Snapshot before = snapshot();
   EXPECT_EQ(account_charge_at(&member.personid, "", 300, 1, end, 0, nullptr, kNow),
             CHARGE_NO_MEMBER);
@@ -271,10 +275,10 @@ TEST_F(ChargeTest, ChargeRefusesAMissingMemberOrCardNumber) {
 }
 
 TEST_F(ChargeTest, ChargeRefusesAMemberWhoseCardTypeIsGone) {
-  const tmember_record member = addMember(1, kDayCard, at(2026, 6, 30, 23, 59, 59));
+  const tmember_record member = addMember(1, kDayCard, endOfDay(2026, 6, 30));
   ASSERT_EQ(db()->execUpdate("DELETE FROM cardtypes WHERE IID=4"), 1);
   const Snapshot before = snapshot();
-  EXPECT_EQ(charge(member, 50, 1, at(2026, 7, 1, 23, 59, 59)), CHARGE_CHECK_FAILED);
+  EXPECT_EQ(charge(member, 50, 1, endOfDay(2026, 7, 1)), CHARGE_CHECK_FAILED);
   EXPECT_EQ(getLastErrorCode(), KEL_ERROR_INVALID_CARD_TYPE);
   EXPECT_EQ(snapshot(), before);
 }

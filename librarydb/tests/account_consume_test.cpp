@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 
 class ConsumeTest : public LibraryFixture {
 protected:
@@ -45,7 +47,7 @@ TEST_F(ConsumeTest, TwiceOnOneDayCountsOneUseOfTheCard) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM consumes WHERE consumetype=131073 AND "
                    "cardRemainTimes=9 AND account=300 AND productquantity=1 AND "
                    "description='visit' AND productendtime=" +
-                   std::to_string(at(2026, 3, 10, 23, 59, 59))),
+                   std::to_string(endOfDay(2026, 3, 10))),
             2);
 
   // The next day counts again.
@@ -88,14 +90,8 @@ struct ConsumeRefusal {
   int instorage; // of the one allowance row; -1: no row
   int quantity;
   const char *trigger;
-  int result;
-  int errorCode;
-  const char *errorText;
+  orlix_test::Answer expected;
 };
-
-void PrintTo(const ConsumeRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class ConsumeRefusalTest : public ConsumeTest,
                            public testing::WithParamInterface<ConsumeRefusal> {};
@@ -108,30 +104,56 @@ TEST_P(ConsumeRefusalTest, FailsAndLeavesEveryTableAsItWas) {
     ASSERT_GE(db()->execUpdate(c.trigger), 0);
   }
   const Snapshot before = snapshot();
-  EXPECT_EQ(consume(member, {item(kStoryHour, c.quantity)}), c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
-  if (c.errorText != nullptr) {
-    EXPECT_EQ(errorText(), c.errorText);
-  }
+  orlix_test::expectAnswer(consume(member, {item(kStoryHour, c.quantity)}), c.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ConsumeRefusalTest,
-    testing::Values(
-        ConsumeRefusal{"RunningOut", kMonthCard, kJuneEnd, 0, 1, 2, nullptr, CONSUME_CARD_REFUSED,
-                       KEL_ERROR_PRODUCT_USED_UP, "product:1 run out!"},
-        ConsumeRefusal{"NoAllowance", kMonthCard, kJuneEnd, 0, -1, 1, nullptr, CONSUME_CARD_REFUSED,
-                       KEL_ERROR_PRODUCT_USED_UP, nullptr},
-        ConsumeRefusal{"CardEndedYesterday", kMonthCard, at(2026, 3, 9, 23, 59, 59), 0, 5, 1,
-                       nullptr, CONSUME_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"},
-        ConsumeRefusal{"NoUseLeft", kUsesCard, kJuneEnd, 0, 5, 1, nullptr, CONSUME_NO_USE_LEFT,
-                       KEL_ERROR_UPDATE_FAILED, "invalid borrow books number"},
-        ConsumeRefusal{"ConsumptionRowRefused", kUsesCard, kJuneEnd, 4, 5, 1,
-                       "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                       CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}),
-    [](const testing::TestParamInfo<ConsumeRefusal> &info) { return info.param.name; });
+    testing::Values(ConsumeRefusal{"RunningOut",
+                                   kMonthCard,
+                                   kJuneEnd,
+                                   0,
+                                   1,
+                                   2,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_PRODUCT_USED_UP,
+                                    "product:1 run out!"}},
+                    ConsumeRefusal{"NoAllowance",
+                                   kMonthCard,
+                                   kJuneEnd,
+                                   0,
+                                   -1,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_PRODUCT_USED_UP, nullptr}},
+                    ConsumeRefusal{"CardEndedYesterday",
+                                   kMonthCard,
+                                   endOfDay(2026, 3, 9),
+                                   0,
+                                   5,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"}},
+                    ConsumeRefusal{"NoUseLeft",
+                                   kUsesCard,
+                                   kJuneEnd,
+                                   0,
+                                   5,
+                                   1,
+                                   nullptr,
+                                   {CONSUME_NO_USE_LEFT, KEL_ERROR_UPDATE_FAILED,
+                                    "invalid borrow books number"}},
+                    ConsumeRefusal{"ConsumptionRowRefused",
+                                   kUsesCard,
+                                   kJuneEnd,
+                                   4,
+                                   5,
+                                   1,
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON consumes "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                   {CONSUME_NOT_RECORDED, KEL_ERROR_CONSUME_NOT_ADDED, nullptr}}),
+    orlix_test::CaseName());
 
 TEST_F(ConsumeTest, RefusesBadArguments) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);
@@ -175,7 +197,7 @@ TEST_F(StaticsTest, SummaryGivesBooksLeftAndAllowances) {
 }
 
 TEST_F(StaticsTest, CardEndedYesterdayGivesNothing) {
-  const tmember_record member = addMember(1, kMonthCard, at(2026, 3, 9, 23, 59, 59));
+  const tmember_record member = addMember(1, kMonthCard, endOfDay(2026, 3, 9));
   addAllowance(member, kStoryHour, 4, 4, kJuneEnd);
   tproduct_consumeitem items[64] = {};
   int booksLeft = -7;

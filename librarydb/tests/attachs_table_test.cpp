@@ -1,6 +1,7 @@
 // The attachments table: storing, filtering, changing and finding pictures
 // of books and members.
 #include "books_fixture.h"
+#include "named_cases.h"
 #include "orlix_db/attachs_table.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 namespace {
 
 using books_test::BooksFixture;
+using orlix_test::PrintTo;
 
 tattachs_record attachment(int64_t owner, int kind, const std::string &name,
                            std::vector<unsigned char> data = {1, 2, 3}) {
@@ -69,10 +71,6 @@ struct towner_case {
   std::vector<std::string> names;
 };
 
-void PrintTo(const towner_case &c, std::ostream *os) {
-  *os << c.name;
-}
-
 class AttachsFilterTest : public AttachsTableTest,
                           public testing::WithParamInterface<towner_case> {};
 
@@ -93,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     towner_case{"KindOnly", 0, ATTACH_OWNER_BOOK, {"book1", "book2", "book1b"}},
                     towner_case{"OwnerAndKind", 1, ATTACH_OWNER_BOOK, {"book1", "book1b"}},
                     towner_case{"Nobody", 3, ATTACH_OWNER_MEMBER, {}}),
-    [](const testing::TestParamInfo<towner_case> &info) { return std::string(info.param.name); });
+    orlix_test::CaseName());
 
 TEST_F(AttachsTableTest, OrderByOwnerThenIID) {
   tattachs_table table(db());

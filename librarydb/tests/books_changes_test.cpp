@@ -6,7 +6,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,23 @@ protected:
   int64_t count(const std::string &where = "") {
     return scalar("SELECT COUNT(*) FROM books" + (where.empty() ? "" : " WHERE " + where));
   }
-  // Inserts count plain books in folder (fast, for the batch cases).
-  void insertMany(int count, int64_t folder) {
-    ASSERT_GT(beginTransaction_db(db()), 0);
+  int64_t booksIn(int64_t folder) { return count("folderid=" + std::to_string(folder)); }
+  // Inserts count plain books without folder (fast, for the batch cases);
+  // their IIDs.
+  std::vector<int64_t> insertMany(int count) {
+    std::vector<int64_t> iids;
+    EXPECT_GT(beginTransaction_db(db()), 0);
     for (int i = 0; i < count; ++i) {
-      const std::string sql = "INSERT INTO books (folderid,bookname) VALUES(" +
-                              std::to_string(folder) + ",'b" + std::to_string(i) + "')";
-      ASSERT_EQ(1, db()->execUpdate(sql.c_str()));
+      const std::string sql =
+          "INSERT INTO books (folderid,bookname) VALUES(0,'b" + std::to_string(i) + "')";
+      if (db()->execUpdate(sql.c_str()) != 1) {
+        ADD_FAILURE() << sql;
+        break;
+      }
+      iids.push_back(db()->lastInsertRowId());
     }
     endTransaction_db(db());
+    return iids;
   }
 };
 
@@ -259,14 +266,13 @@ TEST_F(BooksChangesTest, MoveToFilesTheBooksInTheFolder) {
   const int64_t iids[] = {a, b};
   tbooksTable books(db());
   EXPECT_EQ(1, books.moveTo(iids, 2, shelf));
-  EXPECT_EQ(2, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(2, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveOf25000BooksRunsThreeStatementsInOneTransaction) {
   const int64_t shelf = addFolder("Shelf");
-  insertMany(25000, 0);
-  std::vector<int64_t> iids(25000);
-  std::iota(iids.begin(), iids.end(), 1);
+  const std::vector<int64_t> iids = insertMany(25000);
+  ASSERT_EQ(25000u, iids.size());
   std::vector<std::string> updates;
   sqlite3_trace_v2(
       db()->handle(), SQLITE_TRACE_STMT,
@@ -281,19 +287,18 @@ TEST_F(BooksChangesTest, MoveOf25000BooksRunsThreeStatementsInOneTransaction) {
   EXPECT_EQ(1, books.moveTo(iids.data(), 25000, shelf));
   sqlite3_trace_v2(db()->handle(), 0, nullptr, nullptr);
   EXPECT_EQ(3u, updates.size());
-  EXPECT_EQ(25000, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(25000, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveWhoseLaterBatchFindsNoBookLeavesEveryBookWhereItWas) {
   const int64_t shelf = addFolder("Shelf");
-  insertMany(10005, 0);
-  std::vector<int64_t> iids(10005);
-  std::iota(iids.begin(), iids.end(), 1);
+  std::vector<int64_t> iids = insertMany(10005);
+  ASSERT_EQ(10005u, iids.size());
   for (int i = 10000; i < 10005; ++i)
     iids[i] += 100000; // the second batch names no book
   tbooksTable books(db());
   EXPECT_EQ(-1, books.moveTo(iids.data(), 10005, shelf));
-  EXPECT_EQ(0, count("folderid=" + std::to_string(shelf)));
+  EXPECT_EQ(0, booksIn(shelf));
 }
 
 TEST_F(BooksChangesTest, MoveRecsInFoldersToMovesWholeFolders) {
@@ -306,7 +311,7 @@ TEST_F(BooksChangesTest, MoveRecsInFoldersToMovesWholeFolders) {
   const int64_t folders[] = {from1, from2};
   tbooksTable books(db());
   EXPECT_EQ(1, books.moveRecsInFoldersTo(folders, 2, to));
-  EXPECT_EQ(3, count("folderid=" + std::to_string(to)));
+  EXPECT_EQ(3, booksIn(to));
 }
 
 TEST_F(BooksChangesTest, MoveRecsOfEmptyFoldersFailsAndChangesNothing) {

@@ -1,6 +1,7 @@
 // The composed condition of the books table for single filters and their
 // combinations, each with the rows it selects.
 #include "books_fixture.h"
+#include "named_cases.h"
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 using books_test::book;
 using books_test::BooksFixture;
 using books_test::guidOf;
+using orlix_test::PrintTo;
 
 // The folders, tags and books every case looks at.
 struct tcatalogue {
@@ -27,15 +29,18 @@ struct tfilter_case {
   std::vector<std::string> titles; // in IID order
 };
 
-void PrintTo(const tfilter_case &c, std::ostream *os) {
-  *os << c.name;
-}
-
-std::string ids(std::initializer_list<int64_t> values) {
+// The condition of a folder tree (column folderid) or a tag tree (IID): the
+// column is one of the values.
+std::string inList(const char *column, std::initializer_list<int64_t> values) {
   std::string text;
   for (int64_t value : values)
     text += (text.empty() ? "" : ",") + std::to_string(value);
-  return text;
+  return std::string("(") + column + " IN (" + text + ")) ";
+}
+
+// A condition that does not depend on the catalogue's IIDs.
+std::function<std::string(const tcatalogue &)> fixed(const std::string &condition) {
+  return [condition](const tcatalogue &) { return condition; };
 }
 
 // The search condition for a pattern given as it must appear in the SQL.
@@ -50,14 +55,18 @@ std::string searchCondition(const std::string &p) {
   return text + ")";
 }
 
+// The GUIDs the cases look for: beta's and gamma's own, and beta's borrower.
+const GUID kBetaGUID = guidOf(0x22);
+const GUID kGammaGUID = guidOf(0x33);
+const GUID kBetaBorrower = guidOf(0x77);
+
 const std::vector<std::string> kAllTitles = {"Alpha", "beta", "Gamma 100%", "Delta_x",  "Epsilon",
                                              "Zeta",  "Eta",  "小王子",     "100 Ways", "Xerxes"};
 
 const tfilter_case kCases[] = {
-    {"NoFilter", [](tbooksTable &, const tcatalogue &) {},
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+    {"NoFilter", [](tbooksTable &, const tcatalogue &) {}, fixed(""), kAllTitles},
     {"FolderMinusOneSelectsAll", [](tbooksTable &t, const tcatalogue &) { t.setFolderID(-1, 1); },
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+     fixed(""), kAllTitles},
     {"FolderAlone",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fiction, 0); },
      [](const tcatalogue &c) { return "(folderid = " + std::to_string(c.fiction) + ")"; },
@@ -65,31 +74,29 @@ const tfilter_case kCases[] = {
     {"FolderWithSubfolders",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fiction, 1); },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fiction, c.fictionKids, c.fictionKidsSmall}) + ")) ";
+       return inList("folderid", {c.fiction, c.fictionKids, c.fictionKidsSmall});
      },
      {"Alpha", "beta", "Gamma 100%", "小王子"}},
     {"SubfolderWithItsSubfolder",
      [](tbooksTable &t, const tcatalogue &c) { t.setFolderID(c.fictionKids, 1); },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fictionKids, c.fictionKidsSmall}) + ")) ";
+       return inList("folderid", {c.fictionKids, c.fictionKidsSmall});
      },
      {"beta", "Gamma 100%"}},
     {"FolderZeroSelectsBooksWithoutFolder",
      [](tbooksTable &t, const tcatalogue &) { t.setFolderID(0, 0); },
-     [](const tcatalogue &) {
-       return std::string("((folderid<=1) OR (folderid NOT IN (select IID from ffolder)))");
-     },
+     fixed("((folderid<=1) OR (folderid NOT IN (select IID from ffolder)))"),
      {"Epsilon", "Zeta", "Eta", "100 Ways", "Xerxes"}},
     {"TagAlone",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 0); },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.gamma});
      },
      {"Alpha", "Gamma 100%"}},
     {"TagWithSubtags",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagClassic, 1); },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.beta, c.gamma});
      },
      {"Alpha", "beta", "Gamma 100%"}},
     {"TagWinsOverFolder",
@@ -98,86 +105,58 @@ const tfilter_case kCases[] = {
        t.setTagID(c.tagClassic, 0);
      },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.gamma}) + ")) ";
+       return inList("IID", {c.alpha, c.gamma});
      },
      {"Alpha", "Gamma 100%"}},
     {"TagWithoutBooksSelectsNothing",
      [](tbooksTable &t, const tcatalogue &c) { t.setTagID(c.tagPrize, 0); },
-     [](const tcatalogue &) { return std::string("(IID IN ()) "); },
+     fixed("(IID IN ()) "),
      {}},
     {"TitleIgnoresLatinCase",
      [](tbooksTable &t, const tcatalogue &) { t.setbookname("ALPHA"); },
-     [](const tcatalogue &) { return std::string("(bookname=? COLLATE NOCASE)"); },
+     fixed("(bookname=? COLLATE NOCASE)"),
      {"Alpha"}},
     {"BookGUID",
-     [](tbooksTable &t, const tcatalogue &) {
-       const GUID guid = guidOf(0x33);
-       t.setbookguid(&guid);
-     },
-     [](const tcatalogue &) { return std::string("(books.bookguid=?)"); },
+     [](tbooksTable &t, const tcatalogue &) { t.setbookguid(&kGammaGUID); },
+     fixed("(books.bookguid=?)"),
      {"Gamma 100%"}},
     {"NullGUIDMeansAny",
      [](tbooksTable &t, const tcatalogue &) {
        t.setbookguid(nullptr);
        t.setborrower(nullptr);
      },
-     [](const tcatalogue &) { return std::string(); }, kAllTitles},
+     fixed(""), kAllTitles},
     {"LibraryNumber",
      [](tbooksTable &t, const tcatalogue &) { t.setlibiid("L2"); },
-     [](const tcatalogue &) { return std::string("(books.libiid=?)"); },
+     fixed("(books.libiid=?)"),
      {"beta"}},
     {"ISBN",
      [](tbooksTable &t, const tcatalogue &) { t.setISBN("111"); },
-     [](const tcatalogue &) { return std::string("(books.ISBN=?)"); },
+     fixed("(books.ISBN=?)"),
      {"Alpha", "beta"}},
     {"Borrower",
-     [](tbooksTable &t, const tcatalogue &) {
-       const GUID member = guidOf(0x77);
-       t.setborrower(&member);
-     },
-     [](const tcatalogue &) { return std::string("(books.borrower=?)"); },
+     [](tbooksTable &t, const tcatalogue &) { t.setborrower(&kBetaBorrower); },
+     fixed("(books.borrower=?)"),
      {"beta"}},
-    {"SearchChineseText",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("出版社"); },
-     [](const tcatalogue &) { return searchCondition("出版社"); },
-     {"Alpha", "小王子"}},
-    {"SearchWithQuoteMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("o'b"); },
-     [](const tcatalogue &) { return searchCondition("o''b"); },
-     {"Delta_x"}},
-    {"SearchPercentMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("100%"); },
-     [](const tcatalogue &) { return searchCondition("100\\%"); },
-     {"Gamma 100%"}},
-    {"SearchUnderscoreMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("_x"); },
-     [](const tcatalogue &) { return searchCondition("\\_x"); },
-     {"Delta_x"}},
-    {"SearchBackslashMatchesLiterally",
-     [](tbooksTable &t, const tcatalogue &) { t.setSearchText("a\\b"); },
-     [](const tcatalogue &) { return searchCondition("a\\\\b"); },
-     {"Xerxes"}},
     {"IsbnGroup",
      [](tbooksTable &t, const tcatalogue &) { t.setFolderISBN("222"); },
-     [](const tcatalogue &) { return std::string("(ISBN=?)"); },
+     fixed("(ISBN=?)"),
      {"Gamma 100%"}},
     {"PublishedBetween",
      [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(50, 200); },
-     [](const tcatalogue &) {
-       return std::string("(publisheddate >= 50) AND (publisheddate <= 200)");
-     },
+     fixed("(publisheddate >= 50) AND (publisheddate <= 200)"),
      {"Alpha"}},
     {"PublishedFrom",
      [](tbooksTable &t, const tcatalogue &) { t.setPulishDate(200, 0); },
-     [](const tcatalogue &) { return std::string("(publisheddate >= 200)"); },
+     fixed("(publisheddate >= 200)"),
      {"Gamma 100%"}},
     {"OnTheShelf",
      [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(1); },
-     [](const tcatalogue &) { return std::string("(bookstatus>0)"); },
+     fixed("(bookstatus>0)"),
      {"Alpha", "Gamma 100%", "Delta_x", "Epsilon", "Zeta", "Eta", "小王子", "100 Ways", "Xerxes"}},
     {"LentOut",
      [](tbooksTable &t, const tcatalogue &) { t.setbookstatus(2); },
-     [](const tcatalogue &) { return std::string("(bookstatus=0)"); },
+     fixed("(bookstatus=0)"),
      {"beta"}},
     {"FolderTreeSearchAndShelf",
      [](tbooksTable &t, const tcatalogue &c) {
@@ -186,8 +165,8 @@ const tfilter_case kCases[] = {
        t.setbookstatus(1);
      },
      [](const tcatalogue &c) {
-       return "(folderid IN (" + ids({c.fiction, c.fictionKids, c.fictionKidsSmall}) + ")) " +
-              " AND " + searchCondition("a") + " AND (bookstatus>0)";
+       return inList("folderid", {c.fiction, c.fictionKids, c.fictionKidsSmall}) + " AND " +
+              searchCondition("a") + " AND (bookstatus>0)";
      },
      {"Alpha", "Gamma 100%"}},
     {"TagTreeAndISBN",
@@ -196,16 +175,14 @@ const tfilter_case kCases[] = {
        t.setISBN("111");
      },
      [](const tcatalogue &c) {
-       return "(IID IN (" + ids({c.alpha, c.beta, c.gamma}) + ")) " + " AND (books.ISBN=?)";
+       return inList("IID", {c.alpha, c.beta, c.gamma}) + " AND (books.ISBN=?)";
      },
      {"Alpha", "beta"}},
     {"TitleGUIDNumberAndBorrowerInOrder",
      [](tbooksTable &t, const tcatalogue &) {
-       const GUID member = guidOf(0x77);
-       const GUID guid = guidOf(0x22);
-       t.setborrower(&member);
+       t.setborrower(&kBetaBorrower);
        t.setlibiid("L2");
-       t.setbookguid(&guid);
+       t.setbookguid(&kBetaGUID);
        t.setbookname("BETA");
      },
      [](const tcatalogue &) {
@@ -223,6 +200,35 @@ const tfilter_case kCases[] = {
      },
      {}},
 };
+
+// Searches: the text given, the pattern as it must appear in the SQL and the
+// titles found.
+struct tsearch_case {
+  const char *name;
+  const char *text;
+  const char *pattern;
+  std::vector<std::string> titles;
+};
+
+const tsearch_case kSearches[] = {
+    {"SearchChineseText", "出版社", "出版社", {"Alpha", "小王子"}},
+    {"SearchWithQuoteMatchesLiterally", "o'b", "o''b", {"Delta_x"}},
+    {"SearchPercentMatchesLiterally", "100%", "100\\%", {"Gamma 100%"}},
+    {"SearchUnderscoreMatchesLiterally", "_x", "\\_x", {"Delta_x"}},
+    {"SearchBackslashMatchesLiterally", "a\\b", "a\\\\b", {"Xerxes"}},
+};
+
+// The searches as filter cases.
+std::vector<tfilter_case> searchFilterCases() {
+  std::vector<tfilter_case> cases;
+  for (const tsearch_case &search : kSearches)
+    cases.push_back(
+        {search.name,
+         [text = search.text](tbooksTable &t, const tcatalogue &) { t.setSearchText(text); },
+         [pattern = search.pattern](const tcatalogue &) { return searchCondition(pattern); },
+         search.titles});
+  return cases;
+}
 
 class BooksFilterTest : public BooksFixture, public testing::WithParamInterface<tfilter_case> {
 protected:
@@ -244,13 +250,13 @@ protected:
     c_.alpha = addBook(alpha);
     tbook_record beta = book("beta", "111", c_.fictionKids, "L2");
     beta.bookstatus = 0;
-    beta.borrower = guidOf(0x77);
-    beta.bookguid = guidOf(0x22);
+    beta.borrower = kBetaBorrower;
+    beta.bookguid = kBetaGUID;
     c_.beta = addBook(beta);
     tbook_record gamma = book("Gamma 100%", "222", c_.fictionKidsSmall);
     gamma.description = "it's fine";
     gamma.publisheddate = 300;
-    gamma.bookguid = guidOf(0x33);
+    gamma.bookguid = kGammaGUID;
     c_.gamma = addBook(gamma);
     tbook_record delta = book("Delta_x", "", c_.poetry);
     delta.translators = "O'Brien";
@@ -283,10 +289,9 @@ TEST_P(BooksFilterTest, ComposedConditionSelectsTheExpectedBooks) {
   EXPECT_EQ(filterCase.titles, titles(books));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BooksFilterTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<tfilter_case> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, BooksFilterTest, testing::ValuesIn(kCases), orlix_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Searches, BooksFilterTest, testing::ValuesIn(searchFilterCases()),
+                         orlix_test::CaseName());
 
 // ---- filters over time ----
 

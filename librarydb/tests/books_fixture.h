@@ -38,12 +38,7 @@ protected:
   // A folder below parentIID (0: the root); its IID.
   int64_t addFolder(const std::string &name, int64_t parentIID = 0) {
     tfoldertable folders(db());
-    tfoldertable_record record;
-    record.fname = name;
-    record.guid = guidOf(static_cast<unsigned char>(++folderSerial_));
-    int64_t iid = -1;
-    EXPECT_GT(folders.appendByIID(&record, parentIID, &iid), 0) << name;
-    return iid;
+    return addFolderTo(folders, name, parentIID);
   }
   // A tag below the tag root folder, or below another tag.
   int64_t addTag(const std::string &name, int64_t parentTagIID = 0) {
@@ -72,8 +67,6 @@ protected:
     } while (books.next() == 1);
     return result;
   }
-
-  int folderSerial_ = 0;
 };
 
 } // namespace books_test

@@ -1,5 +1,6 @@
 // The grouped view of the books table: one row per ISBN with its copies.
 #include "books_fixture.h"
+#include "named_cases.h"
 
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@ namespace {
 
 using books_test::book;
 using books_test::BooksFixture;
+using orlix_test::PrintTo;
 
 class BooksGroupedTest : public BooksFixture {
 protected:
@@ -24,26 +26,34 @@ protected:
   }
 };
 
-TEST_F(BooksGroupedTest, TwoCopiesAndOneGiveTwoRowsWithTheirCounts) {
-  addBook(book("Copy A", "978-1"));
-  addBook(book("Copy B", "978-1"));
-  addBook(book("Other", "978-2"));
+// Books filed by their ISBNs and the groups they make.
+struct tgroups_case {
+  const char *name;
+  std::vector<std::string> isbns;
+  std::map<std::string, int> groups;
+};
+
+class BooksGroupsTest : public BooksGroupedTest,
+                        public testing::WithParamInterface<tgroups_case> {};
+
+TEST_P(BooksGroupsTest, EachISBNIsOneRowCountingItsCopies) {
+  for (const std::string &isbn : GetParam().isbns)
+    addBook(book("Copy of " + isbn, isbn));
   tbooksTable books(db());
   books.byFolder(1);
-  ASSERT_EQ(2, books.open());
-  EXPECT_EQ((std::map<std::string, int>{{"978-1", 2}, {"978-2", 1}}), groups(books));
+  ASSERT_EQ(static_cast<int>(GetParam().groups.size()), books.open());
+  EXPECT_EQ(GetParam().groups, groups(books));
 }
 
-TEST_F(BooksGroupedTest, BooksWithoutISBNFormOneGroupCountingEveryCopy) {
-  addBook(book("No number 1"));
-  addBook(book("No number 2"));
-  addBook(book("No number 3"));
-  addBook(book("Numbered", "978-9"));
-  tbooksTable books(db());
-  books.byFolder(1);
-  ASSERT_EQ(2, books.open());
-  EXPECT_EQ((std::map<std::string, int>{{"", 3}, {"978-9", 1}}), groups(books));
-}
+INSTANTIATE_TEST_SUITE_P(Books, BooksGroupsTest,
+                         testing::Values(tgroups_case{"TwoCopiesAndOneGiveTwoRowsWithTheirCounts",
+                                                      {"978-1", "978-1", "978-2"},
+                                                      {{"978-1", 2}, {"978-2", 1}}},
+                                         tgroups_case{
+                                             "BooksWithoutISBNFormOneGroupCountingEveryCopy",
+                                             {"", "", "", "978-9"},
+                                             {{"", 3}, {"978-9", 1}}}),
+                         orlix_test::CaseName());
 
 TEST_F(BooksGroupedTest, GroupsFollowFiltersAndOrder) {
   const int64_t shelf = addFolder("Shelf");

@@ -100,16 +100,20 @@ struct CardTypeCheckCase {
   int consumeType;
   int defaultNumber;
   int defaultDuration;
-  int result;
-  const char *error;
+  orlix_test::Answer expected;
 };
 
 TEST_F(CardTypesTest, CheckCardTypeRecordValid) {
   const std::vector<CardTypeCheckCase> cases = {
-      {"period card", "年卡", 0, 1, 1, 1, nullptr},
-      {"no name", "", 0, 1, 1, -1, "cardtype:typename id is null"},
-      {"period shorter than its duration", "年卡", 0, 1, 3, -1, "expired time is too short"},
-      {"card counted by uses, any numbers", "次卡", 1, 1, 3, 1, nullptr},
+      {"period card", "年卡", 0, 1, 1, {1, KEL_ERROR_NONE}},
+      {"no name", "", 0, 1, 1, {-1, KEL_ERROR_INVALID_RECORD, "cardtype:typename id is null"}},
+      {"period shorter than its duration",
+       "年卡",
+       0,
+       1,
+       3,
+       {-1, KEL_ERROR_INVALID_RECORD, "expired time is too short"}},
+      {"card counted by uses, any numbers", "次卡", 1, 1, 3, {1, KEL_ERROR_NONE}},
   };
   for (const CardTypeCheckCase &c : cases) {
     SCOPED_TRACE(c.label);
@@ -117,13 +121,7 @@ TEST_F(CardTypesTest, CheckCardTypeRecordValid) {
     record.consumeType = c.consumeType;
     record.defaultNumber = c.defaultNumber;
     record.defaultDuration = c.defaultDuration;
-    EXPECT_EQ(c.result, checkCardTypeRecordValid(&record));
-    if (c.error != nullptr) {
-      EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
-      EXPECT_STREQ(c.error, getLastErrorText());
-    } else {
-      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
-    }
+    orlix_test::expectAnswer(checkCardTypeRecordValid(&record), c.expected);
   }
   EXPECT_EQ(-1, checkCardTypeRecordValid(nullptr));
 }

@@ -112,7 +112,7 @@ protected:
   void SetUp() override {
     LibraryFixture::SetUp();
     for (int member = 1; member <= kMembers; ++member)
-      addMember(static_cast<unsigned char>(member), kMonthCard, at(2099, 12, 31, 23, 59, 59));
+      addMember(static_cast<unsigned char>(member), kMonthCard, endOfDay(2099, 12, 31));
     for (int book = 0; book < kBooks; ++book)
       addBook("book" + std::to_string(book));
   }

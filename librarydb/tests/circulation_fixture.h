@@ -13,6 +13,7 @@
 
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
+#include "ledger_rows.h"
 #include "library_database_fixture.h"
 #include "orlix_db/books_exports.h"
 #include "orlix_db/card_caches.h"
@@ -38,6 +39,10 @@ enum : int { kStoryHour = 1, kCraftHour = 2 };
 // "Now" of the tests: 2026-03-10 10:00:00.
 constexpr uint64_t at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   return TDateTime(year, month, day, hour, minute, second).asUInt64();
+}
+// The last second of a day, where card periods end.
+constexpr uint64_t endOfDay(int year, int month, int day) {
+  return at(year, month, day, 23, 59, 59);
 }
 constexpr uint64_t kNow = at(2026, 3, 10, 10, 0, 0);
 constexpr char kPassPhrase[] = "circulation";
@@ -104,10 +109,21 @@ protected:
     return shot;
   }
 
+  // Appends the record through a table object made and freed by the exported
+  // factories, as the desk does; the append's answer (-1 without an object).
+  template <class Interface, class Record>
+  static int64_t appendThroughExports(Interface *(*create)(), void (*destroy)(Interface *),
+                                      const Record &record, int returnIID) {
+    Interface *table = create();
+    EXPECT_NE(table, nullptr);
+    if (table == nullptr) return -1;
+    const int64_t answer = table->append(&record, returnIID);
+    destroy(table);
+    return answer;
+  }
+
   static void addCardType(int64_t iid, int consumeType, int cycleUnitType, int defaultNumber,
                           int defaultDuration, int account, int maxbookskeep) {
-    tcardtypestable_interface *table = create_com_cardtypestable_obj();
-    ASSERT_NE(table, nullptr);
     tcardtype_record type;
     type.IID = iid;
     type.consumeType = consumeType;
@@ -117,31 +133,30 @@ protected:
     type.account = account;
     type.maxbookskeep = maxbookskeep;
     type.typeName = "card " + std::to_string(iid);
-    EXPECT_GT(table->append(&type, 0), 0);
-    destroy_com_cardtypestable_obj(table);
+    EXPECT_GT(appendThroughExports(create_com_cardtypestable_obj, destroy_com_cardtypestable_obj,
+                                   type, 0),
+              0);
   }
 
   static void addProductType(int64_t iid, int price, const char *name) {
-    tproducttypestable_interface *table = create_com_producttypestable_obj();
-    ASSERT_NE(table, nullptr);
     tproducttype_record type;
     type.IID = iid;
     type.price = price;
     type.typeName = name;
-    EXPECT_GT(table->append(&type, 0), 0);
-    destroy_com_producttypestable_obj(table);
+    EXPECT_GT(appendThroughExports(create_com_producttypestable_obj,
+                                   destroy_com_producttypestable_obj, type, 0),
+              0);
   }
 
   static void addProductSetting(int64_t producttype, int64_t cardtype, int quantity) {
-    tproductsettingstable_interface *table = create_com_productsettingstable_obj();
-    ASSERT_NE(table, nullptr);
     tproductsetting_record setting;
     setting.producttypeid = producttype;
     setting.cardtype = cardtype;
     setting.quantity = quantity;
     setting.duration = 3;
-    EXPECT_GT(table->append(&setting, 0), 0);
-    destroy_com_productsettingstable_obj(table);
+    EXPECT_GT(appendThroughExports(create_com_productsettingstable_obj,
+                                   destroy_com_productsettingstable_obj, setting, 0),
+              0);
   }
 
   // A member holding card "C<seed>" of the type, ending at cardendtime.
@@ -156,13 +171,9 @@ protected:
     member.cardRemainTimes = cardRemainTimes;
     member.borrowbooks = borrowbooks;
     member.regdatetime = at(2025, 1, 1);
-    tmemberstable_interface *table = create_com_memberstable_obj();
-    EXPECT_NE(table, nullptr);
-    if (table != nullptr) {
-      member.IID = table->append(&member, 1);
-      EXPECT_GT(member.IID, 0);
-      destroy_com_memberstable_obj(table);
-    }
+    member.IID =
+        appendThroughExports(create_com_memberstable_obj, destroy_com_memberstable_obj, member, 1);
+    EXPECT_GT(member.IID, 0);
     return member;
   }
 
@@ -186,31 +197,20 @@ protected:
     book.bookguid = guidOf(nextBookSeed++);
     book.libiid = "L" + title;
     if (borrower != nullptr) book.borrower = *borrower;
-    tbookstable_interface *table = create_com_bookstable_obj();
-    EXPECT_NE(table, nullptr);
-    int64_t iid = -1;
-    if (table != nullptr) {
-      iid = table->append(&book, 1);
-      EXPECT_GT(iid, 0);
-      destroy_com_bookstable_obj(table);
-    }
+    const int64_t iid =
+        appendThroughExports(create_com_bookstable_obj, destroy_com_bookstable_obj, book, 1);
+    EXPECT_GT(iid, 0);
     return iid;
   }
 
   // An allowance row of the member's card.
   static int64_t addAllowance(const tmember_record &member, int producttype, int total,
                               int instorage, uint64_t expiredtime) {
-    tdepositTable_interface *table = create_com_deposittable_obj();
-    tdeposit_record row;
-    row.memberid = member.IID;
-    row.cardid = member.cardid;
-    row.producttypeid = producttype;
-    row.totalquantity = total;
-    row.instorage = instorage;
-    row.expiredtime = expiredtime;
-    const int64_t iid = table->append(&row, 1);
+    const tdeposit_record row = ledger_test::allowanceRow(member.IID, member.cardid, producttype,
+                                                          total, instorage, expiredtime);
+    const int64_t iid =
+        appendThroughExports(create_com_deposittable_obj, destroy_com_deposittable_obj, row, 1);
     EXPECT_GT(iid, 0);
-    destroy_com_deposittable_obj(table);
     return iid;
   }
 

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "circulation_fixture.h"
+#include "named_cases.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kYesterdayEnd = at(2026, 3, 9, 23, 59, 59);
-constexpr uint64_t kTodayEnd = at(2026, 3, 10, 23, 59, 59);
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kYesterdayEnd = endOfDay(2026, 3, 9);
+constexpr uint64_t kTodayEnd = endOfDay(2026, 3, 10);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 constexpr uint64_t kDue = at(2026, 3, 24, 10, 0, 0);
 
 // Members of the lending scenarios, by GUID seed.
@@ -65,25 +67,16 @@ struct BorrowRefusal {
   unsigned char member;
   std::vector<int> books;
   uint64_t due;
-  int result;
-  int errorCode;
-  const char *errorText; // null: not checked
+  orlix_test::Answer expected;
 };
-
-void PrintTo(const BorrowRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class BorrowRefusalTest : public LendingTest, public testing::WithParamInterface<BorrowRefusal> {};
 
 TEST_P(BorrowRefusalTest, FailsAndLeavesEveryTableAsItWas) {
   const BorrowRefusal &scenario = GetParam();
   const Snapshot before = snapshot();
-  EXPECT_EQ(borrow(scenario.member, bookIIDs(scenario.books), scenario.due), scenario.result);
-  EXPECT_EQ(getLastErrorCode(), scenario.errorCode);
-  if (scenario.errorText != nullptr) {
-    EXPECT_EQ(errorText(), scenario.errorText);
-  }
+  orlix_test::expectAnswer(borrow(scenario.member, bookIIDs(scenario.books), scenario.due),
+                           scenario.expected);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -94,54 +87,42 @@ INSTANTIATE_TEST_SUITE_P(
                       kReader,
                       {0, 2},
                       kDue,
-                      BORROW_BOOK_NOT_ON_SHELF,
-                      KEL_ERROR_BOOK_STATE,
-                      "book is not in storage"},
+                      {BORROW_BOOK_NOT_ON_SHELF, KEL_ERROR_BOOK_STATE, "book is not in storage"}},
         BorrowRefusal{"SameBookTwice",
                       kReader,
                       {0, 0},
                       kDue,
-                      BORROW_BOOK_NOT_ON_SHELF,
-                      KEL_ERROR_BOOK_STATE,
-                      "book is not in storage"},
-        BorrowRefusal{"DueEqualToNow",
-                      kReader,
-                      {0},
-                      kNow,
-                      BORROW_DUE_TOO_EARLY,
-                      KEL_ERROR_TIME_ORDER,
-                      "Return date time is too early"},
+                      {BORROW_BOOK_NOT_ON_SHELF, KEL_ERROR_BOOK_STATE, "book is not in storage"}},
+        BorrowRefusal{
+            "DueEqualToNow",
+            kReader,
+            {0},
+            kNow,
+            {BORROW_DUE_TOO_EARLY, KEL_ERROR_TIME_ORDER, "Return date time is too early"}},
         BorrowRefusal{"DueBeforeNow",
                       kReader,
                       {0},
                       at(2026, 3, 1),
-                      BORROW_DUE_TOO_EARLY,
-                      KEL_ERROR_TIME_ORDER,
-                      nullptr},
+                      {BORROW_DUE_TOO_EARLY, KEL_ERROR_TIME_ORDER, nullptr}},
         BorrowRefusal{"CardEndedYesterday",
                       kExpired,
                       {0},
                       kDue,
-                      BORROW_CARD_REFUSED,
-                      KEL_ERROR_CARD_EXPIRED,
-                      "card expired"},
+                      {BORROW_CARD_REFUSED, KEL_ERROR_CARD_EXPIRED, "card expired"}},
         BorrowRefusal{"BookLimitRefusesTwo",
                       kFourBooks,
                       {0, 1},
                       kDue,
-                      BORROW_CARD_REFUSED,
-                      KEL_ERROR_TOO_MANY_BOOKS,
-                      "books keeped has reach maximum number"},
+                      {BORROW_CARD_REFUSED, KEL_ERROR_TOO_MANY_BOOKS,
+                       "books keeped has reach maximum number"}},
         BorrowRefusal{"UnknownBook",
                       kReader,
                       {0, kUnknownBook},
                       kDue,
-                      BORROW_NO_BOOK,
-                      KEL_ERROR_BOOK_STATE,
-                      "Book is not exist."},
+                      {BORROW_NO_BOOK, KEL_ERROR_BOOK_STATE, "Book is not exist."}},
         BorrowRefusal{
-            "UnknownMember", kStranger, {0}, kDue, BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}),
-    [](const testing::TestParamInfo<BorrowRefusal> &info) { return info.param.name; });
+            "UnknownMember", kStranger, {0}, kDue, {BORROW_NO_MEMBER, KEL_ERROR_NONE, nullptr}}),
+    orlix_test::CaseName());
 
 struct BorrowSuccess {
   const char *name;
@@ -149,10 +130,6 @@ struct BorrowSuccess {
   std::vector<int> books;
   int booksKeptAfter;
 };
-
-void PrintTo(const BorrowSuccess &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class BorrowSuccessTest : public LendingTest, public testing::WithParamInterface<BorrowSuccess> {};
 
@@ -185,9 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, BorrowSuccessTest,
                          testing::Values(BorrowSuccess{"TwoBooks", kReader, {0, 1}, 2},
                                          BorrowSuccess{"CardEndingToday", kEndsToday, {0}, 1},
                                          BorrowSuccess{"BookLimitAllowsOne", kFourBooks, {1}, 5}),
-                         [](const testing::TestParamInfo<BorrowSuccess> &info) {
-                           return info.param.name;
-                         });
+                         orlix_test::CaseName());
 
 TEST_F(LendingTest, BorrowRefusesBadArguments) {
   const GUID person = guidOf(kReader);

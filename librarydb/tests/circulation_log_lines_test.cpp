@@ -10,12 +10,14 @@
 
 #include "circulation_fixture.h"
 #include "library_test_support.h"
+#include "named_cases.h"
 
 namespace {
 
 using namespace circulation_test;
+using orlix_test::PrintTo;
 
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 constexpr uint64_t kDue = at(2026, 3, 24, 10, 0, 0);
 
 struct CountCase {
@@ -25,10 +27,6 @@ struct CountCase {
   std::vector<std::string> lines;
   std::vector<std::string> absent;
 };
-
-void PrintTo(const CountCase &c, std::ostream *out) {
-  *out << c.name;
-}
 
 class BooksKeptLogTest : public LibraryFixture, public testing::WithParamInterface<CountCase> {};
 
@@ -66,8 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, BooksKeptLogTest,
                                                    {"member 7 borrow book number dec to -2",
                                                     "invalid borrow books number."},
                                                    {"update member record failed."}}),
-                         [](const testing::TestParamInfo<CountCase> &info) {
-                           return std::string(info.param.name);
-                         });
+                         orlix_test::CaseName());
 
 } // namespace

@@ -9,13 +9,15 @@
 #include "circulation_fixture.h"
 #include "contacts_component/test_contacts_component.h"
 #include "kel_db/folder_exports.h"
+#include "named_cases.h"
 #include "orlix_db/contacts.h"
 
 namespace {
 
+using orlix_test::PrintTo;
 using namespace circulation_test;
 
-constexpr uint64_t kJuneEnd = at(2026, 6, 30, 23, 59, 59);
+constexpr uint64_t kJuneEnd = endOfDay(2026, 6, 30);
 constexpr char kRefuseAttachments[] =
     "CREATE TRIGGER refuse BEFORE INSERT ON attachs BEGIN SELECT RAISE(ABORT, 'refused'); END";
 
@@ -87,13 +89,8 @@ struct BookRefusal {
   int bookstatus;
   std::vector<tattachs_record> pictures;
   bool refuseAttachments;
-  int64_t result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
-
-void PrintTo(const BookRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class BookRefusalTest : public RecordsTest, public testing::WithParamInterface<BookRefusal> {};
 
@@ -105,10 +102,9 @@ TEST_P(BookRefusalTest, AddsNothing) {
   tbook_record book = newBook("refused", 1);
   book.bookstatus = c.bookstatus;
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(
+  orlix_test::expectAnswer(
       books_add_record(c.folder, &book, 0, c.pictures.data(), static_cast<int>(c.pictures.size())),
-      c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+      c.expected);
   EXPECT_EQ(snapshotWithPictures(), before);
 }
 
@@ -116,30 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
     Scenarios, BookRefusalTest,
     testing::Values(
         BookRefusal{
-            "NotInTheLibrary", 0, 0, {}, false, BOOK_ADD_NOT_IN_LIBRARY, KEL_ERROR_BOOK_STATE},
-        BookRefusal{"UnknownFolder", 999, 1, {}, false, BOOK_ADD_NO_FOLDER, KEL_ERROR_NONE},
+            "NotInTheLibrary", 0, 0, {}, false, {BOOK_ADD_NOT_IN_LIBRARY, KEL_ERROR_BOOK_STATE}},
+        BookRefusal{"UnknownFolder", 999, 1, {}, false, {BOOK_ADD_NO_FOLDER, KEL_ERROR_NONE}},
         BookRefusal{"PictureOfAMember",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {1}), picture(ATTACH_OWNER_MEMBER, "b", {2})},
                     false,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACH_KIND},
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACH_KIND}},
         BookRefusal{"PictureWithoutData",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {})},
                     false,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACH_NO_DATA},
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACH_NO_DATA}},
         BookRefusal{"PictureNotStored",
                     0,
                     1,
                     {picture(ATTACH_OWNER_BOOK, "a", {1})},
                     true,
-                    BOOK_ADD_ATTACHS_REFUSED,
-                    KEL_ERROR_ATTACHS_NOT_ADDED}),
-    [](const testing::TestParamInfo<BookRefusal> &info) { return info.param.name; });
+                    {BOOK_ADD_ATTACHS_REFUSED, KEL_ERROR_ATTACHS_NOT_ADDED}}),
+    orlix_test::CaseName());
 
 TEST_F(RecordsTest, AddBookWithoutRecordIsRefused) {
   EXPECT_EQ(books_add_record(0, nullptr, 0, nullptr, 0), BOOK_ADD_NO_RECORD);
@@ -197,13 +190,8 @@ struct MemberRefusal {
   int64_t cardtype;
   std::vector<tattachs_record> photos;
   bool duplicateCard;
-  int64_t result;
-  int errorCode;
+  orlix_test::Answer expected;
 };
-
-void PrintTo(const MemberRefusal &scenario, std::ostream *out) {
-  *out << scenario.name;
-}
 
 class MemberRefusalTest : public RecordsTest, public testing::WithParamInterface<MemberRefusal> {};
 
@@ -215,46 +203,40 @@ TEST_P(MemberRefusalTest, AddsNeitherMemberNorContact) {
   const tcontacts_record contact = contactOf(member);
   const int contactsBefore = contactCount();
   const Snapshot before = snapshotWithPictures();
-  EXPECT_EQ(members_add_record(nullptr, &member, 1, 0, &contact, c.photos.data(),
-                               static_cast<int>(c.photos.size())),
-            c.result);
-  EXPECT_EQ(getLastErrorCode(), c.errorCode);
+  orlix_test::expectAnswer(members_add_record(nullptr, &member, 1, 0, &contact, c.photos.data(),
+                                              static_cast<int>(c.photos.size())),
+                           c.expected);
   EXPECT_EQ(snapshotWithPictures(), before);
   EXPECT_EQ(contactCount(), contactsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, MemberRefusalTest,
-                         testing::Values(MemberRefusal{"NoName",
-                                                       "",
-                                                       kMonthCard,
-                                                       {},
-                                                       false,
-                                                       MEMBER_ADD_INVALID_RECORD,
-                                                       KEL_ERROR_INVALID_RECORD},
-                                         MemberRefusal{"UnknownCardType",
-                                                       "小红",
-                                                       42,
-                                                       {},
-                                                       false,
-                                                       MEMBER_ADD_INVALID_RECORD,
-                                                       KEL_ERROR_INVALID_RECORD},
-                                         MemberRefusal{"PhotoOfABook",
-                                                       "小红",
-                                                       kMonthCard,
-                                                       {picture(ATTACH_OWNER_BOOK, "p", {1})},
-                                                       false,
-                                                       MEMBER_ADD_CONTACT_REFUSED,
-                                                       KEL_ERROR_ATTACH_OPERATION},
-                                         MemberRefusal{"CardNumberTaken",
-                                                       "小红",
-                                                       kMonthCard,
-                                                       {},
-                                                       true,
-                                                       MEMBER_ADD_NOT_STORED,
-                                                       KEL_ERROR_DB_OPERATION}),
-                         [](const testing::TestParamInfo<MemberRefusal> &info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, MemberRefusalTest,
+    testing::Values(MemberRefusal{"NoName",
+                                  "",
+                                  kMonthCard,
+                                  {},
+                                  false,
+                                  {MEMBER_ADD_INVALID_RECORD, KEL_ERROR_INVALID_RECORD}},
+                    MemberRefusal{"UnknownCardType",
+                                  "小红",
+                                  42,
+                                  {},
+                                  false,
+                                  {MEMBER_ADD_INVALID_RECORD, KEL_ERROR_INVALID_RECORD}},
+                    MemberRefusal{"PhotoOfABook",
+                                  "小红",
+                                  kMonthCard,
+                                  {picture(ATTACH_OWNER_BOOK, "p", {1})},
+                                  false,
+                                  {MEMBER_ADD_CONTACT_REFUSED, KEL_ERROR_ATTACH_OPERATION}},
+                    MemberRefusal{"CardNumberTaken",
+                                  "小红",
+                                  kMonthCard,
+                                  {},
+                                  true,
+                                  {MEMBER_ADD_NOT_STORED, KEL_ERROR_DB_OPERATION}}),
+    orlix_test::CaseName());
 
 TEST_F(RecordsTest, UpdateChangesTheMemberAndCarriesTheCardNumberOver) {
   const tmember_record member = addMember(1, kMonthCard, kJuneEnd);

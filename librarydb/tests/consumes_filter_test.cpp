@@ -5,16 +5,16 @@
 
 #include <sqlcipher/sqlite3.h>
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kJanuary = packed(2024, 1, 1, 10);
 const uint64_t kFebruary = packed(2024, 2, 1, 10);
 const uint64_t kMarch = packed(2024, 3, 1, 10);
 const uint64_t kPast = packed(2024, 2, 1, 23, 59);
 const uint64_t kFuture = packed(2090, 1, 1);
+
+constexpr auto descriptions = descriptionsOf<tconsume_record, tconsumesTable>;
 
 // Rows of three members (one deleted afterwards), labelled by description:
 //   "charge one"  张三 C-100 charge 50.0 yuan, January
@@ -42,25 +42,12 @@ protected:
 
   int64_t add(int64_t member, const std::string &card, unsigned type, int account, uint64_t time,
               uint64_t end, int remain, const std::string &description) {
-    tconsumesTable table(db());
-    tconsume_record record;
-    record.memberid = member;
-    record.cardid = card;
-    record.consumetype = static_cast<int>(type);
+    tconsume_record record = consumeRow(member, card, type, time);
     record.account = account;
-    record.consumetime = time;
-    record.producstarttime = time;
     record.productendtime = end;
     record.cardRemainTimes = remain;
     record.description = description;
-    const int64_t iid = table.append(&record, 1);
-    EXPECT_GT(iid, 0) << description;
-    return iid;
-  }
-
-  static std::vector<std::string> descriptions(tconsumesTable &table) {
-    return ledger_test::labelsOf<tconsume_record>(
-        table, [](const tconsume_record &record) { return record.description; });
+    return appendRow<tconsumesTable>(record, description);
   }
 
   int64_t zhang_ = 0;
@@ -68,91 +55,69 @@ protected:
   int64_t orphan_ = 0;
 };
 
-struct FilterCase {
-  const char *name;
-  std::function<void(tconsumesTable &, int64_t zhang)> apply;
-  std::vector<std::string> expected;
-};
-
 TEST_F(ConsumesFilterTest, EachFilterCombinationSelectsItsRows) {
   const std::vector<std::string> everyListed = {"charge one", "story hour", "50%_off", "it's paid",
                                                 "old card"};
-  const std::vector<FilterCase> cases = {
-      {"no filter lists every row of an existing member", [](tconsumesTable &, int64_t) {},
-       everyListed},
+  const std::vector<FilterCase<tconsumesTable>> cases = {
+      {"no filter lists every row of an existing member", [](tconsumesTable &) {}, everyListed},
       {"member",
-       [](tconsumesTable &t, int64_t zhang) { t.setMemberID(zhang); },
+       [this](tconsumesTable &t) { t.setMemberID(zhang_); },
        {"charge one", "story hour", "old card"}},
-      {"nothing paid",
-       [](tconsumesTable &t, int64_t) { t.setAccount(0); },
-       {"story hour", "50%_off"}},
+      {"nothing paid", [](tconsumesTable &t) { t.setAccount(0); }, {"story hour", "50%_off"}},
       {"at least 50.0 yuan",
-       [](tconsumesTable &t, int64_t) { t.setAccount(500); },
+       [](tconsumesTable &t) { t.setAccount(500); },
        {"charge one", "it's paid"}},
       {"at least 10.0 yuan",
-       [](tconsumesTable &t, int64_t) { t.setAccount(100); },
+       [](tconsumesTable &t) { t.setAccount(100); },
        {"charge one", "it's paid", "old card"}},
-      {"amount filter removed", [](tconsumesTable &t, int64_t) { t.setAccount(-1); }, everyListed},
+      {"amount filter removed", [](tconsumesTable &t) { t.setAccount(-1); }, everyListed},
       {"exactly one time",
-       [](tconsumesTable &t, int64_t) { t.setConsumeTime(kFebruary, kFebruary); },
+       [](tconsumesTable &t) { t.setConsumeTime(kFebruary, kFebruary); },
        {"story hour", "50%_off"}},
       {"from a time on",
-       [](tconsumesTable &t, int64_t) { t.setConsumeTime(kFebruary, 0); },
+       [](tconsumesTable &t) { t.setConsumeTime(kFebruary, 0); },
        {"story hour", "50%_off", "it's paid", "old card"}},
       {"up to a time",
-       [](tconsumesTable &t, int64_t) { t.setConsumeTime(0, kFebruary); },
+       [](tconsumesTable &t) { t.setConsumeTime(0, kFebruary); },
        {"charge one", "story hour", "50%_off"}},
-      {"no time", [](tconsumesTable &t, int64_t) { t.setConsumeTime(0, 0); }, everyListed},
+      {"no time", [](tconsumesTable &t) { t.setConsumeTime(0, 0); }, everyListed},
       {"card number",
-       [](tconsumesTable &t, int64_t) { t.setCardID("C-100"); },
+       [](tconsumesTable &t) { t.setCardID("C-100"); },
        {"charge one", "story hour"}},
-      {"search with a quote matches the name literally",
-       [](tconsumesTable &t, int64_t) { t.setSearchText("O'Brien"); },
-       {"50%_off", "it's paid"}},
-      {"search in telephone numbers",
-       [](tconsumesTable &t, int64_t) { t.setSearchText("1380000"); },
-       {"charge one", "story hour", "old card"}},
-      {"search in card numbers",
-       [](tconsumesTable &t, int64_t) { t.setSearchText("C-2"); },
-       {"50%_off", "it's paid"}},
-      {"percent sign matches itself",
-       [](tconsumesTable &t, int64_t) { t.setSearchText("%"); },
-       {"50%_off"}},
-      {"underscore matches itself",
-       [](tconsumesTable &t, int64_t) { t.setSearchText("_"); },
-       {"50%_off"}},
       {"ran out: period ended or no use left",
-       [](tconsumesTable &t, int64_t) { t.setExpiredFilter(1); },
+       [](tconsumesTable &t) { t.setExpiredFilter(1); },
        {"story hour", "50%_off"}},
       {"still valid",
-       [](tconsumesTable &t, int64_t) { t.setExpiredFilter(0); },
+       [](tconsumesTable &t) { t.setExpiredFilter(0); },
        {"charge one", "it's paid", "old card"}},
       {"member and amount",
-       [](tconsumesTable &t, int64_t zhang) {
-         t.setMemberID(zhang);
+       [this](tconsumesTable &t) {
+         t.setMemberID(zhang_);
          t.setAccount(100);
        },
        {"charge one", "old card"}},
       {"card number and ran out",
-       [](tconsumesTable &t, int64_t) {
+       [](tconsumesTable &t) {
          t.setCardID("C-100");
          t.setExpiredFilter(2);
        },
        {"story hour"}},
       {"search and time",
-       [](tconsumesTable &t, int64_t) {
+       [](tconsumesTable &t) {
          t.setSearchText("张三");
          t.setConsumeTime(kMarch, kMarch);
        },
        {"old card"}},
   };
-  for (const FilterCase &c : cases) {
-    tconsumesTable table(db());
-    c.apply(table, zhang_);
-    ASSERT_GE(table.open(), 0) << c.name;
-    EXPECT_EQ(descriptions(table), c.expected) << c.name;
-    table.close();
-  }
+  const std::vector<SearchCase> searches = {
+      {"search with a quote matches the name literally", "O'Brien", {"50%_off", "it's paid"}},
+      {"search in telephone numbers", "1380000", {"charge one", "story hour", "old card"}},
+      {"search in card numbers", "C-2", {"50%_off", "it's paid"}},
+      {"percent sign matches itself", "%", {"50%_off"}},
+      {"underscore matches itself", "_", {"50%_off"}},
+  };
+  expectFilterCases(cases, descriptions);
+  expectFilterCases(searchCases<tconsumesTable>(searches), descriptions);
 }
 
 TEST_F(ConsumesFilterTest, ResetClearsEveryFilterAndTheSameObjectSelectsAgain) {
@@ -198,8 +163,7 @@ TEST_F(ConsumesFilterTest, TheIIDFilterAppliesToTheJoinedQuery) {
 TEST_F(ConsumesFilterTest, RecordsCarryTheMembersNameTelephoneAndCardType) {
   tconsumesTable table(db());
   table.setCardID("C-200");
-  ASSERT_EQ(2, table.open());
-  const auto *record = static_cast<const tconsume_record *>(table.getCurrentRecord());
+  const auto *record = firstRecord<tconsume_record>(table, 2);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ("O'Brien", record->membername);
   EXPECT_EQ("13900000002", record->telnumber);
@@ -208,36 +172,31 @@ TEST_F(ConsumesFilterTest, RecordsCarryTheMembersNameTelephoneAndCardType) {
   EXPECT_EQ(kFuture, record->productendtime);
 }
 
+// Descending is the exact reverse of ascending: ties are broken by IID in
+// the same direction.
 TEST_F(ConsumesFilterTest, OrdersSortTheRowsWithIIDBreakingTies) {
   struct OrderCase {
     int order;
-    tsorttypeu sort;
-    std::vector<std::string> expected;
+    std::vector<std::string> ascending;
   };
   const std::vector<OrderCase> cases = {
-      {CONSUMES_ORDER_ACCOUNT,
-       KEL_SORT_ASC,
-       {"story hour", "50%_off", "old card", "charge one", "it's paid"}},
-      {CONSUMES_ORDER_ACCOUNT,
-       KEL_SORT_DESC,
-       {"it's paid", "charge one", "old card", "50%_off", "story hour"}},
-      {CONSUMES_ORDER_MEMBERNAME,
-       KEL_SORT_ASC,
-       {"50%_off", "it's paid", "charge one", "story hour", "old card"}},
-      {CONSUMES_ORDER_CARDID,
-       KEL_SORT_ASC,
-       {"charge one", "story hour", "old card", "50%_off", "it's paid"}},
+      {CONSUMES_ORDER_ACCOUNT, {"story hour", "50%_off", "old card", "charge one", "it's paid"}},
+      {CONSUMES_ORDER_MEMBERNAME, {"50%_off", "it's paid", "charge one", "story hour", "old card"}},
+      {CONSUMES_ORDER_CARDID, {"charge one", "story hour", "old card", "50%_off", "it's paid"}},
       {CONSUMES_ORDER_CONSUMETIME,
-       KEL_SORT_DESC,
-       {"old card", "it's paid", "50%_off", "story hour", "charge one"}},
-      {99, KEL_SORT_ASC, {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
+       {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
+      {99, {"charge one", "story hour", "50%_off", "it's paid", "old card"}},
   };
   for (const OrderCase &c : cases) {
-    tconsumesTable table(db());
-    table.setOrderBy(c.order);
-    table.setSortType(c.sort);
-    ASSERT_EQ(5, table.open()) << c.order;
-    EXPECT_EQ(descriptions(table), c.expected) << "order " << c.order << " sort " << c.sort;
+    const std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
+    for (const auto &[sort, expected] :
+         {std::pair{KEL_SORT_ASC, c.ascending}, std::pair{KEL_SORT_DESC, descending}}) {
+      tconsumesTable table(db());
+      table.setOrderBy(c.order);
+      table.setSortType(sort);
+      ASSERT_EQ(5, table.open()) << c.order;
+      EXPECT_EQ(descriptions(table), expected) << "order " << c.order << " sort " << sort;
+    }
   }
 }
 
@@ -302,3 +261,4 @@ TEST_F(ConsumesFilterTest, TheExpiryFilterWorksAfterTheConnectionWasOpenedAgain)
 }
 
 } // namespace
+} // namespace ledger_test

@@ -8,12 +8,14 @@
 #include "kel_datetime/datetime.h"
 #include "kel_db/param.h"
 #include "kel_db/table.h"
+#include "ledger_rows.h"
 #include "library_database_fixture.h"
 #include "library_test_support.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ledger_test {
@@ -39,6 +41,72 @@ std::vector<std::string> labelsOf(ttable &table, std::function<std::string(const
     labels.push_back(record != nullptr ? label(*record) : "<null>");
   } while (table.next() == 1);
   return labels;
+}
+
+// The descriptions of every record of an open table, in result order: the
+// consumes, history and log rows of the tests are labelled by them.
+template <class Record, class Table> std::vector<std::string> descriptionsOf(Table &table) {
+  return labelsOf<Record>(table, [](const Record &record) { return record.description; });
+}
+
+// A filter set on a new Table object and the labels of the rows it selects.
+template <class Table> struct FilterCase {
+  const char *name;
+  std::function<void(Table &)> apply;
+  std::vector<std::string> expected;
+};
+
+// For each case a new Table on the shared connection, prepared and then
+// filtered by the case, opens and lists exactly the expected labels.
+template <class Table>
+void expectFilterCases(const std::vector<FilterCase<Table>> &cases,
+                       std::vector<std::string> (*labels)(Table &),
+                       const std::type_identity_t<std::function<void(Table &)>> &prepare = {}) {
+  for (const FilterCase<Table> &c : cases) {
+    Table table(orlix_current_db());
+    if (prepare) prepare(table);
+    c.apply(table);
+    ASSERT_GE(table.open(), 0) << c.name;
+    EXPECT_EQ(labels(table), c.expected) << c.name;
+  }
+}
+
+// A new Table sorted descending, given the filter and then a null filter
+// (refused, so the filters stay), lists exactly the expected labels.
+template <class Table, class Filter>
+void expectAssignedFilterSelects(const Filter &filter, std::vector<std::string> (*labels)(Table &),
+                                 const std::vector<std::string> &expected) {
+  Table table(orlix_current_db());
+  table.setSortType(KEL_SORT_DESC);
+  table.assignFilter(&filter);
+  table.assignFilter(nullptr);
+  ASSERT_EQ(static_cast<int>(expected.size()), table.open());
+  EXPECT_EQ(labels(table), expected);
+}
+
+// The current record of the table after it opened with that many rows
+// (null when it did not).
+template <class Record> const Record *firstRecord(ttable &table, int rows) {
+  EXPECT_EQ(rows, table.open());
+  return static_cast<const Record *>(table.getCurrentRecord());
+}
+
+// A search text and the labels of the rows it selects.
+struct SearchCase {
+  const char *name;
+  std::string text;
+  std::vector<std::string> expected;
+};
+
+// The filter cases that each search a new Table for a text.
+template <class Table>
+std::vector<FilterCase<Table>> searchCases(const std::vector<SearchCase> &searches) {
+  std::vector<FilterCase<Table>> cases;
+  for (const SearchCase &search : searches)
+    cases.push_back({search.name,
+                     [text = search.text](Table &table) { table.setSearchText(text.c_str()); },
+                     search.expected});
+  return cases;
 }
 
 class LedgerFixture : public orlix_test::LibraryDatabaseFixture {
@@ -82,6 +150,31 @@ protected:
         "INSERT INTO producttypes VALUES(" + std::to_string(iid) + ",100,0,?,NULL)";
     const _TParamContentType param = text(name);
     EXPECT_EQ(1, db()->execUpdate(sql.c_str(), &param, 1)) << name;
+  }
+
+  // Appends the record through a new Table object; its IID.
+  template <class Table, class Record>
+  static int64_t appendRow(const Record &record, const std::string &label = "") {
+    Table table(db());
+    const int64_t iid = table.append(&record, 1);
+    EXPECT_GT(iid, 0) << label;
+    return iid;
+  }
+
+  // Makes a table object through its exported factory create_com_<name>_obj,
+  // lets use work with it, frees it through destroy_com_<name>_obj and checks
+  // that both exports logged the object.
+  template <class Interface>
+  static void throughFactories(Interface *(*create)(), void (*destroy)(Interface *),
+                               const std::string &name,
+                               const std::function<void(Interface &)> &use) {
+    orlix_test::LogTail log;
+    Interface *table = create();
+    ASSERT_NE(table, nullptr) << name;
+    use(*table);
+    destroy(table);
+    EXPECT_TRUE(log.contains("create_com_" + name + "_obj() result = 0x")) << name;
+    EXPECT_TRUE(log.contains("destroy_com_" + name + "_obj() result = 0x")) << name;
   }
 
   int serial_ = 0x40;

@@ -3,30 +3,12 @@
 #include "consumes_ledger_fixture.h"
 #include "orlix_db/consumes.h"
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kMonday = packed(2024, 5, 6, 9);
 const uint64_t kTuesday = packed(2024, 5, 7, 9);
 const uint64_t kFriday = packed(2024, 5, 10, 9);
-
-tconsume_record row(int64_t member, const std::string &card, unsigned type, uint64_t time) {
-  tconsume_record record;
-  record.memberid = member;
-  record.cardid = card;
-  record.consumetype = static_cast<int>(type);
-  record.consumetime = time;
-  record.account = 120;
-  record.discount = 10;
-  record.productquantity = 2;
-  record.producstarttime = time;
-  record.productendtime = time + 1;
-  record.cardRemainTimes = 7;
-  record.description = "周一的故事会";
-  return record;
-}
 
 class ConsumesTableTest : public LedgerFixture {
 protected:
@@ -40,7 +22,7 @@ protected:
 
 TEST_F(ConsumesTableTest, AppendStoresEveryColumnAndGivesTheNewIID) {
   tconsumesTable table(db());
-  const tconsume_record record = row(member_, "C-1", CONSUME_TYPE_PRODUCT | 1, kMonday);
+  const tconsume_record record = consumeRow(member_, "C-1", CONSUME_TYPE_PRODUCT | 1, kMonday);
   const int64_t iid = table.append(&record, 1);
   ASSERT_GT(iid, 0);
   EXPECT_EQ(1, table.append(&record, 0)); // without asking for the IID
@@ -61,8 +43,8 @@ TEST_F(ConsumesTableTest, AppendStoresEveryColumnAndGivesTheNewIID) {
 
 TEST_F(ConsumesTableTest, AppendRefusesRecordsWithoutMemberOrCardNumber) {
   tconsumesTable table(db());
-  tconsume_record noMember = row(0, "C-1", CONSUME_TYPE_CHARGE, kMonday);
-  tconsume_record noCard = row(member_, "", CONSUME_TYPE_CHARGE, kMonday);
+  tconsume_record noMember = consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday);
+  tconsume_record noCard = consumeRow(member_, "", CONSUME_TYPE_CHARGE, kMonday);
   const tconsume_record *refused[] = {&noMember, &noCard, nullptr};
   for (const tconsume_record *record : refused) {
     clearLastError();
@@ -74,7 +56,7 @@ TEST_F(ConsumesTableTest, AppendRefusesRecordsWithoutMemberOrCardNumber) {
 
 TEST_F(ConsumesTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidRecord) {
   tconsumesTable table(db());
-  tconsume_record record = row(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
+  tconsume_record record = consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
   const int64_t iid = table.append(&record, 1);
   record.account = 999;
   record.description = "it's changed";
@@ -86,8 +68,8 @@ TEST_F(ConsumesTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidRecord) {
     const char *text;
   };
   const Invalid invalid[] = {
-      {row(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), "member id is null"},
-      {row(member_, "C-1", CONSUME_TYPE_CHARGE, 0), "consumetime id is null"}};
+      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), "member id is null"},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0), "consumetime id is null"}};
   for (const Invalid &c : invalid) {
     orlix_test::LogTail log;
     EXPECT_EQ(-3, table.updateRecord(iid, &c.record));
@@ -102,7 +84,7 @@ TEST_F(ConsumesTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidRecord) {
 
 TEST_F(ConsumesTableTest, RecordExistsTellsSamePartlySameAndMissingRows) {
   tconsumesTable table(db());
-  const tconsume_record stored = row(member_, "C-1", CONSUME_TYPE_PRODUCT | 2, kMonday);
+  const tconsume_record stored = consumeRow(member_, "C-1", CONSUME_TYPE_PRODUCT | 2, kMonday);
   const int64_t iid = table.append(&stored, 1);
   table.setMemberID(member_ + 1); // a filter that the look-up must not disturb
 
@@ -136,10 +118,10 @@ TEST_F(ConsumesTableTest, LastConsumeTimeCountsOnlyConsumptionsOnThatCard) {
   tconsumesTable table(db());
   EXPECT_EQ(0u, table.getLastConsumeTime(member_, "C-1"));
   const tconsume_record rows[] = {
-      row(member_, "C-1", CONSUME_TYPE_PRODUCT | 1, kMonday),
-      row(member_, "C-1", CONSUME_TYPE_PRODUCT | 3, kTuesday),
-      row(member_, "C-1", CONSUME_TYPE_CHARGE, kFriday),        // a charge
-      row(member_, "C-OLD", CONSUME_TYPE_PRODUCT | 1, kFriday), // another card
+      consumeRow(member_, "C-1", CONSUME_TYPE_PRODUCT | 1, kMonday),
+      consumeRow(member_, "C-1", CONSUME_TYPE_PRODUCT | 3, kTuesday),
+      consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kFriday),        // a charge
+      consumeRow(member_, "C-OLD", CONSUME_TYPE_PRODUCT | 1, kFriday), // another card
   };
   for (const tconsume_record &record : rows)
     ASSERT_GT(table.append(&record, 1), 0);
@@ -152,8 +134,8 @@ TEST_F(ConsumesTableTest, LastConsumeTimeCountsOnlyConsumptionsOnThatCard) {
 
 TEST_F(ConsumesTableTest, ResetCardidMovesTheRowsOfTheOldNumber) {
   tconsumesTable table(db());
-  const tconsume_record a = row(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
-  const tconsume_record b = row(member_, "C-9", CONSUME_TYPE_CHARGE, kMonday);
+  const tconsume_record a = consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
+  const tconsume_record b = consumeRow(member_, "C-9", CONSUME_TYPE_CHARGE, kMonday);
   table.append(&a, 0);
   table.append(&a, 0);
   table.append(&b, 0);
@@ -165,7 +147,7 @@ TEST_F(ConsumesTableTest, ResetCardidMovesTheRowsOfTheOldNumber) {
 
 TEST_F(ConsumesTableTest, DeleteByIIDRemovesARowOfTheJournal) {
   tconsumesTable table(db());
-  const tconsume_record record = row(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
+  const tconsume_record record = consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
   const int64_t iid = table.append(&record, 1);
   EXPECT_EQ(1, table.deleteByIID(iid));
   EXPECT_EQ(0, rows());
@@ -174,43 +156,38 @@ TEST_F(ConsumesTableTest, DeleteByIIDRemovesARowOfTheJournal) {
 TEST_F(ConsumesTableTest, CheckRecordValidNamesWhatIsMissing) {
   struct Case {
     tconsume_record record;
-    int result;
-    int code;
-    const char *text;
+    orlix_test::Answer expected;
   };
   const Case cases[] = {
-      {row(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), 1, 0, nullptr},
-      {row(0, "C-1", CONSUME_TYPE_CHARGE, kMonday), -1, 28, "member id is null"},
-      {row(member_, "C-1", CONSUME_TYPE_CHARGE, 0), -1, 28, "consumetime id is null"},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday), {1, KEL_ERROR_NONE}},
+      {consumeRow(0, "C-1", CONSUME_TYPE_CHARGE, kMonday),
+       {-1, KEL_ERROR_INVALID_RECORD, "member id is null"}},
+      {consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, 0),
+       {-1, KEL_ERROR_INVALID_RECORD, "consumetime id is null"}},
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    EXPECT_EQ(c.result, checkconsumeRecordValid(&c.record));
-    EXPECT_EQ(c.code, getLastErrorCode());
-    if (c.text != nullptr) {
-      EXPECT_STREQ(c.text, getLastErrorText());
-    }
+    orlix_test::expectAnswer(checkconsumeRecordValid(&c.record), c.expected);
   }
   EXPECT_EQ(-1, checkconsumeRecordValid(nullptr));
 }
 
 TEST_F(ConsumesTableTest, FactoriesMakeObjectsOnTheSharedConnectionAndLogThem) {
   orlix_test::LogTail log;
-  tconsumestable_interface *table = create_com_consumestable_obj();
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(db(), table->getDB());
-  EXPECT_EQ(0, table->open());
-  table->close();
-  destroy_com_consumestable_obj(table);
-  EXPECT_TRUE(log.contains("create_com_consumestable_obj() result = 0x"));
-  EXPECT_TRUE(log.contains("destroy_com_consumestable_obj() result = 0x"));
+  throughFactories<tconsumestable_interface>(create_com_consumestable_obj,
+                                             destroy_com_consumestable_obj, "consumestable",
+                                             [](tconsumestable_interface &table) {
+                                               EXPECT_EQ(db(), table.getDB());
+                                               EXPECT_EQ(0, table.open());
+                                               table.close();
+                                             });
   EXPECT_TRUE(log.contains("CppSQLite3DB::setCustomizeFun(),name:cardisexpired"));
 }
 
 TEST_F(ConsumesTableTest, NewInstanceIsAFreshObjectOfTheSameTable) {
   tconsumesTable table(db());
   table.setMemberID(member_ + 5);
-  const tconsume_record record = row(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
+  const tconsume_record record = consumeRow(member_, "C-1", CONSUME_TYPE_CHARGE, kMonday);
   table.append(&record, 0);
   ttable_interface *other = table.newInstance();
   EXPECT_EQ(1, other->open());
@@ -219,3 +196,4 @@ TEST_F(ConsumesTableTest, NewInstanceIsAFreshObjectOfTheSameTable) {
 }
 
 } // namespace
+} // namespace ledger_test

@@ -4,6 +4,7 @@
 #include "kel_common/log.h"
 #include "kel_test/temp_dir.h"
 #include "library_test_support.h"
+#include "named_cases.h"
 #include "registered_apps.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 
 namespace {
+
+using orlix_test::PrintTo;
 
 // Each test loads through a fresh cache and loader reading entries below a
 // key root of its own.
@@ -66,10 +69,6 @@ struct BadComponentCase {
   const char *expectedLogLine; // "%s" stands for the library path
 };
 
-void PrintTo(const BadComponentCase &badCase, std::ostream *out) {
-  *out << badCase.name;
-}
-
 class ContactsLoaderRefusalTest : public ContactsLoaderTest,
                                   public testing::WithParamInterface<BadComponentCase> {
 protected:
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadComponentCase{"NoFactory", -1,
                          "loadCreateAppInterfaceObject(),get createInterfaceObject fun in "
                          "contacts failed!"}),
-    [](const testing::TestParamInfo<BadComponentCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(ContactsLoaderTest, TheComponentKeepsContactsForTheSystem) {
   registerContacts(orlix_test::testContactsModule());

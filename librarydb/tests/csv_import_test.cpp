@@ -4,6 +4,7 @@
 #include "orlix_db/csv_import.h"
 
 #include "kel_common/strings_wide.h"
+#include "named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using books_test::BooksFixture;
+using orlix_test::PrintTo;
 
 struct Reports {
   std::vector<std::string> notices; // UTF-8
@@ -88,10 +90,6 @@ struct FileCase {
   std::vector<std::string> noticeStarts;
 };
 
-void PrintTo(const FileCase &c, std::ostream *out) {
-  *out << c.name;
-}
-
 class CsvImportFilesTest : public CsvImportTest, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(CsvImportFilesTest, AddsTheGoodLinesAndReportsTheOthers) {
@@ -149,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A|L1||0|0|||"},
                  {"[提示]忽略第3行,原因：已经存在完全相同的书籍记录",
                   "[提示]忽略第4行,原因：书本以及存在，部分属性不相同"}}),
-    [](const testing::TestParamInfo<FileCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 TEST_F(CsvImportTest, SecondImportAddsOnlyLinesWithoutLibraryNumber) {
   const std::string file = "h\n,,L1,,A\n,,,,B\n";

@@ -2,6 +2,7 @@
 // shelf number columns.
 #include "csv_book_line.h"
 #include "csv_text.h"
+#include "named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,13 @@ namespace {
 
 using orlix_csv::CsvRecord;
 using orlix_csv::CsvRecordReader;
+using orlix_test::PrintTo;
 
 struct RecordCase {
   const char *name;
   std::string text;
   std::vector<std::pair<int, std::string>> records; // line number, text
 };
-
-void PrintTo(const RecordCase &c, std::ostream *out) {
-  *out << c.name;
-}
 
 class CsvRecordsTest : public testing::TestWithParam<RecordCase> {};
 
@@ -51,17 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, "h"}, {2, "\"a\r\nb\""}, {4, "d"}}},
         RecordCase{"QuoteInsideAFieldOpensNothing", "x\"y\nz", {{1, "x\"y"}, {2, "z"}}},
         RecordCase{"UnclosedQuoteEndsAtTheLine", "\"open,a\nb", {{1, "\"open,a"}, {2, "b"}}}),
-    [](const testing::TestParamInfo<RecordCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 struct FieldCase {
   const char *name;
   std::string record;
   std::vector<std::string> fields;
 };
-
-void PrintTo(const FieldCase &c, std::ostream *out) {
-  *out << c.name;
-}
 
 class CsvFieldsTest : public testing::TestWithParam<FieldCase> {};
 
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"TextAfterClosingQuoteKeepsAll", "\"ab\"cd,e", {"\"ab\"cd", "e"}},
                     FieldCase{"UnclosedQuoteRunsToTheEnd", "\"ab,c", {"\"ab,c"}},
                     FieldCase{"OnlyAQuote", "\"", {"\""}}),
-    [](const testing::TestParamInfo<FieldCase> &info) { return info.param.name; });
+    orlix_test::CaseName());
 
 struct NumberCase {
   const char *text;

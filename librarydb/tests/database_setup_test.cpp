@@ -8,6 +8,7 @@
 #include "kel_db/connection.h"
 #include "kel_test/temp_dir.h"
 #include "library_test_support.h"
+#include "named_cases.h"
 #include "orlix_db/contacts.h"
 #include "orlix_db/shared_connection.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using orlix_test::PrintTo;
 
 constexpr char kSettingsKey[] = "SOFTWARE\\talvane\\orlix";
 // {0AF99E7F-04B6-4A80-B6FE-18FC676A6D26} in storage order.
@@ -196,10 +199,6 @@ struct DamagedFileCase {
   const char *name;
 };
 
-void PrintTo(const DamagedFileCase &damagedCase, std::ostream *out) {
-  *out << damagedCase.name;
-}
-
 class DamagedFileTest : public DatabaseSetupTest,
                         public testing::WithParamInterface<DamagedFileCase> {};
 
@@ -235,9 +234,7 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, DamagedFileTest,
                          testing::Values(DamagedFileCase{"NotADatabase"}, DamagedFileCase{"Empty"},
                                          DamagedFileCase{"Truncated"}, DamagedFileCase{"Damaged"},
                                          DamagedFileCase{"OtherPassPhrase"}),
-                         [](const testing::TestParamInfo<DamagedFileCase> &info) {
-                           return std::string(info.param.name);
-                         });
+                         orlix_test::CaseName());
 
 TEST_F(DatabaseSetupTest, WithoutSharedConnectionTheSetUpFails) {
   orlix_close_db();

@@ -3,10 +3,8 @@
 #include "consumes_ledger_fixture.h"
 #include "orlix_db/deposit.h"
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kPast = packed(2024, 6, 1);
 const uint64_t kSoon = packed(2030, 1, 1);
@@ -39,25 +37,10 @@ protected:
 
   int64_t add(int64_t member, const std::string &card, int product, int total, int left,
               uint64_t expiry) {
-    tdepositTable table(db());
-    const tdeposit_record record = allowance(member, card, product, total, left, expiry);
-    const int64_t iid = table.append(&record, 1);
-    EXPECT_GT(iid, 0);
-    return iid;
-  }
-  static tdeposit_record allowance(int64_t member, const std::string &card, int product, int total,
-                                   int left, uint64_t expiry) {
-    tdeposit_record record;
-    record.memberid = member;
-    record.cardid = card;
-    record.producttypeid = product;
-    record.totalquantity = total;
-    record.instorage = left;
-    record.expiredtime = expiry;
-    return record;
+    return appendRow<tdepositTable>(allowanceRow(member, card, product, total, left, expiry), card);
   }
   static std::vector<std::string> labels(tdepositTable &table) {
-    return ledger_test::labelsOf<tdeposit_record>(table, [](const tdeposit_record &record) {
+    return labelsOf<tdeposit_record>(table, [](const tdeposit_record &record) {
       return record.cardid + "/" + std::to_string(record.producttypeid);
     });
   }
@@ -67,60 +50,40 @@ protected:
 };
 
 TEST_F(DepositTableTest, EachFilterCombinationSelectsItsRows) {
-  struct Case {
-    const char *name;
-    std::function<void(tdepositTable &, int64_t wang)> apply;
-    std::vector<std::string> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FilterCase<tdepositTable>> cases = {
       {"no filter lists rows of existing members and product types",
-       [](tdepositTable &, int64_t) {},
+       [](tdepositTable &) {},
        {"D-1/1", "D-1/2", "D-OLD/1", "D-2/1"}},
-      {"member",
-       [](tdepositTable &t, int64_t wang) { t.setMemberid(wang); },
-       {"D-1/1", "D-1/2", "D-OLD/1"}},
-      {"card number", [](tdepositTable &t, int64_t) { t.setCardid("D-1"); }, {"D-1/1", "D-1/2"}},
-      {"card number with a quote",
-       [](tdepositTable &t, int64_t) { t.setCardid("D-1' OR '1'='1"); },
-       {}},
+      {"member", [this](tdepositTable &t) { t.setMemberid(wang_); }, {"D-1/1", "D-1/2", "D-OLD/1"}},
+      {"card number", [](tdepositTable &t) { t.setCardid("D-1"); }, {"D-1/1", "D-1/2"}},
+      {"card number with a quote", [](tdepositTable &t) { t.setCardid("D-1' OR '1'='1"); }, {}},
       {"expiring after a time",
-       [](tdepositTable &t, int64_t) { t.setExpiredTime(kSoon); },
+       [](tdepositTable &t) { t.setExpiredTime(kSoon); },
        {"D-1/1", "D-OLD/1", "D-2/1"}},
-      {"product type", [](tdepositTable &t, int64_t) { t.setproducttypeid(2); }, {"D-1/2"}},
-      {"search in member names",
-       [](tdepositTable &t, int64_t) { t.setSearchText("王五"); },
-       {"D-1/1", "D-1/2", "D-OLD/1"}},
-      {"search in product type names",
-       [](tdepositTable &t, int64_t) { t.setSearchText("English"); },
-       {"D-1/2"}},
-      {"underscore matches itself",
-       [](tdepositTable &t, int64_t) { t.setSearchText("_"); },
-       {"D-2/1"}},
-      {"percent sign matches itself", [](tdepositTable &t, int64_t) { t.setSearchText("%"); }, {}},
-      {"quote in the search text",
-       [](tdepositTable &t, int64_t) { t.setSearchText("' OR 1=1 --"); },
-       {}},
+      {"product type", [](tdepositTable &t) { t.setproducttypeid(2); }, {"D-1/2"}},
       {"member, product type and expiry",
-       [](tdepositTable &t, int64_t wang) {
-         t.setMemberid(wang);
+       [this](tdepositTable &t) {
+         t.setMemberid(wang_);
          t.setproducttypeid(1);
          t.setExpiredTime(kSoon);
        },
        {"D-1/1", "D-OLD/1"}},
   };
-  for (const Case &c : cases) {
-    tdepositTable table(db());
-    c.apply(table, wang_);
-    ASSERT_GE(table.open(), 0) << c.name;
-    EXPECT_EQ(labels(table), c.expected) << c.name;
-  }
+  const std::vector<SearchCase> searches = {
+      {"search in member names", "王五", {"D-1/1", "D-1/2", "D-OLD/1"}},
+      {"search in product type names", "English", {"D-1/2"}},
+      {"underscore matches itself", "_", {"D-2/1"}},
+      {"percent sign matches itself", "%", {}},
+      {"quote in the search text", "' OR 1=1 --", {}},
+  };
+  expectFilterCases(cases, labels);
+  expectFilterCases(searchCases<tdepositTable>(searches), labels);
 }
 
 TEST_F(DepositTableTest, RecordsCarryTheProductTypeAndMemberNames) {
   tdepositTable table(db());
   table.setproducttypeid(2);
-  ASSERT_EQ(1, table.open());
-  const auto *record = static_cast<const tdeposit_record *>(table.getCurrentRecord());
+  const auto *record = firstRecord<tdeposit_record>(table, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ("English story", record->producttypeName);
   EXPECT_EQ("王五", record->membername);
@@ -133,12 +96,7 @@ TEST_F(DepositTableTest, AssignFilterLeavesSearchTextAndOrderAlone) {
   filter.memberid = wang_;
   filter.searchText = "nothing matches this";
   filter.order = DEPOSIT_ORDER_IID;
-  tdepositTable table(db());
-  table.setSortType(KEL_SORT_DESC);
-  table.assignFilter(&filter);
-  table.assignFilter(nullptr);
-  ASSERT_EQ(3, table.open());
-  EXPECT_EQ(labels(table), (std::vector<std::string>{"D-OLD/1", "D-1/2", "D-1/1"}));
+  expectAssignedFilterSelects(filter, labels, {"D-OLD/1", "D-1/2", "D-1/1"});
 }
 
 TEST_F(DepositTableTest, ProductTotalsSumTheValidAllowancesOfEachProduct) {
@@ -175,16 +133,16 @@ TEST_F(DepositTableTest, ProductTotalsStopAtTheCapacityAndRefuseBadArguments) {
 TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
   tdepositTable table(db());
   const int64_t iid = add(wang_, "D-1", 1, 4, 4, kFuture);
-  tdeposit_record record = allowance(wang_, "D-1", 1, 4, 1, kFuture);
+  tdeposit_record record = allowanceRow(wang_, "D-1", 1, 4, 1, kFuture);
   EXPECT_EQ(1, table.updateRecord(iid, &record));
   EXPECT_EQ(1, scalar("SELECT instorage FROM deposit WHERE IID=" + std::to_string(iid)));
 
   record.instorage = -2; // a negative storage passes the check
   EXPECT_EQ(1, table.updateRecord(iid, &record));
 
-  const tdeposit_record invalid[] = {allowance(0, "D-1", 1, 4, 1, kFuture),
-                                     allowance(wang_, "D-1", 1, 0, 0, kFuture),
-                                     allowance(wang_, "D-1", 1, 5, 6, kFuture)};
+  const tdeposit_record invalid[] = {allowanceRow(0, "D-1", 1, 4, 1, kFuture),
+                                     allowanceRow(wang_, "D-1", 1, 0, 0, kFuture),
+                                     allowanceRow(wang_, "D-1", 1, 5, 6, kFuture)};
   for (const tdeposit_record &bad : invalid) {
     orlix_test::LogTail log;
     EXPECT_EQ(-3, table.updateRecord(iid, &bad));
@@ -202,32 +160,27 @@ TEST_F(DepositTableTest, UpdateRecordChangesTheRowOrRefusesAnInvalidOne) {
 TEST_F(DepositTableTest, CheckRecordValidNamesTheFault) {
   struct Case {
     tdeposit_record record;
-    int result;
-    const char *text;
+    orlix_test::Answer expected;
   };
   const Case cases[] = {
-      {allowance(wang_, "D-1", 1, 5, 5, kFuture), 1, nullptr},
-      {allowance(0, "D-1", 1, 5, 5, kFuture), 0, "invalid member"},
-      {allowance(-4, "D-1", 1, 5, 5, kFuture), 0, "invalid member"},
-      {allowance(wang_, "D-1", 1, 0, 0, kFuture), 0, "invalid total quantity"},
-      {allowance(wang_, "D-1", 1, 5, 6, kFuture), 0, "total quantity is too small"},
+      {allowanceRow(wang_, "D-1", 1, 5, 5, kFuture), {1, KEL_ERROR_NONE}},
+      {allowanceRow(0, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowanceRow(-4, "D-1", 1, 5, 5, kFuture), {0, KEL_ERROR_OTHER, "invalid member"}},
+      {allowanceRow(wang_, "D-1", 1, 0, 0, kFuture),
+       {0, KEL_ERROR_OTHER, "invalid total quantity"}},
+      {allowanceRow(wang_, "D-1", 1, 5, 6, kFuture),
+       {0, KEL_ERROR_OTHER, "total quantity is too small"}},
   };
   for (const Case &c : cases) {
     setLastError(5, "stale");
-    EXPECT_EQ(c.result, checkdepositRecordValid(&c.record));
-    if (c.text == nullptr) {
-      EXPECT_EQ(KEL_ERROR_NONE, getLastErrorCode());
-    } else {
-      EXPECT_EQ(KEL_ERROR_OTHER, getLastErrorCode());
-      EXPECT_STREQ(c.text, getLastErrorText());
-    }
+    orlix_test::expectAnswer(checkdepositRecordValid(&c.record), c.expected);
   }
   EXPECT_EQ(0, checkdepositRecordValid(nullptr));
 }
 
 TEST_F(DepositTableTest, RecordExistsTellsSamePartlySameAndMissingRows) {
   tdepositTable table(db());
-  const tdeposit_record stored = allowance(lee_, "D-2", 1, 6, 0, kFuture);
+  const tdeposit_record stored = allowanceRow(lee_, "D-2", 1, 6, 0, kFuture);
   int64_t found = -1;
   EXPECT_EQ(erSame, table.recordExists(&stored, &found, nullptr));
   EXPECT_GT(found, 0);
@@ -248,22 +201,21 @@ TEST_F(DepositTableTest, RecordExistsTellsSamePartlySameAndMissingRows) {
 
 TEST_F(DepositTableTest, ResetCardidAndFactories) {
   orlix_test::LogTail log;
-  tdepositTable_interface *table = create_com_deposittable_obj();
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(2, static_cast<tdepositTable *>(table)->resetCardid("D-2", "D-22"));
-  table->setCardid("D-22");
-  EXPECT_EQ(1, table->open());
-  table->close();
-  destroy_com_deposittable_obj(table);
-  EXPECT_TRUE(log.contains("create_com_deposittable_obj() result = 0x"));
-  EXPECT_TRUE(log.contains("destroy_com_deposittable_obj() result = 0x"));
+  throughFactories<tdepositTable_interface>(
+      create_com_deposittable_obj, destroy_com_deposittable_obj, "deposittable",
+      [](tdepositTable_interface &table) {
+        EXPECT_EQ(2, static_cast<tdepositTable &>(table).resetCardid("D-2", "D-22"));
+        table.setCardid("D-22");
+        EXPECT_EQ(1, table.open());
+        table.close();
+      });
   EXPECT_TRUE(log.contains("tdepositTable::setCardid:D-22"));
 }
 
 TEST_F(DepositTableTest, AppendStoresTheRowAsGiven) {
   tdepositTable table(db());
   EXPECT_EQ(-1, table.append(nullptr, 1));
-  const tdeposit_record record = allowance(wang_, "D-9", 2, 3, 3, kSoon);
+  const tdeposit_record record = allowanceRow(wang_, "D-9", 2, 3, 3, kSoon);
   EXPECT_EQ(1, table.append(&record, 0));
   EXPECT_EQ(1, scalar("SELECT COUNT(*) FROM deposit WHERE cardid='D-9' AND producttypeid=2 AND "
                       "totalquantity=3 AND instorage=3 AND expiredtime=" +
@@ -271,3 +223,4 @@ TEST_F(DepositTableTest, AppendStoresTheRowAsGiven) {
 }
 
 } // namespace
+} // namespace ledger_test

@@ -3,11 +3,8 @@
 #include "consumes_ledger_fixture.h"
 #include "orlix_db/history.h"
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::guidOf;
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kMay1 = packed(2024, 5, 1, 10);
 const uint64_t kMay2 = packed(2024, 5, 2, 10);
@@ -15,6 +12,8 @@ const uint64_t kMay3 = packed(2024, 5, 3, 10);
 const unsigned char kAnna = 0xA1;
 const unsigned char kBen = 0xB2;
 const unsigned char kGone = 0xC3;
+
+constexpr auto remarks = descriptionsOf<t_his_record, thisTable>;
 
 // Lendings, labelled by remark:
 //   "first"    Anna (H-1) borrows 小熊 (978-1), May 1, returned
@@ -58,128 +57,74 @@ protected:
   }
   int64_t add(int64_t book, unsigned char borrower, const std::string &card, int action, int status,
               uint64_t time, const std::string &remark) {
-    thisTable table(db());
-    const t_his_record record = lending(book, borrower, card, action, status, time, remark);
-    const int64_t iid = table.append(&record, 1);
-    EXPECT_GT(iid, 0) << remark;
-    return iid;
-  }
-  static std::vector<std::string> remarks(thisTable &table) {
-    return ledger_test::labelsOf<t_his_record>(
-        table, [](const t_his_record &record) { return record.description; });
+    return appendRow<thisTable>(lending(book, borrower, card, action, status, time, remark),
+                                remark);
   }
 
   int64_t bear_ = 0;
   int64_t cat_ = 0;
 };
 
-struct HistoryCase {
-  const char *name;
-  bool joined;
-  std::function<void(thisTable &, int64_t bear)> apply;
-  std::vector<std::string> expected;
-};
-
 TEST_F(HistoryTableTest, EachFilterCombinationSelectsItsRows) {
-  const std::vector<HistoryCase> cases = {
+  const std::vector<FilterCase<thisTable>> unjoined = {
       {"without the join every row is listed",
-       false,
-       [](thisTable &, int64_t) {},
+       [](thisTable &) {},
        {"first", "second", "100% fun", "lost", "burnt"}},
-      {"the join hides rows of deleted members and books",
-       true,
-       [](thisTable &, int64_t) {},
-       {"first", "second", "100% fun"}},
-      {"book", false, [](thisTable &t, int64_t bear) { t.setBookID(bear); }, {"first", "100% fun"}},
+      {"book", [this](thisTable &t) { t.setBookID(bear_); }, {"first", "100% fun"}},
       {"borrower",
-       false,
-       [](thisTable &t, int64_t) {
+       [](thisTable &t) {
          const GUID ben = guidOf(kBen);
          t.setborrower(&ben);
        },
        {"100% fun", "burnt"}},
-      {"action", false, [](thisTable &t, int64_t) { t.setAction(2); }, {"100% fun"}},
-      {"status", false, [](thisTable &t, int64_t) { t.setStatus(1); }, {"first"}},
-      {"exactly one time",
-       false,
-       [](thisTable &t, int64_t) { t.setDateTimes(kMay2, kMay2); },
-       {"second"}},
+      {"action", [](thisTable &t) { t.setAction(2); }, {"100% fun"}},
+      {"status", [](thisTable &t) { t.setStatus(1); }, {"first"}},
+      {"exactly one time", [](thisTable &t) { t.setDateTimes(kMay2, kMay2); }, {"second"}},
       {"from a time on",
-       false,
-       [](thisTable &t, int64_t) { t.setDateTimes(kMay2, 0); },
+       [](thisTable &t) { t.setDateTimes(kMay2, 0); },
        {"second", "100% fun", "lost", "burnt"}},
-      {"up to a time",
-       false,
-       [](thisTable &t, int64_t) { t.setDateTimes(0, kMay2); },
-       {"first", "second"}},
-      {"title, whatever the case",
-       true,
-       [](thisTable &t, int64_t) { t.setbookname("the_cat"); },
-       {"second"}},
-      {"search in titles",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("小熊"); },
-       {"first", "100% fun"}},
-      {"search in ISBNs",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("978-2"); },
-       {"second"}},
-      {"search in member names",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("Ben"); },
-       {"100% fun"}},
-      {"search in card numbers",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("H-1"); },
-       {"first", "second"}},
-      {"percent sign matches itself",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("0%"); },
-       {"100% fun"}},
-      {"underscore matches itself",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("e_C"); },
-       {"second"}},
-      {"quote in the search text",
-       true,
-       [](thisTable &t, int64_t) { t.setSearchText("' OR ''='"); },
-       {}},
+      {"up to a time", [](thisTable &t) { t.setDateTimes(0, kMay2); }, {"first", "second"}},
       {"book, status and time",
-       false,
-       [](thisTable &t, int64_t bear) {
-         t.setBookID(bear);
+       [this](thisTable &t) {
+         t.setBookID(bear_);
          t.setStatus(0);
          t.setDateTimes(kMay1, kMay3);
        },
        {"100% fun"}},
   };
-  for (const HistoryCase &c : cases) {
-    thisTable table(db());
-    table.setJoinMode(c.joined ? 1 : 0);
-    c.apply(table, bear_);
-    ASSERT_GE(table.open(), 0) << c.name;
-    EXPECT_EQ(remarks(table), c.expected) << c.name;
-  }
+  const std::vector<FilterCase<thisTable>> joined = {
+      {"the join hides rows of deleted members and books",
+       [](thisTable &) {},
+       {"first", "second", "100% fun"}},
+      {"title, whatever the case", [](thisTable &t) { t.setbookname("the_cat"); }, {"second"}},
+  };
+  const std::vector<SearchCase> joinedSearches = {
+      {"search in titles", "小熊", {"first", "100% fun"}},
+      {"search in ISBNs", "978-2", {"second"}},
+      {"search in member names", "Ben", {"100% fun"}},
+      {"search in card numbers", "H-1", {"first", "second"}},
+      {"percent sign matches itself", "0%", {"100% fun"}},
+      {"underscore matches itself", "e_C", {"second"}},
+      {"quote in the search text", "' OR ''='", {}},
+  };
+  const auto join = [](thisTable &table) { table.setJoinMode(1); };
+  expectFilterCases(unjoined, remarks);
+  expectFilterCases(joined, remarks, join);
+  expectFilterCases(searchCases<thisTable>(joinedSearches), remarks, join);
 }
 
 TEST_F(HistoryTableTest, AssignFilterCopiesTheCardNumberAndTheOtherFilters) {
   this_filter filter;
   filter.cardid = "H-2";
   filter.order = HIS_ORDER_IID;
-  thisTable table(db());
-  table.setSortType(KEL_SORT_DESC);
-  table.assignFilter(&filter);
-  table.assignFilter(nullptr);
-  ASSERT_EQ(2, table.open());
-  EXPECT_EQ(remarks(table), (std::vector<std::string>{"burnt", "100% fun"}));
+  expectAssignedFilterSelects(filter, remarks, {"burnt", "100% fun"});
 }
 
 TEST_F(HistoryTableTest, JoinedRecordsCarryMemberNameTitleAndISBN) {
   thisTable table(db());
   table.setJoinMode(1);
   table.setOrderBy(HIS_ORDER_BOOKNAME);
-  ASSERT_EQ(3, table.open());
-  const auto *record = static_cast<const t_his_record *>(table.getCurrentRecord());
+  const auto *record = firstRecord<t_his_record>(table, 3);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ("The_Cat", record->bookname);
   EXPECT_EQ("978-2", record->isbn);
@@ -268,14 +213,14 @@ TEST_F(HistoryTableTest, RecordExistsFindsRowsWhoseMemberIsGone) {
 
 TEST_F(HistoryTableTest, ResetCardidAndFactories) {
   orlix_test::LogTail log;
-  thistable_interface *table = create_com_histable_obj();
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(2, static_cast<thisTable *>(table)->resetCardid("H-1", "H-11"));
-  EXPECT_EQ(2, scalar("SELECT COUNT(*) FROM his WHERE cardid='H-11'"));
-  destroy_com_histable_obj(table);
-  EXPECT_TRUE(log.contains("create_com_histable_obj() result = 0x"));
-  EXPECT_TRUE(log.contains("destroy_com_histable_obj() result = 0x"));
+  throughFactories<thistable_interface>(
+      create_com_histable_obj, destroy_com_histable_obj, "histable",
+      [](thistable_interface &table) {
+        EXPECT_EQ(2, static_cast<thisTable &>(table).resetCardid("H-1", "H-11"));
+        EXPECT_EQ(2, scalar("SELECT COUNT(*) FROM his WHERE cardid='H-11'"));
+      });
   EXPECT_TRUE(log.contains("thisTable::resetCardid"));
 }
 
 } // namespace
+} // namespace ledger_test

@@ -9,6 +9,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings_types.h"
 #include "kel_db/connection.h"
+#include "kel_db/folder_table.h"
 #include "kel_test/temp_dir.h"
 #include "orlix_db/database_setup.h"
 #include "orlix_db/shared_connection.h"
@@ -29,6 +30,22 @@ inline GUID guidOf(unsigned char value) {
   GUID guid;
   std::memset(&guid, value, sizeof(guid));
   return guid;
+}
+
+// What a call is expected to answer: its result and the error state it
+// leaves (the code, and the text where one is given).
+struct Answer {
+  int64_t result;
+  int errorCode;
+  const char *errorText = nullptr;
+};
+
+inline void expectAnswer(int64_t answer, const Answer &expected) {
+  EXPECT_EQ(expected.result, answer);
+  EXPECT_EQ(expected.errorCode, getLastErrorCode());
+  if (expected.errorText != nullptr) {
+    EXPECT_STREQ(expected.errorText, getLastErrorText());
+  }
 }
 
 class LibraryDatabaseFixture : public testing::Test {
@@ -83,10 +100,22 @@ protected:
     return result;
   }
 
+  // A folder of the folder table below parentIID (0: the root); its IID.
+  // Every folder made here has a GUID of its own.
+  int64_t addFolderTo(tfoldertable &folders, const std::string &name, int64_t parentIID = 0) {
+    tfoldertable_record record;
+    record.fname = name;
+    record.guid = guidOf(static_cast<unsigned char>(++folderSerial_));
+    int64_t iid = -1;
+    EXPECT_GT(folders.appendByIID(&record, parentIID, &iid), 0) << name;
+    return iid;
+  }
+
   kel_test::TempDir dir_{"orlix-library"};
 
 private:
   std::string passPhrase_;
+  int folderSerial_ = 0;
 };
 
 } // namespace orlix_test

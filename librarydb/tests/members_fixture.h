@@ -48,12 +48,7 @@ protected:
   // A member folder below the root; its IID.
   int64_t addMemberFolder(const std::string &name) {
     tfoldertable folders(db(), "memberfoldertable");
-    tfoldertable_record record;
-    record.fname = name;
-    record.guid = guidOf(static_cast<unsigned char>(0xA0 + ++folderSerial_));
-    int64_t iid = -1;
-    EXPECT_GT(folders.appendByIID(&record, 0, &iid), 0) << name;
-    return iid;
+    return addFolderTo(folders, name);
   }
 
   // Names of the rows an open of the table selects, in result order.
@@ -68,9 +63,6 @@ protected:
     members.close();
     return names;
   }
-
-private:
-  int folderSerial_ = 0;
 };
 
 } // namespace members_test

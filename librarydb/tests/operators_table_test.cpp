@@ -5,11 +5,8 @@
 
 #include <set>
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::guidOf;
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kJanuary = packed(2024, 1, 10);
 const uint64_t kMarch = packed(2024, 3, 10);
@@ -42,8 +39,8 @@ protected:
     return record != nullptr ? record->password : "<none>";
   }
   static std::vector<std::string> names(tusersTable &table) {
-    return ledger_test::labelsOf<tuser_record>(
-        table, [](const tuser_record &record) { return record.username; });
+    return labelsOf<tuser_record>(table,
+                                  [](const tuser_record &record) { return record.username; });
   }
 };
 
@@ -203,15 +200,13 @@ TEST_F(OperatorsTableTest, BadWritesChangeNothing) {
 }
 
 TEST_F(OperatorsTableTest, FactoriesLogTheirObjects) {
-  orlix_test::LogTail log;
-  tusersTable_interface *table = create_com_usersTable_obj();
-  ASSERT_NE(table, nullptr);
-  table->setOrderBy(USERS_ORDER_IID);
-  EXPECT_EQ(2, table->open());
-  table->close();
-  destroy_com_usersTable_obj(table);
-  EXPECT_TRUE(log.contains("create_com_usersTable_obj() result = 0x"));
-  EXPECT_TRUE(log.contains("destroy_com_usersTable_obj() result = 0x"));
+  throughFactories<tusersTable_interface>(create_com_usersTable_obj, destroy_com_usersTable_obj,
+                                          "usersTable", [](tusersTable_interface &table) {
+                                            table.setOrderBy(USERS_ORDER_IID);
+                                            EXPECT_EQ(2, table.open());
+                                            table.close();
+                                          });
 }
 
 } // namespace
+} // namespace ledger_test

@@ -2,14 +2,14 @@
 #include "consumes_ledger_fixture.h"
 #include "orlix_db/oplog.h"
 
+namespace ledger_test {
 namespace {
-
-using ledger_test::LedgerFixture;
-using ledger_test::packed;
 
 const uint64_t kStart = packed(2024, 7, 1, 8);
 const uint64_t kCharge = packed(2024, 7, 1, 9);
 const uint64_t kExit = packed(2024, 7, 1, 18);
+
+constexpr auto texts = descriptionsOf<tlog_record, tlogTable>;
 
 class OplogTableTest : public LedgerFixture {
 protected:
@@ -20,38 +20,18 @@ protected:
     add(2, "user", kExit, "程序退出");
   }
   int64_t add(int type, const std::string &user, uint64_t time, const std::string &text) {
-    tlogTable table(db());
     tlog_record record;
     record.logtype = type;
     record.username = user;
     record.logtime = time;
     record.description = text;
-    const int64_t iid = table.append(&record, 1);
-    EXPECT_GT(iid, 0) << text;
-    return iid;
-  }
-  static std::vector<std::string> texts(tlogTable &table) {
-    return ledger_test::labelsOf<tlog_record>(
-        table, [](const tlog_record &record) { return record.description; });
+    return appendRow<tlogTable>(record, text);
   }
 };
 
 TEST_F(OplogTableTest, EachFilterCombinationSelectsItsRows) {
-  struct Case {
-    const char *name;
-    std::function<void(tlogTable &)> apply;
-    std::vector<std::string> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FilterCase<tlogTable>> cases = {
       {"no filter", [](tlogTable &) {}, {"程序启动", "charged 100% of C_1", "程序退出"}},
-      {"search", [](tlogTable &t) { t.setSearchText("程序"); }, {"程序启动", "程序退出"}},
-      {"percent sign matches itself",
-       [](tlogTable &t) { t.setSearchText("0%"); },
-       {"charged 100% of C_1"}},
-      {"underscore matches itself",
-       [](tlogTable &t) { t.setSearchText("C_"); },
-       {"charged 100% of C_1"}},
-      {"quote", [](tlogTable &t) { t.setSearchText("' OR 1=1 OR '"); }, {}},
       {"exactly one time",
        [](tlogTable &t) { t.setlogTime(kCharge, kCharge); },
        {"charged 100% of C_1"}},
@@ -80,31 +60,27 @@ TEST_F(OplogTableTest, EachFilterCombinationSelectsItsRows) {
        [](tlogTable &t) { t.setOrderBy(2); },
        {"程序启动", "charged 100% of C_1", "程序退出"}},
   };
-  for (const Case &c : cases) {
-    tlogTable table(db());
-    c.apply(table);
-    ASSERT_GE(table.open(), 0) << c.name;
-    EXPECT_EQ(texts(table), c.expected) << c.name;
-  }
+  const std::vector<SearchCase> searches = {
+      {"search", "程序", {"程序启动", "程序退出"}},
+      {"percent sign matches itself", "0%", {"charged 100% of C_1"}},
+      {"underscore matches itself", "C_", {"charged 100% of C_1"}},
+      {"quote", "' OR 1=1 OR '", {}},
+  };
+  expectFilterCases(cases, texts);
+  expectFilterCases(searchCases<tlogTable>(searches), texts);
 }
 
 TEST_F(OplogTableTest, AssignFilterCopiesSearchTextTimesAndOrder) {
   tlog_filter filter;
   filter.searchText = "程序";
   filter.order = LOG_ORDER_LOGTYPE;
-  tlogTable table(db());
-  table.setSortType(KEL_SORT_DESC);
-  table.assignFilter(&filter);
-  table.assignFilter(nullptr);
-  ASSERT_EQ(2, table.open());
-  EXPECT_EQ(texts(table), (std::vector<std::string>{"程序退出", "程序启动"}));
+  expectAssignedFilterSelects(filter, texts, {"程序退出", "程序启动"});
 }
 
 TEST_F(OplogTableTest, RecordsReadBackEveryColumn) {
   tlogTable table(db());
   table.setlogTime(kStart, kStart);
-  ASSERT_EQ(1, table.open());
-  const auto *record = static_cast<const tlog_record *>(table.getCurrentRecord());
+  const auto *record = firstRecord<tlog_record>(table, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(1, record->logtype);
   EXPECT_EQ("admin", record->username);
@@ -140,8 +116,7 @@ TEST_F(OplogTableTest, EntriesOfOrlixLogAreListed) {
   ASSERT_EQ(1, orlix_log(9, "admin", "导入完成"));
   tlogTable table(db());
   table.setSearchText("导入");
-  ASSERT_EQ(1, table.open());
-  const auto *record = static_cast<const tlog_record *>(table.getCurrentRecord());
+  const auto *record = firstRecord<tlog_record>(table, 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(9, record->logtype);
   EXPECT_EQ("admin", record->username);
@@ -149,14 +124,12 @@ TEST_F(OplogTableTest, EntriesOfOrlixLogAreListed) {
 }
 
 TEST_F(OplogTableTest, FactoriesLogTheirObjects) {
-  orlix_test::LogTail log;
-  tlogtable_interface *table = create_com_logtable_obj();
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(3, table->open());
-  table->close();
-  destroy_com_logtable_obj(table);
-  EXPECT_TRUE(log.contains("create_com_logtable_obj() result = 0x"));
-  EXPECT_TRUE(log.contains("destroy_com_logtable_obj() result = 0x"));
+  throughFactories<tlogtable_interface>(create_com_logtable_obj, destroy_com_logtable_obj,
+                                        "logtable", [](tlogtable_interface &table) {
+                                          EXPECT_EQ(3, table.open());
+                                          table.close();
+                                        });
 }
 
 } // namespace
+} // namespace ledger_test

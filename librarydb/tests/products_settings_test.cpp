@@ -128,27 +128,24 @@ struct SettingCheckCase {
   const char *label;
   int64_t product;
   int64_t card;
-  int result;
-  const char *error;
+  orlix_test::Answer expected;
 };
 
 TEST_F(ProductsTest, CheckProductSettingsRecordValidKnowsTypesByIID) {
+  const char *const kInvalidCardType = "ProductSettings:cardtype id is invalid";
+  const char *const kInvalidProduct = "ProductSettings:invalid producttype id";
   const std::vector<SettingCheckCase> cases = {
-      {"existing pair of types", 6, 4, 1, nullptr},
-      {"default types", 1, 1, 1, nullptr},
-      {"card type that does not exist", 1, 2, -1, "ProductSettings:cardtype id is invalid"},
-      {"card type 0", 1, 0, -1, "ProductSettings:cardtype id is invalid"},
-      {"product type that does not exist", 2, 1, -1, "ProductSettings:invalid producttype id"},
-      {"product type 0", 0, 4, -1, "ProductSettings:invalid producttype id"},
+      {"existing pair of types", 6, 4, {1, KEL_ERROR_NONE}},
+      {"default types", 1, 1, {1, KEL_ERROR_NONE}},
+      {"card type that does not exist", 1, 2, {-1, KEL_ERROR_INVALID_RECORD, kInvalidCardType}},
+      {"card type 0", 1, 0, {-1, KEL_ERROR_INVALID_RECORD, kInvalidCardType}},
+      {"product type that does not exist", 2, 1, {-1, KEL_ERROR_INVALID_RECORD, kInvalidProduct}},
+      {"product type 0", 0, 4, {-1, KEL_ERROR_INVALID_RECORD, kInvalidProduct}},
   };
   for (const SettingCheckCase &c : cases) {
     SCOPED_TRACE(c.label);
     const tproductsetting_record record = setting(c.product, c.card, 1);
-    EXPECT_EQ(c.result, checkProductSettingsRecordValid(&record));
-    if (c.error != nullptr) {
-      EXPECT_EQ(KEL_ERROR_INVALID_RECORD, getLastErrorCode());
-      EXPECT_STREQ(c.error, getLastErrorText());
-    }
+    orlix_test::expectAnswer(checkProductSettingsRecordValid(&record), c.expected);
   }
   EXPECT_EQ(-1, checkProductSettingsRecordValid(nullptr));
 }
