@@ -6,6 +6,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -15,30 +16,10 @@ namespace {
 constexpr char kTableName[] = "cardtypes";
 } // namespace
 
-// ---- hooks ----
-
-const char *tcardtypesTable::onGetQueryFilter() {
-  if (condition_.empty()) clearParams();
-  return condition_.c_str();
-}
-
-const char *tcardtypesTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, cardtypes_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tcardtypesTable::getTableName() {
-  return kTableName;
-}
-
-void tcardtypesTable::onreset() {
-  order_ = 0;
-}
-
-int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tcardtype_record> reader(cardtypes_columns());
-  return reader.readNew(row, out);
-}
+template <>
+struct tlibrary_table_traits<tcardtypesTable>
+    : orlix_tables::tdescribed_table<kTableName, cardtypes_columns> {};
+template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 
 // ---- operations ----
 

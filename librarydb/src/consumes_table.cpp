@@ -6,6 +6,7 @@
 #include "kel_common/strings.h"
 #include "kel_datetime/datetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -27,6 +28,26 @@ TAnsiString &sqlTarget(long first) {
 }
 
 } // namespace
+
+template <>
+struct tlibrary_table_traits<tconsumesTable>
+    : orlix_tables::tdescribed_table<kTableName, consumes_columns> {
+  // The record query joins the member's values.
+  static orlix_columns::RowReader<tconsume_record> &reader() {
+    static orlix_columns::RowReader<tconsume_record> reader(
+        consumes_columns(), {{"membername", "", &tconsume_record::membername},
+                             {"telnumber", "", &tconsume_record::telnumber},
+                             {"cardtype", "", &tconsume_record::cardtype}});
+    return reader;
+  }
+  // Two orders sort by the member's columns; the others by the table's own.
+  static std::string orderText(int order) {
+    if (order == CONSUMES_ORDER_MEMBERNAME) return std::string(kMembersTable) + ".membername";
+    if (order == CONSUMES_ORDER_CARDID) return std::string(kMembersTable) + ".cardid";
+    return tdescribed_table::orderText(order);
+  }
+};
+template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_table(db, windowSize) {
   registerCardIsExpired(db);
@@ -63,10 +84,7 @@ long tconsumesTable::onCommand(long command, long first, long) {
   return 0;
 }
 
-const char *tconsumesTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tconsumesTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     const std::string cardColumn = std::string(kTableName) + ".cardid";
@@ -98,43 +116,7 @@ const char *tconsumesTable::onGetQueryFilter() {
             : "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=0) AND (%s.productendtime>%llu))";
     condition.add(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
   }
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tconsumesTable::getQueryOrder() {
-  // Two orders sort by the member's columns; the others by the table's own.
-  switch (filter_.order) {
-  case CONSUMES_ORDER_MEMBERNAME:
-    orderText_ = std::string(kMembersTable) + ".membername";
-    break;
-  case CONSUMES_ORDER_CARDID:
-    orderText_ = std::string(kMembersTable) + ".cardid";
-    break;
-  default:
-    orderText_ = orlix_columns::orderText(kTableName, consumes_columns(), filter_.order);
-    break;
-  }
-  return orderText_.c_str();
-}
-
-const char *tconsumesTable::getTableName() {
-  return kTableName;
-}
-
-void tconsumesTable::onreset() {
-  filter_ = tconsumes_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The record query joins the member's values.
-  static orlix_columns::RowReader<tconsume_record> reader(
-      consumes_columns(), {{"membername", "", &tconsume_record::membername},
-                           {"telnumber", "", &tconsume_record::telnumber},
-                           {"cardtype", "", &tconsume_record::cardtype}});
-  return reader.readNew(row, out);
+  return condition.text();
 }
 
 // ---- filters ----

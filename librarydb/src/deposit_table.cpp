@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -25,6 +26,19 @@ TAnsiString &sqlTarget(long first) {
 }
 
 } // namespace
+
+template <>
+struct tlibrary_table_traits<tdepositTable>
+    : orlix_tables::tdescribed_table<kTableName, deposit_columns> {
+  // The record query joins the product type's and the member's names.
+  static orlix_columns::RowReader<tdeposit_record> &reader() {
+    static orlix_columns::RowReader<tdeposit_record> reader(
+        deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
+                            {"membername", "", &tdeposit_record::membername}});
+    return reader;
+  }
+};
+template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 // ---- hooks ----
 
@@ -57,10 +71,7 @@ long tdepositTable::onCommand(long command, long first, long) {
   return 0;
 }
 
-const char *tdepositTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tdepositTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (filter_.memberid > 0)
     condition.add(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
@@ -80,31 +91,7 @@ const char *tdepositTable::onGetQueryFilter() {
     condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
                                                filter_.searchText));
   }
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tdepositTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, deposit_columns(), filter_.order);
-  return orderText_.c_str();
-}
-
-const char *tdepositTable::getTableName() {
-  return kTableName;
-}
-
-void tdepositTable::onreset() {
-  filter_ = tdeposit_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The record query joins the product type's and the member's names.
-  static orlix_columns::RowReader<tdeposit_record> reader(
-      deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
-                          {"membername", "", &tdeposit_record::membername}});
-  return reader.readNew(row, out);
+  return condition.text();
 }
 
 // ---- filters ----

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -38,6 +39,29 @@ std::string column(const char *table, const char *name) {
 
 } // namespace
 
+template <>
+struct tlibrary_table_traits<thisTable> : orlix_tables::tdescribed_table<kTableName, his_columns> {
+  // The joined record query adds the member's name and the book's title and ISBN.
+  static orlix_columns::RowReader<t_his_record> &reader() {
+    static orlix_columns::RowReader<t_his_record> reader(
+        his_columns(),
+        {{"membername", "", &t_his_record::membername},
+         {"bookname", "", &t_his_record::bookname},
+         {"ISBN", "", &t_his_record::isbn}},
+        kTableName);
+    return reader;
+  }
+  // Three orders sort by the joined tables' columns; the others by the
+  // table's own.
+  static std::string orderText(int order) {
+    if (order == HIS_ORDER_MEMBERNAME) return column(kMembersTable, "membername");
+    if (order == HIS_ORDER_BOOKNAME) return column(kBooksTable, "bookname");
+    if (order == HIS_ORDER_ISBN) return column(kBooksTable, "isbn");
+    return tdescribed_table::orderText(order);
+  }
+};
+template class tlibrary_table<thistable_interface, thisTable, this_filter>;
+
 // ---- hooks ----
 
 long thisTable::onCommand(long command, long first, long) {
@@ -69,10 +93,7 @@ long thisTable::onCommand(long command, long first, long) {
   return 0;
 }
 
-const char *thisTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string thisTable::composeCondition() {
   orlix_sql::ConditionText condition;
   // Without the join the title and search text name columns that are not in
   // the statement, and open fails.
@@ -105,8 +126,7 @@ const char *thisTable::onGetQueryFilter() {
   if (filter_.action != -1) condition.add(kel_db::formatSql("(action = %d)", filter_.action));
   if (filter_.status != -1) condition.add(kel_db::formatSql("(status = %d)", filter_.status));
   condition.addTimeRange("eventtime", filter_.eventTimeFrom, filter_.eventTimeTo);
-  condition_ = condition.text();
-  return condition_.c_str();
+  return condition.text();
 }
 
 const char *thisTable::getQueryOrder() {
@@ -114,44 +134,7 @@ const char *thisTable::getQueryOrder() {
   if (!joined_ &&
       (order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN))
     KEL_Error(0, kErrorLocation, __LINE__);
-  // Three orders sort by the joined tables' columns; the others by the
-  // table's own.
-  switch (order) {
-  case HIS_ORDER_MEMBERNAME:
-    orderText_ = column(kMembersTable, "membername");
-    break;
-  case HIS_ORDER_BOOKNAME:
-    orderText_ = column(kBooksTable, "bookname");
-    break;
-  case HIS_ORDER_ISBN:
-    orderText_ = column(kBooksTable, "isbn");
-    break;
-  default:
-    orderText_ = orlix_columns::orderText(kTableName, his_columns(), order);
-    break;
-  }
-  return orderText_.c_str();
-}
-
-const char *thisTable::getTableName() {
-  return kTableName;
-}
-
-void thisTable::onreset() {
-  filter_ = this_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The joined record query adds the member's name and the book's title and ISBN.
-  static orlix_columns::RowReader<t_his_record> reader(
-      his_columns(),
-      {{"membername", "", &t_his_record::membername},
-       {"bookname", "", &t_his_record::bookname},
-       {"ISBN", "", &t_his_record::isbn}},
-      kTableName);
-  return reader.readNew(row, out);
+  return tlibrary_table::getQueryOrder();
 }
 
 // ---- filters ----

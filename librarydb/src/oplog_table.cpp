@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -19,39 +20,20 @@ constexpr char kTableName[] = "logtb";
 
 } // namespace
 
+template <>
+struct tlibrary_table_traits<tlogTable>
+    : orlix_tables::tdescribed_table<kTableName, logtb_columns> {};
+template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
+
 // ---- hooks ----
 
-const char *tlogTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tlogTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     condition.add(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
   }
   condition.addTimeRange("logtime", filter_.logTimeFrom, filter_.logTimeTo);
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tlogTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, logtb_columns(), filter_.order);
-  return orderText_.c_str();
-}
-
-const char *tlogTable::getTableName() {
-  return kTableName;
-}
-
-void tlogTable::onreset() {
-  filter_ = tlog_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tlog_record> reader(logtb_columns());
-  return reader.readNew(row, out);
+  return condition.text();
 }
 
 // ---- filters ----

@@ -8,6 +8,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "orlix_db/card_caches.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
@@ -22,36 +23,22 @@ constexpr char kTableName[] = "productsettings";
 
 } // namespace
 
+template <>
+struct tlibrary_table_traits<tproductsettingsTable>
+    : orlix_tables::tdescribed_table<kTableName, productsettings_columns> {};
+template class tlibrary_table<tproductsettingstable_interface, tproductsettingsTable>;
+
 // ---- hooks ----
 
-const char *tproductsettingsTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
+std::string tproductsettingsTable::composeCondition() {
+  std::string condition;
   if (producttypeFilter_ > 0)
-    condition_ = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
+    condition = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
   if (cardtypeFilter_ > 0) {
-    if (!condition_.empty()) condition_ += " AND ";
-    condition_ += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
+    if (!condition.empty()) condition += " AND ";
+    condition += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
   }
-  return condition_.c_str();
-}
-
-const char *tproductsettingsTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, productsettings_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tproductsettingsTable::getTableName() {
-  return kTableName;
-}
-
-void tproductsettingsTable::onreset() {
-  order_ = 0;
-}
-
-int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tproductsetting_record> reader(productsettings_columns());
-  return reader.readNew(row, out);
+  return condition;
 }
 
 // ---- filters ----

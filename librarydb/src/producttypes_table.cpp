@@ -6,6 +6,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "shared_table_factory.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
@@ -25,30 +26,10 @@ bool typeNameFits(const tproducttype_record &record) {
 }
 } // namespace
 
-// ---- hooks ----
-
-const char *tproducttypesTable::onGetQueryFilter() {
-  if (condition_.empty()) clearParams();
-  return condition_.c_str();
-}
-
-const char *tproducttypesTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, producttypes_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tproducttypesTable::getTableName() {
-  return kTableName;
-}
-
-void tproducttypesTable::onreset() {
-  order_ = 0;
-}
-
-int tproducttypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tproducttype_record> reader(producttypes_columns());
-  return reader.readNew(row, out);
-}
+template <>
+struct tlibrary_table_traits<tproducttypesTable>
+    : orlix_tables::tdescribed_table<kTableName, producttypes_columns> {};
+template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 
 // ---- operations ----
 
