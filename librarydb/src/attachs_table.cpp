@@ -36,9 +36,7 @@ tattachs_table::tattachs_table(CppSQLite3DB *db) : tlibrary_table(db, kWindowSiz
 
 // ---- hooks ----
 
-template <>
-struct tlibrary_table_traits<tattachs_table>
-    : orlix_tables::tdescribed_table<kTableName, attachs_columns> {
+struct tattachs_table_traits : orlix_tables::described<kTableName, attachs_columns> {
   // The key in lower case: the framework adds ",attachs.IID" after it, which
   // it does not after "IID".
   static std::string orderText(int order) {
@@ -47,6 +45,7 @@ struct tlibrary_table_traits<tattachs_table>
     return std::string();
   }
 };
+tattachs_table_traits libraryTableTraits(tattachs_table *);
 template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;
 
 std::string tattachs_table::composeCondition() {

@@ -55,14 +55,13 @@ int tbooksTable::collectGroupCount(void *table, int columnCount, sqlite3_stmt *r
 
 // The order of books is their orderBy filter, so getQueryOrder is the
 // table's own; the rest of the hooks are the shared ones.
-template <>
-struct tlibrary_table_traits<tbooksTable>
-    : orlix_tables::tdescribed_table<kTableName, books_columns> {
+struct tbooksTable_traits : orlix_tables::described<kTableName, books_columns> {
   static orlix_columns::RowReader<tbook_record> &reader() {
     static orlix_columns::RowReader<tbook_record> reader(books_columns(), {}, "bookstable");
     return reader;
   }
 };
+tbooksTable_traits libraryTableTraits(tbooksTable *);
 template class tlibrary_table<tbookstable_interface, tbooksTable, tbooks_filter>;
 
 long tbooksTable::onCommand(long command, long first, long second) {

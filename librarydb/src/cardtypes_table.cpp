@@ -16,9 +16,7 @@ namespace {
 constexpr char kTableName[] = "cardtypes";
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tcardtypesTable>
-    : orlix_tables::tdescribed_table<kTableName, cardtypes_columns> {};
+orlix_tables::described<kTableName, cardtypes_columns> libraryTableTraits(tcardtypesTable *);
 template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 
 // ---- operations ----
@@ -71,11 +69,7 @@ tcardtype_record *tcardtypesTable::readRecordByID(int64_t iid) {
 
 int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outIID,
                                   tcardtype_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_, "typename=?", {kel_db::textParam(record->typeName)}, "tcardtypesTable",
       outIID, outRecord, [record](const tcardtype_record &row) {

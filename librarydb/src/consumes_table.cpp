@@ -23,15 +23,15 @@ namespace {
 constexpr char kTableName[] = "consumes";
 constexpr char kMembersTable[] = "members";
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// The rows are read with their member's name, telephone number and card type.
+constexpr char kJoinedFrom[] = " FROM consumes,members WHERE (members.IID=consumes.memberid)";
+constexpr char kRecordQueryHead[] =
+    "SELECT consumes.*,members.membername,members.telnumber,members.cardtype FROM "
+    "consumes,members WHERE (members.IID=consumes.memberid)";
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tconsumesTable>
-    : orlix_tables::tdescribed_table<kTableName, consumes_columns> {
+struct tconsumesTable_traits : orlix_tables::described<kTableName, consumes_columns> {
   // The record query joins the member's values.
   static orlix_columns::RowReader<tconsume_record> &reader() {
     static orlix_columns::RowReader<tconsume_record> reader(
@@ -44,9 +44,10 @@ struct tlibrary_table_traits<tconsumesTable>
   static std::string orderText(int order) {
     if (order == CONSUMES_ORDER_MEMBERNAME) return std::string(kMembersTable) + ".membername";
     if (order == CONSUMES_ORDER_CARDID) return std::string(kMembersTable) + ".cardid";
-    return tdescribed_table::orderText(order);
+    return described::orderText(order);
   }
 };
+tconsumesTable_traits libraryTableTraits(tconsumesTable *);
 template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_table(db, windowSize) {
@@ -56,32 +57,11 @@ tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_tabl
 // ---- hooks ----
 
 long tconsumesTable::onCommand(long command, long first, long) {
-  if (command == KEL_ONCMD_IID_QUERY && first != 0) {
-    const std::string condition = getQueryFilter();
-    // The function may be missing when the connection was opened again after
-    // this object was made.
-    if (filter_.expiredFilter != -1) registerCardIsExpired(db());
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql += kel_db::formatSql(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
-                             kMembersTable, kTableName);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
-                          "(%s.IID=%s.memberid)",
-                          kTableName, kMembersTable, kMembersTable, kMembersTable, kTableName,
-                          kMembersTable, kMembersTable, kTableName)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  // The function may be missing when the connection was opened again after
+  // this object was made.
+  if (command == KEL_ONCMD_IID_QUERY && first != 0 && filter_.expiredFilter != -1)
+    registerCardIsExpired(db());
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
 std::string tconsumesTable::composeCondition() {

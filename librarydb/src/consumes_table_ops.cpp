@@ -3,6 +3,7 @@
 #include "orlix_db/consumes.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -112,12 +113,7 @@ uint64_t tconsumesTable::getLastConsumeTime(int64_t memberid, const char *cardid
 }
 
 int tconsumesTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("tconsumesTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, kTableName, __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "tconsumesTable", kTableName, oldCardID, newCardID);
 }
 
 // ---- exports ----

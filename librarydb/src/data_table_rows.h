@@ -16,6 +16,14 @@
 enum : int { erNotExist = 0, erSame = 1, erPartialSame = 2 };
 #endif
 
+// recordExists looks rows up on a closed table only: false, with an error
+// line naming errorLocation at the caller's line, when the table is open.
+template <class Table> bool closedForLookUp(Table &table, const char *errorLocation, int line) {
+  if (!table.active()) return true;
+  KEL_Error(0, errorLocation, line);
+  return false;
+}
+
 // Calls visit(const Record &) for each row in the table's order, stopping
 // when it returns false. False when the table could not be opened or the
 // walk was stopped. The table is closed again.

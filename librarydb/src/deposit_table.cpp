@@ -21,15 +21,17 @@ constexpr char kTableName[] = "deposit";
 constexpr char kMembersTable[] = "members";
 constexpr char kProductTypesTable[] = "producttypes";
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// The rows are read with their product type's and member's names.
+constexpr char kJoinedFrom[] =
+    " FROM deposit,members,producttypes WHERE "
+    "(deposit.memberid=members.iid AND producttypes.iid=deposit.producttypeid)";
+constexpr char kRecordQueryHead[] =
+    "SELECT deposit.*,producttypes.typename,members.membername FROM deposit,producttypes,members "
+    "WHERE (members.iid=deposit.memberid AND producttypes.iid=deposit.producttypeid)";
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tdepositTable>
-    : orlix_tables::tdescribed_table<kTableName, deposit_columns> {
+struct tdepositTable_traits : orlix_tables::described<kTableName, deposit_columns> {
   // The record query joins the product type's and the member's names.
   static orlix_columns::RowReader<tdeposit_record> &reader() {
     static orlix_columns::RowReader<tdeposit_record> reader(
@@ -38,37 +40,13 @@ struct tlibrary_table_traits<tdepositTable>
     return reader;
   }
 };
+tdepositTable_traits libraryTableTraits(tdepositTable *);
 template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 // ---- hooks ----
 
 long tdepositTable::onCommand(long command, long first, long) {
-  if (command == KEL_ONCMD_IID_QUERY && first != 0) {
-    const std::string condition = getQueryFilter();
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql +=
-        kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
-                          kTableName, kMembersTable, kProductTypesTable, kTableName, kMembersTable,
-                          kProductTypesTable, kTableName);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
-                          "(%s.iid=%s.memberid AND %s.iid=%s.producttypeid)",
-                          kTableName, kProductTypesTable, kMembersTable, kTableName,
-                          kProductTypesTable, kMembersTable, kMembersTable, kTableName,
-                          kProductTypesTable, kTableName)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
 std::string tdepositTable::composeCondition() {

@@ -3,6 +3,7 @@
 #include "orlix_db/deposit.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
@@ -127,12 +128,8 @@ int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64
 }
 
 int tdepositTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("tdepositTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, "deposittable", __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "tdepositTable", "deposittable", oldCardID,
+                              newCardID);
 }
 
 // ---- exports ----

@@ -29,9 +29,13 @@ bool isZero(const GUID &guid) {
   return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
 }
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// In join mode the rows are read with their borrower's name and their book's
+// title and ISBN.
+constexpr char kJoinedFrom[] =
+    " FROM his,members,books WHERE (his.borrower=members.personid AND his.bookid=books.IID)";
+constexpr char kRecordQueryHead[] =
+    "SELECT his.*,members.membername,books.bookname,books.ISBN FROM his,members,books WHERE "
+    "(his.borrower=members.personid AND his.bookid=books.IID)";
 
 std::string column(const char *table, const char *name) {
   return std::string(table) + "." + name;
@@ -39,8 +43,7 @@ std::string column(const char *table, const char *name) {
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<thisTable> : orlix_tables::tdescribed_table<kTableName, his_columns> {
+struct thisTable_traits : orlix_tables::described<kTableName, his_columns> {
   // The joined record query adds the member's name and the book's title and ISBN.
   static orlix_columns::RowReader<t_his_record> &reader() {
     static orlix_columns::RowReader<t_his_record> reader(
@@ -57,40 +60,17 @@ struct tlibrary_table_traits<thisTable> : orlix_tables::tdescribed_table<kTableN
     if (order == HIS_ORDER_MEMBERNAME) return column(kMembersTable, "membername");
     if (order == HIS_ORDER_BOOKNAME) return column(kBooksTable, "bookname");
     if (order == HIS_ORDER_ISBN) return column(kBooksTable, "isbn");
-    return tdescribed_table::orderText(order);
+    return described::orderText(order);
   }
 };
+thisTable_traits libraryTableTraits(thisTable *);
 template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 // ---- hooks ----
 
 long thisTable::onCommand(long command, long first, long) {
-  if (!joined_ || first == 0) return 0;
-  if (command == KEL_ONCMD_IID_QUERY) {
-    const std::string condition = getQueryFilter();
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql += kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
-                             kTableName, kMembersTable, kBooksTable, kTableName, kMembersTable,
-                             kTableName, kBooksTable);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
-                          "(%s.borrower=%s.personid AND %s.bookid=%s.IID)",
-                          kTableName, kMembersTable, kBooksTable, kBooksTable, kTableName,
-                          kMembersTable, kBooksTable, kTableName, kMembersTable, kTableName,
-                          kBooksTable)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  if (!joined_) return 0;
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
 std::string thisTable::composeCondition() {

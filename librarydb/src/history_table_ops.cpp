@@ -3,6 +3,7 @@
 #include "orlix_db/history.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -108,12 +109,7 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
 }
 
 int thisTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("thisTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "thisTable", kErrorLocation, oldCardID, newCardID);
 }
 
 // ---- exports ----

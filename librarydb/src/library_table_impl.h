@@ -1,9 +1,15 @@
 // The shared hooks of the library's table classes (orlix_db/library_table.h).
-// A table's source file gives its tlibrary_table_traits (most tables derive
-// them from tdescribed_table), includes this header and makes its base with
-// "template class tlibrary_table<Interface, Table, Filter>;".
+// A table's source file includes this header, names its traits (its table
+// name kName, row reader() and orderText(order); most tables use
+// orlix_tables::described or derive from it) by declaring
+//   Traits libraryTableTraits(Table *);
+// (never defined: only its type is read, found by argument-dependent lookup
+// where the base is made), and makes its base with
+//   template class tlibrary_table<Interface, Table, Filter>;
 #pragma once
 
+#include "kel_common/strings.h"
+#include "kel_db/sql_text.h"
 #include "orlix_db/library_table.h"
 #include "table_columns.h"
 
@@ -17,7 +23,7 @@ template <class Record> Record recordOf(std::span<const orlix_columns::Column<Re
 // Traits of a table read and ordered by its column description alone: rows
 // are read by the described columns, and an order value sorts by its column
 // (the key named with its table, as joins have several).
-template <const char *Name, auto Columns> struct tdescribed_table {
+template <const char *Name, auto Columns> struct described {
   using Record = decltype(recordOf(Columns()));
   static constexpr const char *kName = Name;
 
@@ -36,6 +42,9 @@ template <auto Columns> std::string bareOrderText(int order) {
   return column != nullptr ? column : "";
 }
 
+// The traits a table class names with its libraryTableTraits declaration.
+template <class Table> using traitsOf = decltype(libraryTableTraits(static_cast<Table *>(nullptr)));
+
 } // namespace orlix_tables
 
 template <class Interface, class Table, class Filter>
@@ -50,13 +59,13 @@ template <class Interface, class Table, class Filter>
 const char *tlibrary_table<Interface, Table, Filter>::getQueryOrder() {
   int order = order_;
   if constexpr (requires { filter_.order; }) order = filter_.order;
-  orderText_ = tlibrary_table_traits<Table>::orderText(order);
+  orderText_ = orlix_tables::traitsOf<Table>::orderText(order);
   return orderText_.c_str();
 }
 
 template <class Interface, class Table, class Filter>
 const char *tlibrary_table<Interface, Table, Filter>::getTableName() {
-  return tlibrary_table_traits<Table>::kName;
+  return orlix_tables::traitsOf<Table>::kName;
 }
 
 template <class Interface, class Table, class Filter>
@@ -69,5 +78,29 @@ void tlibrary_table<Interface, Table, Filter>::onreset() {
 
 template <class Interface, class Table, class Filter>
 int tlibrary_table<Interface, Table, Filter>::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  return tlibrary_table_traits<Table>::reader().readNew(row, out);
+  return orlix_tables::traitsOf<Table>::reader().readNew(row, out);
+}
+
+template <class Interface, class Table, class Filter>
+long tlibrary_table<Interface, Table, Filter>::answerJoinedQuery(long command, long first,
+                                                                 const char *joinedFrom,
+                                                                 const char *recordQueryHead) {
+  if (first == 0) return 0;
+  TAnsiString &target = *reinterpret_cast<TAnsiString *>(first);
+  if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
+    target = recordQueryHead;
+    return 1;
+  }
+  if (command != KEL_ONCMD_IID_QUERY) return 0;
+  const std::string condition = this->getQueryFilter();
+  std::string sql = kel_db::formatSql("SELECT %s.IID", orlix_tables::traitsOf<Table>::kName);
+  const char *auxColumns = this->auxColumns();
+  if (auxColumns != nullptr && *auxColumns != '\0') sql += std::string(",") + auxColumns;
+  const std::string order = getQueryOrder();
+  if (!order.empty() && order != "IID") sql += "," + order;
+  sql += joinedFrom;
+  if (!condition.empty()) sql += " AND (" + condition + ")";
+  this->calculate_orderbysql(sql);
+  target = sql.c_str();
+  return 1;
 }

@@ -35,9 +35,7 @@ bool sameGUID(const GUID &a, const GUID &b) {
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tmembersTable>
-    : orlix_tables::tdescribed_table<kTableName, members_columns> {
+struct tmembersTable_traits : orlix_tables::described<kTableName, members_columns> {
   static orlix_columns::RowReader<tmember_record> &reader() {
     static orlix_columns::RowReader<tmember_record> reader(members_columns(), {}, kTableName);
     return reader;
@@ -46,6 +44,7 @@ struct tlibrary_table_traits<tmembersTable>
     return orlix_tables::bareOrderText<members_columns>(order);
   }
 };
+tmembersTable_traits libraryTableTraits(tmembersTable *);
 template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;
 
 // ---- hooks ----
@@ -199,11 +198,7 @@ void tmembersTable::forgetMember(int64_t iid, const GUID &personid) {
 
 int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
                                 tmember_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
   const tmembers_filter heldFilter = filter_;
   const int heldOrder = order_;
   const int result = matchRowsWhere(

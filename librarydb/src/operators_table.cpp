@@ -26,9 +26,7 @@ constexpr char kTableName[] = "uesrstb";
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tusersTable>
-    : orlix_tables::tdescribed_table<kTableName, uesrstb_columns> {};
+orlix_tables::described<kTableName, uesrstb_columns> libraryTableTraits(tusersTable *);
 template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;
 
 // ---- hooks ----

@@ -20,9 +20,7 @@ constexpr char kTableName[] = "logtb";
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tlogTable>
-    : orlix_tables::tdescribed_table<kTableName, logtb_columns> {};
+orlix_tables::described<kTableName, logtb_columns> libraryTableTraits(tlogTable *);
 template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
 
 // ---- hooks ----

@@ -23,9 +23,8 @@ constexpr char kTableName[] = "productsettings";
 
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tproductsettingsTable>
-    : orlix_tables::tdescribed_table<kTableName, productsettings_columns> {};
+orlix_tables::described<kTableName, productsettings_columns>
+libraryTableTraits(tproductsettingsTable *);
 template class tlibrary_table<tproductsettingstable_interface, tproductsettingsTable>;
 
 // ---- hooks ----
@@ -108,11 +107,7 @@ int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_recor
 
 int tproductsettingsTable::recordExists(const tproductsetting_record *record, int64_t *outIID,
                                         tproductsetting_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_,
       kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),

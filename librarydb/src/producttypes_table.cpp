@@ -26,9 +26,7 @@ bool typeNameFits(const tproducttype_record &record) {
 }
 } // namespace
 
-template <>
-struct tlibrary_table_traits<tproducttypesTable>
-    : orlix_tables::tdescribed_table<kTableName, producttypes_columns> {};
+orlix_tables::described<kTableName, producttypes_columns> libraryTableTraits(tproducttypesTable *);
 template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 
 // ---- operations ----
@@ -93,11 +91,7 @@ void tproducttypesTable::setOrderBy(int order) {
 
 int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t *outIID,
                                      tproducttype_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(*this, condition_, "typename=?", {kel_db::textParam(record->typeName)},
                         "tproducttypesTable", outIID, outRecord,
                         [record](const tproducttype_record &row) {

@@ -6,8 +6,9 @@
 //
 // The hooks are defined once inside the library and made there for each
 // table class (hence the extern template lines after each class): a table
-// gives its name, column description and row reader privately, and says how
-// its filters compose its own condition with a composeCondition member.
+// gives its name, column description and row reader in its source file, and
+// says how its filters compose its own condition with a composeCondition
+// member.
 #pragma once
 
 #include <string>
@@ -15,10 +16,6 @@
 
 #include "kel_db/table.h"
 #include "orlix_db/export.h"
-
-// A table class's name, column description and row reader, as the shared
-// hooks read them; given by the table's own source file.
-template <class Table> struct tlibrary_table_traits;
 
 // The filter of a table that is filtered only by its order. (Exported, as
 // the tables made with it are.)
@@ -49,6 +46,13 @@ protected:
 
   // The own condition of a table that has no filters: none.
   std::string composeCondition() { return std::string(); }
+
+  // onCommand of a table whose rows are read with other tables' columns: the
+  // IID query selects "<table>.IID" (with the auxiliary and order columns)
+  // from joinedFrom (" FROM <tables> WHERE (<join>)") and the own condition;
+  // the record query starts with recordQueryHead. 1 when it answered.
+  long answerJoinedQuery(long command, long first, const char *joinedFrom,
+                         const char *recordQueryHead);
 
   Filter filter_{};
   int order_ = 0; // the order value, unless the filter holds its own
