@@ -84,13 +84,8 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
 
 // ---- exports ----
 
-tcardtypestable_interface *create_com_cardtypestable_obj(void) {
-  return newSharedTable<tcardtypesTable>("create_com_cardtypestable_obj");
-}
-
-void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
-  deleteSharedTable("destroy_com_cardtypestable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tcardtypesTable, tcardtypestable_interface,
+                           create_com_cardtypestable_obj, destroy_com_cardtypestable_obj)
 
 int checkCardTypeRecordValid(const tcardtype_record *record) {
   clearLastError();

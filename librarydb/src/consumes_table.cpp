@@ -137,11 +137,5 @@ void tconsumesTable::setConsumeTime(uint64_t from, uint64_t to) {
 
 void tconsumesTable::assignFilter(const tconsumes_filter *filter) {
   KEL_Log_Info("tconsumesTable::assignFilter()");
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }

@@ -118,13 +118,8 @@ int tconsumesTable::resetCardid(const char *oldCardID, const char *newCardID) {
 
 // ---- exports ----
 
-tconsumestable_interface *create_com_consumestable_obj(void) {
-  return newSharedTable<tconsumesTable>("create_com_consumestable_obj");
-}
-
-void destroy_com_consumestable_obj(tconsumestable_interface *table) {
-  deleteSharedTable("destroy_com_consumestable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tconsumesTable, tconsumestable_interface, create_com_consumestable_obj,
+                           destroy_com_consumestable_obj)
 
 int checkconsumeRecordValid(const tconsume_record *record) {
   clearLastError();

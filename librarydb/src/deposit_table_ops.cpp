@@ -134,13 +134,8 @@ int tdepositTable::resetCardid(const char *oldCardID, const char *newCardID) {
 
 // ---- exports ----
 
-tdepositTable_interface *create_com_deposittable_obj(void) {
-  return newSharedTable<tdepositTable>("create_com_deposittable_obj");
-}
-
-void destroy_com_deposittable_obj(tdepositTable_interface *table) {
-  deleteSharedTable("destroy_com_deposittable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tdepositTable, tdepositTable_interface, create_com_deposittable_obj,
+                           destroy_com_deposittable_obj)
 
 int checkdepositRecordValid(const tdeposit_record *record) {
   clearLastError();

@@ -162,11 +162,5 @@ void thisTable::setSearchText(const char *text) {
 }
 
 void thisTable::assignFilter(const this_filter *filter) {
-  if (filter == nullptr) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kErrorLocation, __LINE__);
 }

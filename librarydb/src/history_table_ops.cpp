@@ -114,10 +114,5 @@ int thisTable::resetCardid(const char *oldCardID, const char *newCardID) {
 
 // ---- exports ----
 
-thistable_interface *create_com_histable_obj(void) {
-  return newSharedTable<thisTable>("create_com_histable_obj");
-}
-
-void destroy_com_histable_obj(thistable_interface *table) {
-  deleteSharedTable("destroy_com_histable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(thisTable, thistable_interface, create_com_histable_obj,
+                           destroy_com_histable_obj)

@@ -8,8 +8,10 @@
 //   template class tlibrary_table<Interface, Table, Filter>;
 #pragma once
 
+#include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "kel_db/sql_text.h"
+#include "library_sql.h"
 #include "orlix_db/library_table.h"
 #include "table_columns.h"
 
@@ -40,6 +42,20 @@ template <const char *Name, auto Columns> struct described {
 template <auto Columns> std::string bareOrderText(int order) {
   const char *column = orlix_columns::orderColumn(Columns(), order);
   return column != nullptr ? column : "";
+}
+
+// The own condition of the tables filtered by a text in their searched
+// columns and a range of one time column.
+template <class Record>
+std::string searchAndTimeCondition(std::span<const orlix_columns::Column<Record>> columns,
+                                   const std::string &searchText, const char *timeColumn,
+                                   uint64_t from, uint64_t to) {
+  orlix_sql::ConditionText condition;
+  // Enclosed as a whole, so that a time range applies to matches in any of
+  // the searched columns.
+  if (!searchText.empty()) condition.add(orlix_columns::searchCondition(columns, searchText));
+  condition.addTimeRange(timeColumn, from, to);
+  return condition.text();
 }
 
 // The traits a table class names with its libraryTableTraits declaration.
@@ -79,6 +95,19 @@ void tlibrary_table<Interface, Table, Filter>::onreset() {
 template <class Interface, class Table, class Filter>
 int tlibrary_table<Interface, Table, Filter>::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
   return orlix_tables::traitsOf<Table>::reader().readNew(row, out);
+}
+
+template <class Interface, class Table, class Filter>
+void tlibrary_table<Interface, Table, Filter>::assignAllFilters(const Filter *filter,
+                                                                const char *errorLocation,
+                                                                int line) {
+  if (filter == nullptr) {
+    KEL_Error(0, errorLocation, line);
+    return;
+  }
+  filter_ = *filter;
+  orderText_.clear();
+  condition_.clear();
 }
 
 template <class Interface, class Table, class Filter>

@@ -124,12 +124,7 @@ void tmembersTable::setCardEndTime(uint64_t time) {
 
 void tmembersTable::assignFilter(const tmembers_filter *filter) {
   KEL_Log_Info("tmembersTable::assignFilter()");
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }
 
 // ---- look-ups ----

@@ -32,14 +32,8 @@ template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>
 // ---- hooks ----
 
 std::string tusersTable::composeCondition() {
-  orlix_sql::ConditionText condition;
-  // Enclosed as a whole, so that a time range applies to matches in the name
-  // as well as in the description.
-  if (!filter_.searchText.empty()) {
-    condition.add(orlix_columns::searchCondition(uesrstb_columns(), filter_.searchText));
-  }
-  condition.addTimeRange("regTime", filter_.regTimeFrom, filter_.regTimeTo);
-  return condition.text();
+  return orlix_tables::searchAndTimeCondition(uesrstb_columns(), filter_.searchText, "regTime",
+                                              filter_.regTimeFrom, filter_.regTimeTo);
 }
 
 // ---- filters ----
@@ -126,10 +120,5 @@ int tusersTable::passwordMatches(const char *storedPassword, const char *passwor
 
 // ---- exports ----
 
-tusersTable_interface *create_com_usersTable_obj(void) {
-  return newSharedTable<tusersTable>("create_com_usersTable_obj");
-}
-
-void destroy_com_usersTable_obj(tusersTable_interface *table) {
-  deleteSharedTable("destroy_com_usersTable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tusersTable, tusersTable_interface, create_com_usersTable_obj,
+                           destroy_com_usersTable_obj)

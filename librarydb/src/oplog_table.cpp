@@ -26,12 +26,8 @@ template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
 // ---- hooks ----
 
 std::string tlogTable::composeCondition() {
-  orlix_sql::ConditionText condition;
-  if (!filter_.searchText.empty()) {
-    condition.add(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
-  }
-  condition.addTimeRange("logtime", filter_.logTimeFrom, filter_.logTimeTo);
-  return condition.text();
+  return orlix_tables::searchAndTimeCondition(logtb_columns(), filter_.searchText, "logtime",
+                                              filter_.logTimeFrom, filter_.logTimeTo);
 }
 
 // ---- filters ----
@@ -52,13 +48,7 @@ void tlogTable::setlogTime(uint64_t from, uint64_t to) {
 }
 
 void tlogTable::assignFilter(const tlog_filter *filter) {
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }
 
 // ---- writes ----
@@ -93,10 +83,5 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
 
 // ---- exports ----
 
-tlogtable_interface *create_com_logtable_obj(void) {
-  return newSharedTable<tlogTable>("create_com_logtable_obj");
-}
-
-void destroy_com_logtable_obj(tlogtable_interface *table) {
-  deleteSharedTable("destroy_com_logtable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tlogTable, tlogtable_interface, create_com_logtable_obj,
+                           destroy_com_logtable_obj)

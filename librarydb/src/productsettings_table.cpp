@@ -119,13 +119,9 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
 
 // ---- exports ----
 
-tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
-  return newSharedTable<tproductsettingsTable>("create_com_productsettingstable_obj");
-}
-
-void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
-  deleteSharedTable("destroy_com_productsettingstable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tproductsettingsTable, tproductsettingstable_interface,
+                           create_com_productsettingstable_obj,
+                           destroy_com_productsettingstable_obj)
 
 int checkProductSettingsRecordValid(const tproductsetting_record *record) {
   clearLastError();

@@ -47,6 +47,11 @@ protected:
   // The own condition of a table that has no filters: none.
   std::string composeCondition() { return std::string(); }
 
+  // assignFilter of the tables that take every filter of the given one; a
+  // null filter changes nothing and writes an error line naming
+  // errorLocation at the caller's line.
+  void assignAllFilters(const Filter *filter, const char *errorLocation, int line);
+
   // onCommand of a table whose rows are read with other tables' columns: the
   // IID query selects "<table>.IID" (with the auxiliary and order columns)
   // from joinedFrom (" FROM <tables> WHERE (<join>)") and the own condition;
