@@ -46,10 +46,9 @@ struct tattachs_table_traits : orlix_tables::described<kTableName, attachs_colum
   }
 };
 tattachs_table_traits libraryTableTraits(tattachs_table *);
+template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;
 
-template <>
-std::string
-tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>::composeCondition() {
+std::string tattachs_table::composeCondition() {
   std::string condition;
   if (filter_.ownerIID != 0) condition = formatSql("(assigniid=%lld)", ll(filter_.ownerIID));
   if (filter_.ownerKind != 0) {
@@ -142,5 +141,3 @@ int tattachs_table::recordExists(const tattachs_record *record, int64_t *outIID,
   reset();
   return result;
 }
-
-template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;

@@ -48,6 +48,7 @@ struct tconsumesTable_traits : orlix_tables::described<kTableName, consumes_colu
   }
 };
 tconsumesTable_traits libraryTableTraits(tconsumesTable *);
+template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_table(db, windowSize) {
   registerCardIsExpired(db);
@@ -63,9 +64,7 @@ long tconsumesTable::onCommand(long command, long first, long) {
   return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-template <>
-std::string
-tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>::composeCondition() {
+std::string tconsumesTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     const std::string cardColumn = std::string(kTableName) + ".cardid";
@@ -140,5 +139,3 @@ void tconsumesTable::assignFilter(const tconsumes_filter *filter) {
   KEL_Log_Info("tconsumesTable::assignFilter()");
   assignAllFilters(filter, kTableName, __LINE__);
 }
-
-template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;

@@ -41,6 +41,7 @@ struct tdepositTable_traits : orlix_tables::described<kTableName, deposit_column
   }
 };
 tdepositTable_traits libraryTableTraits(tdepositTable *);
+template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 // ---- hooks ----
 
@@ -48,9 +49,7 @@ long tdepositTable::onCommand(long command, long first, long) {
   return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-template <>
-std::string
-tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>::composeCondition() {
+std::string tdepositTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (filter_.memberid > 0)
     condition.add(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
@@ -116,5 +115,3 @@ void tdepositTable::assignFilter(const tdeposit_filter *filter) {
   filter_.memberid = filter->memberid;
   condition_.clear();
 }
-
-template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;

@@ -64,6 +64,7 @@ struct thisTable_traits : orlix_tables::described<kTableName, his_columns> {
   }
 };
 thisTable_traits libraryTableTraits(thisTable *);
+template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 // ---- hooks ----
 
@@ -72,19 +73,17 @@ long thisTable::onCommand(long command, long first, long) {
   return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-template <>
-std::string tlibrary_table<thistable_interface, thisTable, this_filter>::composeCondition() {
-  const bool joined = static_cast<const thisTable *>(this)->joinMode();
+std::string thisTable::composeCondition() {
   orlix_sql::ConditionText condition;
   // Without the join the title and search text name columns that are not in
   // the statement, and open fails.
   if (!filter_.bookname.empty()) {
-    if (!joined) KEL_Error(0, kErrorLocation, __LINE__);
+    if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
     condition.add(kel_db::formatSql("(%s.bookname=? COLLATE NOCASE)", kBooksTable));
     addParam(kel_db::textParam(filter_.bookname));
   }
   if (!filter_.searchText.empty()) {
-    if (!joined) KEL_Error(0, kErrorLocation, __LINE__);
+    if (!joined_) KEL_Error(0, kErrorLocation, __LINE__);
     const std::string columns[] = {
         column(kTableName, "cardid"), column(kBooksTable, "isbn"), column(kBooksTable, "bookname"),
         column(kMembersTable, "membername"), column(kTableName, "description")};
@@ -165,5 +164,3 @@ void thisTable::setSearchText(const char *text) {
 void thisTable::assignFilter(const this_filter *filter) {
   assignAllFilters(filter, kErrorLocation, __LINE__);
 }
-
-template class tlibrary_table<thistable_interface, thisTable, this_filter>;

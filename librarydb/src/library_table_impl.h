@@ -72,11 +72,6 @@ const char *tlibrary_table<Interface, Table, Filter>::onGetQueryFilter() {
 }
 
 template <class Interface, class Table, class Filter>
-std::string tlibrary_table<Interface, Table, Filter>::composeCondition() {
-  return std::string();
-}
-
-template <class Interface, class Table, class Filter>
 const char *tlibrary_table<Interface, Table, Filter>::getQueryOrder() {
   int order = order_;
   if constexpr (requires { filter_.order; }) order = filter_.order;

@@ -45,12 +45,11 @@ struct tmembersTable_traits : orlix_tables::described<kTableName, members_column
   }
 };
 tmembersTable_traits libraryTableTraits(tmembersTable *);
+template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;
 
 // ---- hooks ----
 
-template <>
-std::string
-tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>::composeCondition() {
+std::string tmembersTable::composeCondition() {
   orlix_sql::ConditionText parts;
   if (filter_.folderid > 0) {
     parts.add(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
@@ -236,5 +235,3 @@ int tmembersTable::getCardRemainTimes(const GUID *personid, const char *cardid) 
   if (db()->execRows(sql.c_str(), params, 2, onRow, &remain) < 0) return -1;
   return remain.found ? remain.value : -1;
 }
-
-template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;

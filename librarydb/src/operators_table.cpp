@@ -27,11 +27,11 @@ constexpr char kTableName[] = "uesrstb";
 } // namespace
 
 orlix_tables::described<kTableName, uesrstb_columns> libraryTableTraits(tusersTable *);
+template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;
 
 // ---- hooks ----
 
-template <>
-std::string tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>::composeCondition() {
+std::string tusersTable::composeCondition() {
   return orlix_tables::searchAndTimeCondition(uesrstb_columns(), filter_.searchText, "regTime",
                                               filter_.regTimeFrom, filter_.regTimeTo);
 }
@@ -122,5 +122,3 @@ int tusersTable::passwordMatches(const char *storedPassword, const char *passwor
 
 ORLIX_SHARED_TABLE_EXPORTS(tusersTable, tusersTable_interface, create_com_usersTable_obj,
                            destroy_com_usersTable_obj)
-
-template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;

@@ -21,11 +21,11 @@ constexpr char kTableName[] = "logtb";
 } // namespace
 
 orlix_tables::described<kTableName, logtb_columns> libraryTableTraits(tlogTable *);
+template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
 
 // ---- hooks ----
 
-template <>
-std::string tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>::composeCondition() {
+std::string tlogTable::composeCondition() {
   return orlix_tables::searchAndTimeCondition(logtb_columns(), filter_.searchText, "logtime",
                                               filter_.logTimeFrom, filter_.logTimeTo);
 }
@@ -85,5 +85,3 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
 
 ORLIX_SHARED_TABLE_EXPORTS(tlogTable, tlogtable_interface, create_com_logtable_obj,
                            destroy_com_logtable_obj)
-
-template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;

@@ -77,4 +77,9 @@ public:
   // is copied into outRecord), erNotExist otherwise. outIID receives the IID
   // of the last one looked at. The filters are reset.
   int recordExists(const tattachs_record *record, int64_t *outIID, tattachs_record *outRecord);
+
+private:
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;

@@ -223,3 +223,4 @@ private:
   std::vector<int> groupCounts_;
   int tagCleanupResult_ = 0; // of the last clean-up after a deletion
 };
+extern template class tlibrary_table<tbookstable_interface, tbooksTable, tbooks_filter>;

@@ -71,6 +71,7 @@ public:
   // row visited. The table must be closed.
   int recordExists(const tcardtype_record *record, int64_t *outIID, tcardtype_record *outRecord);
 };
+extern template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 
 extern "C" {
 // A new card type table object on the shared connection (count 0), or null

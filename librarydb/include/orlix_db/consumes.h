@@ -131,7 +131,12 @@ public:
 
 protected:
   long onCommand(long command, long first, long second) override;
+
+private:
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 extern "C" {
 // A new consumes table object on the shared connection (count 0), or null

@@ -115,7 +115,12 @@ public:
 
 protected:
   long onCommand(long command, long first, long second) override;
+
+private:
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 extern "C" {
 // A new deposit table object on the shared connection (count 0), or null

@@ -130,8 +130,12 @@ protected:
   const char *getQueryOrder() override;
 
 private:
+  friend tlibrary_table;
+  std::string composeCondition();
+
   bool joined_ = false; // kept by reset
 };
+extern template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 extern "C" {
 // A new history table object on the shared connection (count 0), or null

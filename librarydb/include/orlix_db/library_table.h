@@ -5,9 +5,10 @@
 // row reader) are one set of code for every table.
 //
 // The hooks are defined once inside the library and made there for each
-// table class, so a program using a table class only refers to them: a table
+// table class (hence the extern template lines after each class): a table
 // gives its name, column description and row reader in its source file, and
-// how its filters compose its own condition with composeCondition.
+// says how its filters compose its own condition with a composeCondition
+// member.
 #pragma once
 
 #include <string>
@@ -43,10 +44,8 @@ protected:
   // A new record from the row, each column found by its name.
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
-  // The own condition made from the held filters: none, unless the table
-  // gives its own (a specialisation of this member, or a composeCondition
-  // of its class when it needs the class's own members).
-  std::string composeCondition();
+  // The own condition of a table that has no filters: none.
+  std::string composeCondition() { return std::string(); }
 
   // assignFilter of the tables that take every filter of the given one; a
   // null filter changes nothing and writes an error line naming

@@ -142,6 +142,8 @@ protected:
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
+  friend tlibrary_table;
+  std::string composeCondition();
   // Runs "<head><batch of ids>)" for every batch of at most 10000 ids inside
   // one transaction; a batch that changes no row fails unless allowNoChange.
   // The rows changed, or -1 with the transaction rolled back.
@@ -160,6 +162,7 @@ private:
   std::vector<std::unique_ptr<tmember_record>> personCache_;
   std::unique_ptr<tmember_record> lastRead_;
 };
+extern template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;
 
 extern "C" {
 // A new members table object on the shared connection (count 0), or null

@@ -78,7 +78,12 @@ public:
   // password, else 0. A stored value that is not in the hashed form (a file
   // written before passwords were hashed) is compared as it is.
   static int passwordMatches(const char *storedPassword, const char *password);
+
+private:
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;
 
 extern "C" {
 // A new operators table object on the shared connection (count 0), or null

@@ -60,7 +60,12 @@ public:
   void setSearchText(const char *text) override;
   void setlogTime(uint64_t from, uint64_t to) override;
   void assignFilter(const tlog_filter *filter) override;
+
+private:
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
 
 extern "C" {
 // A new log table object on the shared connection (count 0), or null

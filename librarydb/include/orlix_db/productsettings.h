@@ -71,6 +71,7 @@ private:
   int64_t producttypeFilter_ = 0;
   int64_t cardtypeFilter_ = 0;
 };
+extern template class tlibrary_table<tproductsettingstable_interface, tproductsettingsTable>;
 
 extern "C" {
 // A new product setting table object on the shared connection (count 0), or

@@ -55,6 +55,7 @@ public:
   int recordExists(const tproducttype_record *record, int64_t *outIID,
                    tproducttype_record *outRecord);
 };
+extern template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 
 extern "C" {
 // A new product type table object on the shared connection (count 0), or
