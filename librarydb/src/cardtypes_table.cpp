@@ -69,7 +69,7 @@ tcardtype_record *tcardtypesTable::readRecordByID(int64_t iid) {
 
 int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outIID,
                                   tcardtype_record *outRecord) {
-  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_, "typename=?", {kel_db::textParam(record->typeName)}, "tcardtypesTable",
       outIID, outRecord, [record](const tcardtype_record &row) {

@@ -69,14 +69,7 @@ int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
 
 int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
                                  tconsume_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, kTableName, __LINE__)) return erNotExist;
   const tconsumes_filter heldFilter = filter_;
   const int result = matchRowsWhere(
       *this, condition_,

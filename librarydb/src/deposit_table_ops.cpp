@@ -78,14 +78,7 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
 
 int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
                                 tdeposit_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, "deposittable", __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, "deposittable", __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, "deposittable", __LINE__)) return erNotExist;
   const tdeposit_filter heldFilter = filter_;
   const int result = matchRowsWhere(
       *this, condition_,

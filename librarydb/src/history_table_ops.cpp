@@ -81,14 +81,7 @@ int thisTable::changeBookReturn(int64_t bookid) {
 }
 
 int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, kErrorLocation, __LINE__)) return erNotExist;
   const this_filter heldFilter = filter_;
   const bool heldJoin = joined_;
   // The import looks for the stored row whether or not its member and book

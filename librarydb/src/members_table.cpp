@@ -193,7 +193,7 @@ void tmembersTable::forgetMember(int64_t iid, const GUID &personid) {
 
 int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
                                 tmember_record *outRecord) {
-  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   const tmembers_filter heldFilter = filter_;
   const int heldOrder = order_;
   const int result = matchRowsWhere(

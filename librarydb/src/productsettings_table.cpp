@@ -107,7 +107,7 @@ int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_recor
 
 int tproductsettingsTable::recordExists(const tproductsetting_record *record, int64_t *outIID,
                                         tproductsetting_record *outRecord) {
-  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_,
       kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),

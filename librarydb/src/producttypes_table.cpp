@@ -91,7 +91,7 @@ void tproducttypesTable::setOrderBy(int order) {
 
 int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t *outIID,
                                      tproducttype_record *outRecord) {
-  if (record == nullptr || !closedForLookUp(*this, kTableName, __LINE__)) return erNotExist;
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(*this, condition_, "typename=?", {kel_db::textParam(record->typeName)},
                         "tproducttypesTable", outIID, outRecord,
                         [record](const tproducttype_record &row) {
