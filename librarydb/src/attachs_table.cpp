@@ -3,6 +3,7 @@
 
 #include "kel_common/log.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -35,46 +36,33 @@ tattachs_table::tattachs_table(CppSQLite3DB *db) : tlibrary_table(db, kWindowSiz
 
 // ---- hooks ----
 
-const char *tattachs_table::onGetQueryFilter() {
-  if (conditionSetDirectly_) return condition_.c_str();
-  clearParams();
-  condition_.clear();
-  if (ownerIID_ != 0) condition_ = formatSql("(assigniid=%lld)", ll(ownerIID_));
-  if (ownerKind_ != 0) {
-    if (!condition_.empty()) condition_ += " AND ";
-    condition_ += formatSql("(fdataType=%d)", ownerKind_);
+struct tattachs_table_traits : orlix_tables::described<kTableName, attachs_columns> {
+  // The key in lower case: the framework adds ",attachs.IID" after it, which
+  // it does not after "IID".
+  static std::string orderText(int order) {
+    if (order == ATTACHS_ORDER_IID) return "iid";
+    if (order == ATTACHS_ORDER_ASSIGNIID) return "assigniid";
+    return std::string();
   }
-  return condition_.c_str();
-}
+};
+tattachs_table_traits libraryTableTraits(tattachs_table *);
+template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;
 
-const char *tattachs_table::getQueryOrder() {
-  if (order_ == ATTACHS_ORDER_IID) return "iid";
-  if (order_ == ATTACHS_ORDER_ASSIGNIID) return "assigniid";
-  return "";
-}
-
-const char *tattachs_table::getTableName() {
-  return kTableName;
-}
-
-void tattachs_table::onreset() {
-  ownerIID_ = 0;
-  ownerKind_ = 0;
-  order_ = 0;
-  condition_.clear();
-  conditionSetDirectly_ = false;
-}
-
-int tattachs_table::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tattachs_record> reader(attachs_columns());
-  return reader.readNew(row, out);
+std::string tattachs_table::composeCondition() {
+  std::string condition;
+  if (filter_.ownerIID != 0) condition = formatSql("(assigniid=%lld)", ll(filter_.ownerIID));
+  if (filter_.ownerKind != 0) {
+    if (!condition.empty()) condition += " AND ";
+    condition += formatSql("(fdataType=%d)", filter_.ownerKind);
+  }
+  return condition;
 }
 
 // ---- filters ----
 
 void tattachs_table::setContactsGUID(int64_t ownerIID, int ownerKind) {
-  ownerIID_ = ownerIID;
-  ownerKind_ = ownerKind;
+  const bool ownerChanged = storeChanged(filter_.ownerIID, ownerIID);
+  if (storeChanged(filter_.ownerKind, ownerKind) || ownerChanged) condition_.clear();
 }
 
 void tattachs_table::setOrderBy(int order) {
@@ -134,7 +122,6 @@ int tattachs_table::recordExists(const tattachs_record *record, int64_t *outIID,
   condition_ = formatSql("assigniid=%lld AND fdatatype=%d AND attachname=?", ll(record->assigniid),
                          record->fdatatype);
   addParam(textParam(record->attachname));
-  conditionSetDirectly_ = true;
 
   int result = erNotExist;
   if (open() > 0) {

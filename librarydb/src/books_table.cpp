@@ -7,6 +7,7 @@
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -51,6 +52,17 @@ int tbooksTable::collectGroupCount(void *table, int columnCount, sqlite3_stmt *r
 }
 
 // ---- hooks ----
+
+// The order of books is their orderBy filter, so getQueryOrder is the
+// table's own; the rest of the hooks are the shared ones.
+struct tbooksTable_traits : orlix_tables::described<kTableName, books_columns> {
+  static orlix_columns::RowReader<tbook_record> &reader() {
+    static orlix_columns::RowReader<tbook_record> reader(books_columns(), {}, "bookstable");
+    return reader;
+  }
+};
+tbooksTable_traits libraryTableTraits(tbooksTable *);
+template class tlibrary_table<tbookstable_interface, tbooksTable, tbooks_filter>;
 
 long tbooksTable::onCommand(long command, long first, long second) {
   switch (command) {
@@ -133,9 +145,7 @@ std::string tbooksTable::placeCondition() {
   return std::string();
 }
 
-const char *tbooksTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
+std::string tbooksTable::composeCondition() {
   std::vector<std::string> parts;
   if (std::string place = placeCondition(); !place.empty()) parts.push_back(std::move(place));
   if (!filter_.bookname.empty()) {
@@ -176,27 +186,12 @@ const char *tbooksTable::onGetQueryFilter() {
     parts.emplace_back("(bookstatus>0)");
   else if (filter_.bookstatus != 0)
     parts.emplace_back("(bookstatus=0)");
-  condition_ = joined(parts, " AND ");
-  return condition_.c_str();
+  return joined(parts, " AND ");
 }
 
 const char *tbooksTable::getQueryOrder() {
   const char *column = orlix_columns::orderColumn(books_columns(), filter_.orderBy);
   return column != nullptr ? column : "";
-}
-
-const char *tbooksTable::getTableName() {
-  return kTableName;
-}
-
-void tbooksTable::onreset() {
-  filter_ = tbooks_filter();
-  changed();
-}
-
-int tbooksTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tbook_record> reader(books_columns(), {}, "bookstable");
-  return reader.readNew(row, out);
 }
 
 // ---- filters ----

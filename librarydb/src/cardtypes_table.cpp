@@ -6,6 +6,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -15,30 +16,8 @@ namespace {
 constexpr char kTableName[] = "cardtypes";
 } // namespace
 
-// ---- hooks ----
-
-const char *tcardtypesTable::onGetQueryFilter() {
-  if (condition_.empty()) clearParams();
-  return condition_.c_str();
-}
-
-const char *tcardtypesTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, cardtypes_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tcardtypesTable::getTableName() {
-  return kTableName;
-}
-
-void tcardtypesTable::onreset() {
-  order_ = 0;
-}
-
-int tcardtypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tcardtype_record> reader(cardtypes_columns());
-  return reader.readNew(row, out);
-}
+orlix_tables::described<kTableName, cardtypes_columns> libraryTableTraits(tcardtypesTable *);
+template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 
 // ---- operations ----
 
@@ -90,11 +69,7 @@ tcardtype_record *tcardtypesTable::readRecordByID(int64_t iid) {
 
 int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outIID,
                                   tcardtype_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_, "typename=?", {kel_db::textParam(record->typeName)}, "tcardtypesTable",
       outIID, outRecord, [record](const tcardtype_record &row) {
@@ -109,13 +84,8 @@ int tcardtypesTable::recordExists(const tcardtype_record *record, int64_t *outII
 
 // ---- exports ----
 
-tcardtypestable_interface *create_com_cardtypestable_obj(void) {
-  return newSharedTable<tcardtypesTable>("create_com_cardtypestable_obj");
-}
-
-void destroy_com_cardtypestable_obj(tcardtypestable_interface *table) {
-  deleteSharedTable("destroy_com_cardtypestable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tcardtypesTable, tcardtypestable_interface,
+                           create_com_cardtypestable_obj, destroy_com_cardtypestable_obj)
 
 int checkCardTypeRecordValid(const tcardtype_record *record) {
   clearLastError();

@@ -6,6 +6,7 @@
 #include "kel_common/strings.h"
 #include "kel_datetime/datetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -22,11 +23,32 @@ namespace {
 constexpr char kTableName[] = "consumes";
 constexpr char kMembersTable[] = "members";
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// The rows are read with their member's name, telephone number and card type.
+constexpr char kJoinedFrom[] = " FROM consumes,members WHERE (members.IID=consumes.memberid)";
+constexpr char kRecordQueryHead[] =
+    "SELECT consumes.*,members.membername,members.telnumber,members.cardtype FROM "
+    "consumes,members WHERE (members.IID=consumes.memberid)";
 
 } // namespace
+
+struct tconsumesTable_traits : orlix_tables::described<kTableName, consumes_columns> {
+  // The record query joins the member's values.
+  static orlix_columns::RowReader<tconsume_record> &reader() {
+    static orlix_columns::RowReader<tconsume_record> reader(
+        consumes_columns(), {{"membername", "", &tconsume_record::membername},
+                             {"telnumber", "", &tconsume_record::telnumber},
+                             {"cardtype", "", &tconsume_record::cardtype}});
+    return reader;
+  }
+  // Two orders sort by the member's columns; the others by the table's own.
+  static std::string orderText(int order) {
+    if (order == CONSUMES_ORDER_MEMBERNAME) return std::string(kMembersTable) + ".membername";
+    if (order == CONSUMES_ORDER_CARDID) return std::string(kMembersTable) + ".cardid";
+    return described::orderText(order);
+  }
+};
+tconsumesTable_traits libraryTableTraits(tconsumesTable *);
+template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_table(db, windowSize) {
   registerCardIsExpired(db);
@@ -35,38 +57,14 @@ tconsumesTable::tconsumesTable(CppSQLite3DB *db, int windowSize) : tlibrary_tabl
 // ---- hooks ----
 
 long tconsumesTable::onCommand(long command, long first, long) {
-  if (command == KEL_ONCMD_IID_QUERY && first != 0) {
-    const std::string condition = getQueryFilter();
-    // The function may be missing when the connection was opened again after
-    // this object was made.
-    if (filter_.expiredFilter != -1) registerCardIsExpired(db());
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql += kel_db::formatSql(" FROM %s,%s WHERE (%s.IID=%s.memberid)", kTableName, kMembersTable,
-                             kMembersTable, kTableName);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.membername,%s.telnumber,%s.cardtype FROM %s,%s WHERE "
-                          "(%s.IID=%s.memberid)",
-                          kTableName, kMembersTable, kMembersTable, kMembersTable, kTableName,
-                          kMembersTable, kMembersTable, kTableName)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  // The function may be missing when the connection was opened again after
+  // this object was made.
+  if (command == KEL_ONCMD_IID_QUERY && first != 0 && filter_.expiredFilter != -1)
+    registerCardIsExpired(db());
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-const char *tconsumesTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tconsumesTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (!filter_.searchText.empty()) {
     const std::string cardColumn = std::string(kTableName) + ".cardid";
@@ -98,43 +96,7 @@ const char *tconsumesTable::onGetQueryFilter() {
             : "((cardisexpired(%s.cardtype,%s.cardRemainTimes)=0) AND (%s.productendtime>%llu))";
     condition.add(kel_db::formatSql(format, kMembersTable, kTableName, kTableName, ull(now)));
   }
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tconsumesTable::getQueryOrder() {
-  // Two orders sort by the member's columns; the others by the table's own.
-  switch (filter_.order) {
-  case CONSUMES_ORDER_MEMBERNAME:
-    orderText_ = std::string(kMembersTable) + ".membername";
-    break;
-  case CONSUMES_ORDER_CARDID:
-    orderText_ = std::string(kMembersTable) + ".cardid";
-    break;
-  default:
-    orderText_ = orlix_columns::orderText(kTableName, consumes_columns(), filter_.order);
-    break;
-  }
-  return orderText_.c_str();
-}
-
-const char *tconsumesTable::getTableName() {
-  return kTableName;
-}
-
-void tconsumesTable::onreset() {
-  filter_ = tconsumes_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tconsumesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The record query joins the member's values.
-  static orlix_columns::RowReader<tconsume_record> reader(
-      consumes_columns(), {{"membername", "", &tconsume_record::membername},
-                           {"telnumber", "", &tconsume_record::telnumber},
-                           {"cardtype", "", &tconsume_record::cardtype}});
-  return reader.readNew(row, out);
+  return condition.text();
 }
 
 // ---- filters ----
@@ -175,11 +137,5 @@ void tconsumesTable::setConsumeTime(uint64_t from, uint64_t to) {
 
 void tconsumesTable::assignFilter(const tconsumes_filter *filter) {
   KEL_Log_Info("tconsumesTable::assignFilter()");
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }

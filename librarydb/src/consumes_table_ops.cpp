@@ -3,6 +3,7 @@
 #include "orlix_db/consumes.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -68,14 +69,7 @@ int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
 
 int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
                                  tconsume_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, kTableName, __LINE__)) return erNotExist;
   const tconsumes_filter heldFilter = filter_;
   const int result = matchRowsWhere(
       *this, condition_,
@@ -112,23 +106,13 @@ uint64_t tconsumesTable::getLastConsumeTime(int64_t memberid, const char *cardid
 }
 
 int tconsumesTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("tconsumesTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, kTableName, __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "tconsumesTable", kTableName, oldCardID, newCardID);
 }
 
 // ---- exports ----
 
-tconsumestable_interface *create_com_consumestable_obj(void) {
-  return newSharedTable<tconsumesTable>("create_com_consumestable_obj");
-}
-
-void destroy_com_consumestable_obj(tconsumestable_interface *table) {
-  deleteSharedTable("destroy_com_consumestable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tconsumesTable, tconsumestable_interface, create_com_consumestable_obj,
+                           destroy_com_consumestable_obj)
 
 int checkconsumeRecordValid(const tconsume_record *record) {
   clearLastError();

@@ -16,6 +16,30 @@
 enum : int { erNotExist = 0, erSame = 1, erPartialSame = 2 };
 #endif
 
+// recordExists looks rows up on a closed table only: false, with an error
+// line naming errorLocation at the caller's line, when the table is open.
+template <class Table> bool tableIsClosed(Table &table, const char *errorLocation, int line) {
+  if (!table.active()) return true;
+  KEL_Error(0, errorLocation, line);
+  return false;
+}
+
+// recordExists of the tables that close an open table for their look-up:
+// false for no record; an open table is closed and the look-up goes on.
+// Either writes an error line naming errorLocation at the caller's line.
+template <class Table, class Record>
+bool readyForLookUp(Table &table, const Record *record, const char *errorLocation, int line) {
+  if (record == nullptr) {
+    KEL_Error(0, errorLocation, line);
+    return false;
+  }
+  if (table.active()) {
+    KEL_Error(0, errorLocation, line);
+    table.close();
+  }
+  return true;
+}
+
 // Calls visit(const Record &) for each row in the table's order, stopping
 // when it returns false. False when the table could not be opened or the
 // walk was stopped. The table is closed again.

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -20,47 +21,35 @@ constexpr char kTableName[] = "deposit";
 constexpr char kMembersTable[] = "members";
 constexpr char kProductTypesTable[] = "producttypes";
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// The rows are read with their product type's and member's names.
+constexpr char kJoinedFrom[] =
+    " FROM deposit,members,producttypes WHERE "
+    "(deposit.memberid=members.iid AND producttypes.iid=deposit.producttypeid)";
+constexpr char kRecordQueryHead[] =
+    "SELECT deposit.*,producttypes.typename,members.membername FROM deposit,producttypes,members "
+    "WHERE (members.iid=deposit.memberid AND producttypes.iid=deposit.producttypeid)";
 
 } // namespace
+
+struct tdepositTable_traits : orlix_tables::described<kTableName, deposit_columns> {
+  // The record query joins the product type's and the member's names.
+  static orlix_columns::RowReader<tdeposit_record> &reader() {
+    static orlix_columns::RowReader<tdeposit_record> reader(
+        deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
+                            {"membername", "", &tdeposit_record::membername}});
+    return reader;
+  }
+};
+tdepositTable_traits libraryTableTraits(tdepositTable *);
+template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 // ---- hooks ----
 
 long tdepositTable::onCommand(long command, long first, long) {
-  if (command == KEL_ONCMD_IID_QUERY && first != 0) {
-    const std::string condition = getQueryFilter();
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql +=
-        kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.memberid=%s.iid AND %s.iid=%s.producttypeid)",
-                          kTableName, kMembersTable, kProductTypesTable, kTableName, kMembersTable,
-                          kProductTypesTable, kTableName);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD && first != 0) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.typename,%s.membername FROM %s,%s,%s WHERE "
-                          "(%s.iid=%s.memberid AND %s.iid=%s.producttypeid)",
-                          kTableName, kProductTypesTable, kMembersTable, kTableName,
-                          kProductTypesTable, kMembersTable, kMembersTable, kTableName,
-                          kProductTypesTable, kTableName)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-const char *tdepositTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tdepositTable::composeCondition() {
   orlix_sql::ConditionText condition;
   if (filter_.memberid > 0)
     condition.add(kel_db::formatSql("(memberid=%lld)", static_cast<long long>(filter_.memberid)));
@@ -80,31 +69,7 @@ const char *tdepositTable::onGetQueryFilter() {
     condition.add(orlix_sql::containsCondition(columns, static_cast<int>(std::size(columns)),
                                                filter_.searchText));
   }
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tdepositTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, deposit_columns(), filter_.order);
-  return orderText_.c_str();
-}
-
-const char *tdepositTable::getTableName() {
-  return kTableName;
-}
-
-void tdepositTable::onreset() {
-  filter_ = tdeposit_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tdepositTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The record query joins the product type's and the member's names.
-  static orlix_columns::RowReader<tdeposit_record> reader(
-      deposit_columns(), {{"typename", "", &tdeposit_record::producttypeName},
-                          {"membername", "", &tdeposit_record::membername}});
-  return reader.readNew(row, out);
+  return condition.text();
 }
 
 // ---- filters ----

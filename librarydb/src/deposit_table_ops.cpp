@@ -3,6 +3,7 @@
 #include "orlix_db/deposit.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "library_lifetime.h"
@@ -77,14 +78,7 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
 
 int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
                                 tdeposit_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, "deposittable", __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, "deposittable", __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, "deposittable", __LINE__)) return erNotExist;
   const tdeposit_filter heldFilter = filter_;
   const int result = matchRowsWhere(
       *this, condition_,
@@ -127,23 +121,14 @@ int tdepositTable::getProductTotals(int64_t memberid, const char *cardid, uint64
 }
 
 int tdepositTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("tdepositTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, "deposittable", __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "tdepositTable", "deposittable", oldCardID,
+                              newCardID);
 }
 
 // ---- exports ----
 
-tdepositTable_interface *create_com_deposittable_obj(void) {
-  return newSharedTable<tdepositTable>("create_com_deposittable_obj");
-}
-
-void destroy_com_deposittable_obj(tdepositTable_interface *table) {
-  deleteSharedTable("destroy_com_deposittable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tdepositTable, tdepositTable_interface, create_com_deposittable_obj,
+                           destroy_com_deposittable_obj)
 
 int checkdepositRecordValid(const tdeposit_record *record) {
   clearLastError();

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -28,9 +29,13 @@ bool isZero(const GUID &guid) {
   return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
 }
 
-TAnsiString &sqlTarget(long first) {
-  return *reinterpret_cast<TAnsiString *>(first);
-}
+// In join mode the rows are read with their borrower's name and their book's
+// title and ISBN.
+constexpr char kJoinedFrom[] =
+    " FROM his,members,books WHERE (his.borrower=members.personid AND his.bookid=books.IID)";
+constexpr char kRecordQueryHead[] =
+    "SELECT his.*,members.membername,books.bookname,books.ISBN FROM his,members,books WHERE "
+    "(his.borrower=members.personid AND his.bookid=books.IID)";
 
 std::string column(const char *table, const char *name) {
   return std::string(table) + "." + name;
@@ -38,41 +43,37 @@ std::string column(const char *table, const char *name) {
 
 } // namespace
 
+struct thisTable_traits : orlix_tables::described<kTableName, his_columns> {
+  // The joined record query adds the member's name and the book's title and ISBN.
+  static orlix_columns::RowReader<t_his_record> &reader() {
+    static orlix_columns::RowReader<t_his_record> reader(
+        his_columns(),
+        {{"membername", "", &t_his_record::membername},
+         {"bookname", "", &t_his_record::bookname},
+         {"ISBN", "", &t_his_record::isbn}},
+        kTableName);
+    return reader;
+  }
+  // Three orders sort by the joined tables' columns; the others by the
+  // table's own.
+  static std::string orderText(int order) {
+    if (order == HIS_ORDER_MEMBERNAME) return column(kMembersTable, "membername");
+    if (order == HIS_ORDER_BOOKNAME) return column(kBooksTable, "bookname");
+    if (order == HIS_ORDER_ISBN) return column(kBooksTable, "isbn");
+    return described::orderText(order);
+  }
+};
+thisTable_traits libraryTableTraits(thisTable *);
+template class tlibrary_table<thistable_interface, thisTable, this_filter>;
+
 // ---- hooks ----
 
 long thisTable::onCommand(long command, long first, long) {
-  if (!joined_ || first == 0) return 0;
-  if (command == KEL_ONCMD_IID_QUERY) {
-    const std::string condition = getQueryFilter();
-    std::string sql = kel_db::formatSql("SELECT %s.IID", kTableName);
-    if (auxColumns() != nullptr && *auxColumns() != '\0') sql += std::string(",") + auxColumns();
-    const std::string order = getQueryOrder();
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql += kel_db::formatSql(" FROM %s,%s,%s WHERE (%s.borrower=%s.personid AND %s.bookid=%s.IID)",
-                             kTableName, kMembersTable, kBooksTable, kTableName, kMembersTable,
-                             kTableName, kBooksTable);
-    if (!condition.empty()) sql += " AND (" + condition + ")";
-    calculate_orderbysql(sql);
-    sqlTarget(first) = sql.c_str();
-    return 1;
-  }
-  if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
-    sqlTarget(first) =
-        kel_db::formatSql("SELECT %s.*,%s.membername,%s.bookname,%s.ISBN FROM %s,%s,%s WHERE "
-                          "(%s.borrower=%s.personid AND %s.bookid=%s.IID)",
-                          kTableName, kMembersTable, kBooksTable, kBooksTable, kTableName,
-                          kMembersTable, kBooksTable, kTableName, kMembersTable, kTableName,
-                          kBooksTable)
-            .c_str();
-    return 1;
-  }
-  return 0;
+  if (!joined_) return 0;
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
 }
 
-const char *thisTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string thisTable::composeCondition() {
   orlix_sql::ConditionText condition;
   // Without the join the title and search text name columns that are not in
   // the statement, and open fails.
@@ -105,8 +106,7 @@ const char *thisTable::onGetQueryFilter() {
   if (filter_.action != -1) condition.add(kel_db::formatSql("(action = %d)", filter_.action));
   if (filter_.status != -1) condition.add(kel_db::formatSql("(status = %d)", filter_.status));
   condition.addTimeRange("eventtime", filter_.eventTimeFrom, filter_.eventTimeTo);
-  condition_ = condition.text();
-  return condition_.c_str();
+  return condition.text();
 }
 
 const char *thisTable::getQueryOrder() {
@@ -114,44 +114,7 @@ const char *thisTable::getQueryOrder() {
   if (!joined_ &&
       (order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN))
     KEL_Error(0, kErrorLocation, __LINE__);
-  // Three orders sort by the joined tables' columns; the others by the
-  // table's own.
-  switch (order) {
-  case HIS_ORDER_MEMBERNAME:
-    orderText_ = column(kMembersTable, "membername");
-    break;
-  case HIS_ORDER_BOOKNAME:
-    orderText_ = column(kBooksTable, "bookname");
-    break;
-  case HIS_ORDER_ISBN:
-    orderText_ = column(kBooksTable, "isbn");
-    break;
-  default:
-    orderText_ = orlix_columns::orderText(kTableName, his_columns(), order);
-    break;
-  }
-  return orderText_.c_str();
-}
-
-const char *thisTable::getTableName() {
-  return kTableName;
-}
-
-void thisTable::onreset() {
-  filter_ = this_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int thisTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  // The joined record query adds the member's name and the book's title and ISBN.
-  static orlix_columns::RowReader<t_his_record> reader(
-      his_columns(),
-      {{"membername", "", &t_his_record::membername},
-       {"bookname", "", &t_his_record::bookname},
-       {"ISBN", "", &t_his_record::isbn}},
-      kTableName);
-  return reader.readNew(row, out);
+  return tlibrary_table::getQueryOrder();
 }
 
 // ---- filters ----
@@ -199,11 +162,5 @@ void thisTable::setSearchText(const char *text) {
 }
 
 void thisTable::assignFilter(const this_filter *filter) {
-  if (filter == nullptr) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kErrorLocation, __LINE__);
 }

@@ -3,6 +3,7 @@
 #include "orlix_db/history.h"
 #include "shared_table_factory.h"
 
+#include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
@@ -80,14 +81,7 @@ int thisTable::changeBookReturn(int64_t bookid) {
 }
 
 int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_record *outRecord) {
-  if (record == nullptr) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return erNotExist;
-  }
-  if (active()) {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    close();
-  }
+  if (!readyForLookUp(*this, record, kErrorLocation, __LINE__)) return erNotExist;
   const this_filter heldFilter = filter_;
   const bool heldJoin = joined_;
   // The import looks for the stored row whether or not its member and book
@@ -108,20 +102,10 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
 }
 
 int thisTable::resetCardid(const char *oldCardID, const char *newCardID) {
-  TKELLogAutoTicks ticks("thisTable::resetCardid");
-  if (oldCardID == nullptr || newCardID == nullptr || *oldCardID == '\0') {
-    KEL_Error(0, kErrorLocation, __LINE__);
-    return -1;
-  }
-  return orlix_sql::replaceCardNumber(db(), kTableName, oldCardID, newCardID);
+  return moveRowsToCardNumber(db(), kTableName, "thisTable", kErrorLocation, oldCardID, newCardID);
 }
 
 // ---- exports ----
 
-thistable_interface *create_com_histable_obj(void) {
-  return newSharedTable<thisTable>("create_com_histable_obj");
-}
-
-void destroy_com_histable_obj(thistable_interface *table) {
-  deleteSharedTable("destroy_com_histable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(thisTable, thistable_interface, create_com_histable_obj,
+                           destroy_com_histable_obj)

@@ -7,13 +7,8 @@
 #include "library_lifetime.h"
 #include "library_sql.h"
 
-tmemberstable_interface *create_com_memberstable_obj(void) {
-  return newSharedTable<tmembersTable>("create_com_memberstable_obj");
-}
-
-void destroy_com_memberstable_obj(tmemberstable_interface *table) {
-  deleteSharedTable("destroy_com_memberstable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tmembersTable, tmemberstable_interface, create_com_memberstable_obj,
+                           destroy_com_memberstable_obj)
 
 int checkMemberRecordValid(const tmember_record *record) {
   ensureLibraryLoaded();

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -34,12 +35,21 @@ bool sameGUID(const GUID &a, const GUID &b) {
 
 } // namespace
 
+struct tmembersTable_traits : orlix_tables::described<kTableName, members_columns> {
+  static orlix_columns::RowReader<tmember_record> &reader() {
+    static orlix_columns::RowReader<tmember_record> reader(members_columns(), {}, kTableName);
+    return reader;
+  }
+  static std::string orderText(int order) {
+    return orlix_tables::bareOrderText<members_columns>(order);
+  }
+};
+tmembersTable_traits libraryTableTraits(tmembersTable *);
+template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;
+
 // ---- hooks ----
 
-const char *tmembersTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
+std::string tmembersTable::composeCondition() {
   orlix_sql::ConditionText parts;
   if (filter_.folderid > 0) {
     parts.add(kel_db::formatSql("(folderid = %lld)", ll(filter_.folderid)));
@@ -67,30 +77,11 @@ const char *tmembersTable::onGetQueryFilter() {
                      ? std::string("(borrowbooks > 0)")
                      : kel_db::formatSql("(borrowbooks=%d)", filter_.borrowBookFilter);
   }
-  condition_ = condition;
-  return condition_.c_str();
-}
-
-const char *tmembersTable::getQueryOrder() {
-  const char *column = orlix_columns::orderColumn(members_columns(), order_);
-  orderText_ = column != nullptr ? column : "";
-  return orderText_.c_str();
-}
-
-const char *tmembersTable::getTableName() {
-  return kTableName;
-}
-
-void tmembersTable::onreset() {
-  filter_ = tmembers_filter();
-  order_ = 0;
-  orderText_.clear();
-  condition_.clear();
+  return condition;
 }
 
 int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tmember_record> reader(members_columns(), {}, "members");
-  const int result = reader.readNew(row, out);
+  const int result = tlibrary_table::onReadRecord(out, row);
   if (result > 0 && KEL_Log_GetEnable() == 1) {
     TAnsiString guidText;
     KEL_Log_Info("ReadRecord MemberGUID:%s",
@@ -133,12 +124,7 @@ void tmembersTable::setCardEndTime(uint64_t time) {
 
 void tmembersTable::assignFilter(const tmembers_filter *filter) {
   KEL_Log_Info("tmembersTable::assignFilter()");
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }
 
 // ---- look-ups ----
@@ -207,11 +193,7 @@ void tmembersTable::forgetMember(int64_t iid, const GUID &personid) {
 
 int tmembersTable::recordExists(const tmember_record *record, int64_t *outIID,
                                 tmember_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   const tmembers_filter heldFilter = filter_;
   const int heldOrder = order_;
   const int result = matchRowsWhere(

@@ -7,6 +7,7 @@
 #include "kel_common/strings.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "operators_password.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
@@ -25,44 +26,14 @@ constexpr char kTableName[] = "uesrstb";
 
 } // namespace
 
+orlix_tables::described<kTableName, uesrstb_columns> libraryTableTraits(tusersTable *);
+template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;
+
 // ---- hooks ----
 
-const char *tusersTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
-  orlix_sql::ConditionText condition;
-  // Enclosed as a whole, so that a time range applies to matches in the name
-  // as well as in the description.
-  if (!searchText_.empty()) {
-    condition.add(orlix_columns::searchCondition(uesrstb_columns(), searchText_));
-  }
-  condition.addTimeRange("regTime", regTimeFrom_, regTimeTo_);
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tusersTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, uesrstb_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tusersTable::getTableName() {
-  return kTableName;
-}
-
-void tusersTable::onreset() {
-  searchText_.clear();
-  regTimeFrom_ = 0;
-  regTimeTo_ = 0;
-  order_ = 0;
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tusersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tuser_record> reader(uesrstb_columns());
-  return reader.readNew(row, out);
+std::string tusersTable::composeCondition() {
+  return orlix_tables::searchAndTimeCondition(uesrstb_columns(), filter_.searchText, "regTime",
+                                              filter_.regTimeFrom, filter_.regTimeTo);
 }
 
 // ---- filters ----
@@ -72,13 +43,13 @@ void tusersTable::setOrderBy(int order) {
 }
 
 void tusersTable::setSearchText(const char *text) {
-  if (orlix_sql::storeChanged(searchText_, orEmpty(text))) condition_.clear();
+  if (orlix_sql::storeChanged(filter_.searchText, orEmpty(text))) condition_.clear();
 }
 
 void tusersTable::setregTime(uint64_t from, uint64_t to) {
-  if (from == regTimeFrom_ && to == regTimeTo_) return;
-  regTimeFrom_ = from;
-  regTimeTo_ = to;
+  if (from == filter_.regTimeFrom && to == filter_.regTimeTo) return;
+  filter_.regTimeFrom = from;
+  filter_.regTimeTo = to;
   condition_.clear();
 }
 
@@ -149,10 +120,5 @@ int tusersTable::passwordMatches(const char *storedPassword, const char *passwor
 
 // ---- exports ----
 
-tusersTable_interface *create_com_usersTable_obj(void) {
-  return newSharedTable<tusersTable>("create_com_usersTable_obj");
-}
-
-void destroy_com_usersTable_obj(tusersTable_interface *table) {
-  deleteSharedTable("destroy_com_usersTable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tusersTable, tusersTable_interface, create_com_usersTable_obj,
+                           destroy_com_usersTable_obj)

@@ -5,6 +5,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
 
@@ -19,39 +20,14 @@ constexpr char kTableName[] = "logtb";
 
 } // namespace
 
+orlix_tables::described<kTableName, logtb_columns> libraryTableTraits(tlogTable *);
+template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
+
 // ---- hooks ----
 
-const char *tlogTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
-
-  orlix_sql::ConditionText condition;
-  if (!filter_.searchText.empty()) {
-    condition.add(orlix_columns::searchCondition(logtb_columns(), filter_.searchText));
-  }
-  condition.addTimeRange("logtime", filter_.logTimeFrom, filter_.logTimeTo);
-  condition_ = condition.text();
-  return condition_.c_str();
-}
-
-const char *tlogTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, logtb_columns(), filter_.order);
-  return orderText_.c_str();
-}
-
-const char *tlogTable::getTableName() {
-  return kTableName;
-}
-
-void tlogTable::onreset() {
-  filter_ = tlog_filter();
-  orderText_.clear();
-  condition_.clear();
-}
-
-int tlogTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tlog_record> reader(logtb_columns());
-  return reader.readNew(row, out);
+std::string tlogTable::composeCondition() {
+  return orlix_tables::searchAndTimeCondition(logtb_columns(), filter_.searchText, "logtime",
+                                              filter_.logTimeFrom, filter_.logTimeTo);
 }
 
 // ---- filters ----
@@ -72,13 +48,7 @@ void tlogTable::setlogTime(uint64_t from, uint64_t to) {
 }
 
 void tlogTable::assignFilter(const tlog_filter *filter) {
-  if (filter == nullptr) {
-    KEL_Error(0, kTableName, __LINE__);
-    return;
-  }
-  filter_ = *filter;
-  orderText_.clear();
-  condition_.clear();
+  assignAllFilters(filter, kTableName, __LINE__);
 }
 
 // ---- writes ----
@@ -113,10 +83,5 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
 
 // ---- exports ----
 
-tlogtable_interface *create_com_logtable_obj(void) {
-  return newSharedTable<tlogTable>("create_com_logtable_obj");
-}
-
-void destroy_com_logtable_obj(tlogtable_interface *table) {
-  deleteSharedTable("destroy_com_logtable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tlogTable, tlogtable_interface, create_com_logtable_obj,
+                           destroy_com_logtable_obj)

@@ -8,6 +8,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "orlix_db/card_caches.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
@@ -22,36 +23,21 @@ constexpr char kTableName[] = "productsettings";
 
 } // namespace
 
+orlix_tables::described<kTableName, productsettings_columns>
+libraryTableTraits(tproductsettingsTable *);
+template class tlibrary_table<tproductsettingstable_interface, tproductsettingsTable>;
+
 // ---- hooks ----
 
-const char *tproductsettingsTable::onGetQueryFilter() {
-  if (!condition_.empty()) return condition_.c_str();
-  clearParams();
+std::string tproductsettingsTable::composeCondition() {
+  std::string condition;
   if (producttypeFilter_ > 0)
-    condition_ = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
+    condition = kel_db::formatSql("(producttypeid = %lld)", ll(producttypeFilter_));
   if (cardtypeFilter_ > 0) {
-    if (!condition_.empty()) condition_ += " AND ";
-    condition_ += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
+    if (!condition.empty()) condition += " AND ";
+    condition += kel_db::formatSql("(cardtype = %lld)", ll(cardtypeFilter_));
   }
-  return condition_.c_str();
-}
-
-const char *tproductsettingsTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, productsettings_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tproductsettingsTable::getTableName() {
-  return kTableName;
-}
-
-void tproductsettingsTable::onreset() {
-  order_ = 0;
-}
-
-int tproductsettingsTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tproductsetting_record> reader(productsettings_columns());
-  return reader.readNew(row, out);
+  return condition;
 }
 
 // ---- filters ----
@@ -121,11 +107,7 @@ int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_recor
 
 int tproductsettingsTable::recordExists(const tproductsetting_record *record, int64_t *outIID,
                                         tproductsetting_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(
       *this, condition_,
       kel_db::formatSql("producttypeid=%lld AND cardtype=%lld", ll(record->producttypeid),
@@ -137,13 +119,9 @@ int tproductsettingsTable::recordExists(const tproductsetting_record *record, in
 
 // ---- exports ----
 
-tproductsettingstable_interface *create_com_productsettingstable_obj(void) {
-  return newSharedTable<tproductsettingsTable>("create_com_productsettingstable_obj");
-}
-
-void destroy_com_productsettingstable_obj(tproductsettingstable_interface *table) {
-  deleteSharedTable("destroy_com_productsettingstable_obj", table);
-}
+ORLIX_SHARED_TABLE_EXPORTS(tproductsettingsTable, tproductsettingstable_interface,
+                           create_com_productsettingstable_obj,
+                           destroy_com_productsettingstable_obj)
 
 int checkProductSettingsRecordValid(const tproductsetting_record *record) {
   clearLastError();

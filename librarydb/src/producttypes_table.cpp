@@ -6,6 +6,7 @@
 #include "kel_common/log.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
+#include "library_table_impl.h"
 #include "shared_table_factory.h"
 #include "table_columns.h"
 #include "table_descriptors.h"
@@ -25,30 +26,8 @@ bool typeNameFits(const tproducttype_record &record) {
 }
 } // namespace
 
-// ---- hooks ----
-
-const char *tproducttypesTable::onGetQueryFilter() {
-  if (condition_.empty()) clearParams();
-  return condition_.c_str();
-}
-
-const char *tproducttypesTable::getQueryOrder() {
-  orderText_ = orlix_columns::orderText(kTableName, producttypes_columns(), order_);
-  return orderText_.c_str();
-}
-
-const char *tproducttypesTable::getTableName() {
-  return kTableName;
-}
-
-void tproducttypesTable::onreset() {
-  order_ = 0;
-}
-
-int tproducttypesTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
-  static orlix_columns::RowReader<tproducttype_record> reader(producttypes_columns());
-  return reader.readNew(row, out);
-}
+orlix_tables::described<kTableName, producttypes_columns> libraryTableTraits(tproducttypesTable *);
+template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 
 // ---- operations ----
 
@@ -112,11 +91,7 @@ void tproducttypesTable::setOrderBy(int order) {
 
 int tproducttypesTable::recordExists(const tproducttype_record *record, int64_t *outIID,
                                      tproducttype_record *outRecord) {
-  if (record == nullptr) return erNotExist;
-  if (active()) {
-    KEL_Error(0, kTableName, __LINE__);
-    return erNotExist;
-  }
+  if (record == nullptr || !tableIsClosed(*this, kTableName, __LINE__)) return erNotExist;
   return matchRowsWhere(*this, condition_, "typename=?", {kel_db::textParam(record->typeName)},
                         "tproducttypesTable", outIID, outRecord,
                         [record](const tproducttype_record &row) {

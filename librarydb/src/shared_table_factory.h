@@ -23,3 +23,14 @@ template <class Table> void deleteSharedTable(const char *destroyName, Table *ta
   KEL_Log_Info("%s() result = 0x%llx", destroyName, orlix_sql::addressOf(table));
   delete table;
 }
+
+// Defines a table's two exports (declared extern "C" in its public header):
+// createName makes a Table on the shared connection, destroyName deletes one;
+// each writes its own name in its log line.
+#define ORLIX_SHARED_TABLE_EXPORTS(Table, Interface, createName, destroyName)                      \
+  Interface *createName(void) {                                                                    \
+    return newSharedTable<Table>(#createName);                                                     \
+  }                                                                                                \
+  void destroyName(Interface *table) {                                                             \
+    deleteSharedTable(#destroyName, table);                                                        \
+  }

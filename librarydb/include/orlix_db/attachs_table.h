@@ -56,8 +56,14 @@ protected:
   using ttable::ttable;
 };
 
+// The attachments table's filter: the owner (0: any) and owner kind (0: any).
+struct ORLIX_DB_API tattachs_filter {
+  int64_t ownerIID = 0;
+  int ownerKind = 0;
+};
+
 class ORLIX_DB_API tattachs_table
-    : public tlibrary_table<tattachs_table_interface, tattachs_table> {
+    : public tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter> {
 public:
   explicit tattachs_table(CppSQLite3DB *db);
   int64_t append(const tattachs_record *record, int returnIID) override;
@@ -72,17 +78,8 @@ public:
   // of the last one looked at. The filters are reset.
   int recordExists(const tattachs_record *record, int64_t *outIID, tattachs_record *outRecord);
 
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
 private:
-  int64_t ownerIID_ = 0;
-  int ownerKind_ = 0;
-  int order_ = 0;
-  std::string condition_;
-  bool conditionSetDirectly_ = false;
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tattachs_table_interface, tattachs_table, tattachs_filter>;

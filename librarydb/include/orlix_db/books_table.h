@@ -147,7 +147,8 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tbooksTable : public tlibrary_table<tbookstable_interface, tbooksTable> {
+class ORLIX_DB_API tbooksTable
+    : public tlibrary_table<tbookstable_interface, tbooksTable, tbooks_filter> {
 public:
   explicit tbooksTable(CppSQLite3DB *db);
   // The framework's deletions, each in one transaction with the removal of
@@ -191,22 +192,19 @@ public:
   // The book with that GUID (16 bytes), or null; valid as readRecord's.
   tbook_record *readRecordByBookid(const GUID *guid);
 
-  // The filters held (what assignFilter copies from).
-  const tbooks_filter &filter() const { return filter_; }
   // The composed own condition, built when it is empty.
   const char *ownCondition() { return onGetQueryFilter(); }
 
 protected:
   long onCommand(long command, long first, long second) override;
-  const char *onGetQueryFilter() override;
+  // The column of the held order (orderBy), without the table's name.
   const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
   // Row callback of recordExists.
   static int matchBookRow(void *match, int columns, sqlite3_stmt *row);
 
 private:
+  friend tlibrary_table;
+  std::string composeCondition();
   static int collectGroupCount(void *table, int columnCount, sqlite3_stmt *row);
   void buildGroupedQuery(TAnsiString &query);
   // The place part of the condition ("" when no place is set).
@@ -222,8 +220,7 @@ private:
   bool placeDependsOnOtherTables() const;
   void changed() { condition_.clear(); }
 
-  tbooks_filter filter_;
-  std::string condition_;
   std::vector<int> groupCounts_;
   int tagCleanupResult_ = 0; // of the last clean-up after a deletion
 };
+extern template class tlibrary_table<tbookstable_interface, tbooksTable, tbooks_filter>;

@@ -70,19 +70,8 @@ public:
   // outRecord (when given). outIID (when given) receives the IID of the last
   // row visited. The table must be closed.
   int recordExists(const tcardtype_record *record, int64_t *outIID, tcardtype_record *outRecord);
-
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
-private:
-  int order_ = 0;
-  std::string orderText_;
-  std::string condition_; // set only by recordExists, for the time of its look-up
 };
+extern template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 
 extern "C" {
 // A new card type table object on the shared connection (count 0), or null

@@ -101,7 +101,7 @@ protected:
 };
 
 class ORLIX_DB_API tconsumesTable
-    : public tlibrary_table<tconsumestable_interface, tconsumesTable> {
+    : public tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter> {
 public:
   // Registers cardisexpired on the connection when it is open.
   explicit tconsumesTable(CppSQLite3DB *db, int windowSize = 10);
@@ -129,21 +129,14 @@ public:
   // -1 when the statement failed.
   int resetCardid(const char *oldCardID, const char *newCardID);
 
-  const tconsumes_filter &filter() const { return filter_; }
-
 protected:
   long onCommand(long command, long first, long second) override;
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
-  tconsumes_filter filter_;
-  std::string orderText_;
-  std::string condition_; // composed own condition; empty: compose again
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tconsumestable_interface, tconsumesTable, tconsumes_filter>;
 
 extern "C" {
 // A new consumes table object on the shared connection (count 0), or null

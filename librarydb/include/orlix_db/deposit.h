@@ -82,7 +82,8 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tdepositTable : public tlibrary_table<tdepositTable_interface, tdepositTable> {
+class ORLIX_DB_API tdepositTable
+    : public tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter> {
 public:
   using tlibrary_table::tlibrary_table;
 
@@ -112,21 +113,14 @@ public:
   // -1 when the statement failed.
   int resetCardid(const char *oldCardID, const char *newCardID);
 
-  const tdeposit_filter &filter() const { return filter_; }
-
 protected:
   long onCommand(long command, long first, long second) override;
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
-  tdeposit_filter filter_;
-  std::string orderText_;
-  std::string condition_; // composed own condition; empty: compose again
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tdepositTable_interface, tdepositTable, tdeposit_filter>;
 
 extern "C" {
 // A new deposit table object on the shared connection (count 0), or null

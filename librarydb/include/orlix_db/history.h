@@ -91,7 +91,7 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API thisTable : public tlibrary_table<thistable_interface, thisTable> {
+class ORLIX_DB_API thisTable : public tlibrary_table<thistable_interface, thisTable, this_filter> {
 public:
   using tlibrary_table::tlibrary_table;
 
@@ -121,23 +121,21 @@ public:
   // -1 when the statement failed.
   int resetCardid(const char *oldCardID, const char *newCardID);
 
-  const this_filter &filter() const { return filter_; }
   bool joinMode() const { return joined_; }
 
 protected:
   long onCommand(long command, long first, long second) override;
-  const char *onGetQueryFilter() override;
+  // The shared order text, with an error line for an order by a joined
+  // table's column while the join is off.
   const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
-  this_filter filter_;
+  friend tlibrary_table;
+  std::string composeCondition();
+
   bool joined_ = false; // kept by reset
-  std::string orderText_;
-  std::string condition_; // composed own condition; empty: compose again
 };
+extern template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 extern "C" {
 // A new history table object on the shared connection (count 0), or null

@@ -107,7 +107,8 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tmembersTable : public tlibrary_table<tmemberstable_interface, tmembersTable> {
+class ORLIX_DB_API tmembersTable
+    : public tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter> {
 public:
   using tlibrary_table::tlibrary_table;
 
@@ -136,17 +137,13 @@ public:
   // Uses left on the card of that member and number, or -1 when no row matches.
   int getCardRemainTimes(const GUID *personid, const char *cardid);
 
-  // The filters held (for a second table that should select the same rows).
-  const tmembers_filter &filter() const { return filter_; }
-
 protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
+  // The shared row reader, writing the member's GUID to the log when it is on.
   int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
 
 private:
+  friend tlibrary_table;
+  std::string composeCondition();
   // Runs "<head><batch of ids>)" for every batch of at most 10000 ids inside
   // one transaction; a batch that changes no row fails unless allowNoChange.
   // The rows changed, or -1 with the transaction rolled back.
@@ -162,13 +159,10 @@ private:
   tmember_record *readMemberWhere(const char *condition, const _TParamContentType &param);
   static int takeMemberRow(void *reader, int unused, sqlite3_stmt *row);
 
-  tmembers_filter filter_;
-  int order_ = 0;
-  std::string orderText_;
-  std::string condition_;
   std::vector<std::unique_ptr<tmember_record>> personCache_;
   std::unique_ptr<tmember_record> lastRead_;
 };
+extern template class tlibrary_table<tmemberstable_interface, tmembersTable, tmembers_filter>;
 
 extern "C" {
 // A new members table object on the shared connection (count 0), or null

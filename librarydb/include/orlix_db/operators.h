@@ -51,7 +51,16 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tusersTable : public tlibrary_table<tusersTable_interface, tusersTable> {
+// The operators table's filters: a text in the user name or description, and
+// a range of registration times (from == to, not 0: exactly that time).
+struct ORLIX_DB_API tusers_filter {
+  std::string searchText;
+  uint64_t regTimeFrom = 0;
+  uint64_t regTimeTo = 0;
+};
+
+class ORLIX_DB_API tusersTable
+    : public tlibrary_table<tusersTable_interface, tusersTable, tusers_filter> {
 public:
   using tlibrary_table::tlibrary_table;
 
@@ -70,21 +79,11 @@ public:
   // written before passwords were hashed) is compared as it is.
   static int passwordMatches(const char *storedPassword, const char *password);
 
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
 private:
-  std::string searchText_;
-  uint64_t regTimeFrom_ = 0;
-  uint64_t regTimeTo_ = 0;
-  int order_ = 0;
-  std::string orderText_;
-  std::string condition_; // composed own condition; empty: compose again
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tusersTable_interface, tusersTable, tusers_filter>;
 
 extern "C" {
 // A new operators table object on the shared connection (count 0), or null

@@ -50,7 +50,7 @@ protected:
   using ttable::ttable;
 };
 
-class ORLIX_DB_API tlogTable : public tlibrary_table<tlogtable_interface, tlogTable> {
+class ORLIX_DB_API tlogTable : public tlibrary_table<tlogtable_interface, tlogTable, tlog_filter> {
 public:
   using tlibrary_table::tlibrary_table;
 
@@ -61,20 +61,11 @@ public:
   void setlogTime(uint64_t from, uint64_t to) override;
   void assignFilter(const tlog_filter *filter) override;
 
-  const tlog_filter &filter() const { return filter_; }
-
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
 private:
-  tlog_filter filter_;
-  std::string orderText_;
-  std::string condition_; // composed own condition; empty: compose again
+  friend tlibrary_table;
+  std::string composeCondition();
 };
+extern template class tlibrary_table<tlogtable_interface, tlogTable, tlog_filter>;
 
 extern "C" {
 // A new log table object on the shared connection (count 0), or null

@@ -60,25 +60,18 @@ public:
   int recordExists(const tproductsetting_record *record, int64_t *outIID,
                    tproductsetting_record *outRecord);
 
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  // Clears only the order: the product type and card type filters stay.
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
 private:
+  friend tlibrary_table;
+  std::string composeCondition();
   // IID of another row than exceptIID holding the pair, 0 when none, -1 when
   // the look-up failed.
   int64_t otherRowOfPair(int64_t producttypeid, int64_t cardtype, int64_t exceptIID);
 
+  // Kept by reset, which clears only the order.
   int64_t producttypeFilter_ = 0;
   int64_t cardtypeFilter_ = 0;
-  int order_ = 0;
-  std::string orderText_;
-  std::string condition_; // composed from the filters, or recordExists's look-up
 };
+extern template class tlibrary_table<tproductsettingstable_interface, tproductsettingsTable>;
 
 extern "C" {
 // A new product setting table object on the shared connection (count 0), or

@@ -54,19 +54,8 @@ public:
   // copied into outRecord. The table must be closed.
   int recordExists(const tproducttype_record *record, int64_t *outIID,
                    tproducttype_record *outRecord);
-
-protected:
-  const char *onGetQueryFilter() override;
-  const char *getQueryOrder() override;
-  const char *getTableName() override;
-  void onreset() override;
-  int onReadRecord(trecordobject **out, sqlite3_stmt *row) override;
-
-private:
-  int order_ = 0;
-  std::string orderText_;
-  std::string condition_; // set only by recordExists, for the time of its look-up
 };
+extern template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 
 extern "C" {
 // A new product type table object on the shared connection (count 0), or
