@@ -39,7 +39,9 @@ include(CMakePackageConfigHelpers)
 # kel_add_shared_library(<target> [LINK <libs...>] [PRIVATE_LINK <libs...>]
 #                        [INTERNAL <sources...>])
 # A shared library built from <dir>/src/*.cpp with public headers in
-# <dir>/include/<target>/, versioned (SONAME lib<target>.so.<major>) and
+# <dir>/include/<target>/, versioned (SONAME lib<target>.so.<major>, and
+# lib<target>.so.0.<minor> while the major version is 0: before 1.0 a minor
+# version may change the binary interface) and
 # installed with its headers and a CMake package, so that another program
 # finds it with find_package(<target>) and links <target>::<target>.
 #
@@ -68,8 +70,11 @@ function(kel_add_shared_library target)
       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${part} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   endforeach()
-  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
-                                             SOVERSION ${PROJECT_VERSION_MAJOR})
+  set(soversion ${PROJECT_VERSION_MAJOR})
+  if(soversion EQUAL 0)
+    set(soversion 0.${PROJECT_VERSION_MINOR})
+  endif()
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion})
   kel_install_package(${target} ${ARG_LINK})
 endfunction()
 
