@@ -1,8 +1,7 @@
 #include "data_import_attachs.h"
 
-#include "data_file_paths.h"
+#include "data_file_elements.h"
 #include "data_import_record.h"
-#include "data_import_values.h"
 
 namespace {
 
@@ -33,31 +32,9 @@ struct tattachkind {
 
 bool importAttachments(timport_context &context, xml_node *list, int64_t ownerIID, int ownerKind) {
   tattachkind kind{.context = context};
-  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (!nameIs(node, "attach")) {
-      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
-      continue;
-    }
-    tattachs_record record;
+  return importList(context, list, kind, data_file::kAttachElement, [&](tattachs_record &record) {
     record.assigniid = ownerIID;
     record.fdatatype = ownerKind;
-    tvaluereader read;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "attachName")) {
-        read.text(a, record.attachname);
-        KEL_Log_Info("attachName:%s", record.attachname.c_str());
-      } else if (nameIs(a, "dataFileName")) {
-        if (!readCompanionFile(context.companion, kAttachsFolder, valueOf(a), kCompanionFileLimit,
-                               record.data))
-          read.fail("dataFileName names no readable plain file in the attachs folder");
-        KEL_Log_Info("attachrec.datasize:%d", static_cast<int>(record.data.size()));
-      } else {
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-      }
-    }
-    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
-      return false;
-  }
-  return true;
+    return true;
+  });
 }

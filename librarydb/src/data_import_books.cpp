@@ -1,12 +1,11 @@
 // The books section of the data file: books with their attachments and
 // lendings, merged into the book folder tree, and the tag assignments it
 // lists, made once the whole section has been read.
-#include "data_file_paths.h"
+#include "data_file_elements.h"
 #include "data_file_texts.h"
 #include "data_import_attachs.h"
 #include "data_import_folders.h"
 #include "data_import_record.h"
-#include "data_import_values.h"
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_table.h"
 #include "orlix_db/books_exports.h"
@@ -100,115 +99,23 @@ struct thiskind {
 
 bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
   thiskind kind{.context = context};
-  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (!nameIs(node, "hisrecord")) {
-      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
-      continue;
-    }
-    t_his_record record;
+  return importList(context, list, kind, data_file::kHistoryElement, [&](t_his_record &record) {
     record.bookid = bookIID;
-    record.action = 1;
-    record.status = 1;
-    tvaluereader read;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardid"))
-        read.text(a, record.cardid);
-      else if (nameIs(a, "borrower"))
-        read.guid(a, record.borrower, "invalid borrower");
-      else if (nameIs(a, "action"))
-        read.int32(a, record.action);
-      else if (nameIs(a, "status"))
-        read.int32(a, record.status);
-      else if (nameIs(a, "eventTime"))
-        read.time(a, record.eventtime);
-      else if (nameIs(a, "rtime"))
-        read.time(a, record.rtime);
-      else if (nameIs(a, "due"))
-        read.int32(a, record.due);
-      else if (nameIs(a, "payment"))
-        read.int32(a, record.payment);
-      else if (nameIs(a, "description"))
-        read.text(a, record.description);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
-      return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
                 int64_t folderIID) {
   tbook_record record;
   record.folderid = folderIID;
-  record.bookstatus = 1;
-  tvaluereader read;
-  for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-    if (nameIs(a, "bookname")) {
-      read.text(a, record.bookname);
-      KEL_Log_Info("loadContactor():name:%s", record.bookname.c_str());
-    } else if (nameIs(a, "bookguid"))
-      read.guid(a, record.bookguid, "invalid bookguid");
-    else if (nameIs(a, "ISBN"))
-      read.text(a, record.ISBN);
-    else if (nameIs(a, "libiid"))
-      read.text(a, record.libiid);
-    else if (nameIs(a, "positionid"))
-      read.int64(a, record.positionid);
-    else if (nameIs(a, "shelfno"))
-      read.int32(a, record.shelfno);
-    else if (nameIs(a, "bookstatus"))
-      read.int32(a, record.bookstatus);
-    else if (nameIs(a, "brrowedtimes"))
-      read.int32(a, record.brrowedtimes);
-    else if (nameIs(a, "authors"))
-      read.text(a, record.authors);
-    else if (nameIs(a, "translators"))
-      read.text(a, record.translators);
-    else if (nameIs(a, "publisher"))
-      read.text(a, record.publisher);
-    else if (nameIs(a, "edition"))
-      read.int32(a, record.edition);
-    else if (nameIs(a, "publisheddate"))
-      read.time(a, record.publisheddate);
-    else if (nameIs(a, "printdate"))
-      read.time(a, record.printdate);
-    else if (nameIs(a, "booksize"))
-      read.int32(a, record.booksize);
-    else if (nameIs(a, "lang"))
-      read.int32(a, record.lang);
-    else if (nameIs(a, "paper"))
-      read.int32(a, record.paper);
-    else if (nameIs(a, "pack"))
-      read.int32(a, record.pack);
-    else if (nameIs(a, "impression"))
-      read.int32(a, record.impression);
-    else if (nameIs(a, "pages"))
-      read.int32(a, record.pages);
-    else if (nameIs(a, "wordnumber"))
-      read.int32(a, record.wordnumber);
-    else if (nameIs(a, "price"))
-      read.int32(a, record.price);
-    else if (nameIs(a, "borrower"))
-      read.guid(a, record.borrower, "invalid borrower");
-    else if (nameIs(a, "owner"))
-      read.guid(a, record.owner, "invalid owner");
-    else if (nameIs(a, "description"))
-      read.text(a, record.description);
-    else if (nameIs(a, "iconFileName")) {
-      if (!readCompanionFile(context.companion, kBookIconsFolder, valueOf(a), kCompanionFileLimit,
-                             record.icon))
-        read.fail("iconFileName names no readable plain file in the bookicons folder");
-    } else
-      KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-  }
-  if (guidIsNull(record.bookguid)) read.fail("the book has no GUID");
-  if (!context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), record.bookname.c_str()))
-    return false;
   tbookkind kind{.context = context, .folders = folders};
-  const timported result = importRecord(context, kind, record, read.problem);
+  const timported result = importElement(
+      context, kind, data_file::kBookElement, node, record,
+      [&](tbook_record &book, tvaluereader &read, uint64_t) {
+        if (guidIsNull(book.bookguid)) read.fail("the book has no GUID");
+        return context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), book.bookname.c_str());
+      });
   if (result.status == timportstatus::failed) return false;
   if (result.status != timportstatus::done) return true;
 

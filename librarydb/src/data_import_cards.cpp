@@ -4,14 +4,16 @@
 // import's identifier map, so that members, allowances, settings and
 // consumptions point at the right one.
 #include "card_caches_store.h"
+#include "data_file_elements.h"
 #include "data_file_texts.h"
 #include "data_import_record.h"
-#include "data_import_values.h"
 #include "kel_common/log.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <variant>
 
 namespace {
 
@@ -131,113 +133,74 @@ void remember(std::unordered_map<int64_t, int64_t> &map, bool hasFileIID, int64_
     map[fileIID] = result.iid;
 }
 
+// The elements of one of these sections, each read, readied by
+// ready(record, read, found) and imported; then(result) follows each. The
+// table is marked changed once the section is through when a record was
+// done.
+template <class K, class Ready, class Then>
+bool importSection(timport_context &context, xml_node *section, K &kind,
+                   const data_file::telement<typename K::Record> &element, tcachedtable cached,
+                   const char *changedLog, Ready &&ready, Then &&then) {
+  bool changed = false;
+  const bool imported = eachElement(section, element.name, false, [&](xml_node *node) {
+    typename K::Record record;
+    const timported result = importElement(context, kind, element, node, record, ready);
+    if (result.status == timportstatus::failed) return false;
+    then(result);
+    changed = changed || result.status == timportstatus::done;
+    return true;
+  });
+  if (imported && changed) markChanged(cached, changedLog);
+  return imported;
+}
+
+// Card types and product types: a record keeps the file's IID when it lies
+// in [1, highest]; the IID that finally stands for it goes to the map.
+template <class K, const auto &Element>
+bool importTypes(timport_context &context, xml_node *section, int64_t highest,
+                 std::unordered_map<int64_t, int64_t> &map, tcachedtable cached,
+                 const char *changedLog) {
+  using Record = typename K::Record;
+  static_assert(std::get<int64_t Record::*>(Element.attributes.front().field) == &Record::IID,
+                "the IID is the first attribute (bit 0 of the attributes found)");
+  K kind{.context = context};
+  int64_t fileIID = 0;
+  bool hasFileIID = false;
+  return importSection(
+      context, section, kind, Element, cached, changedLog,
+      [&](Record &record, tvaluereader &, uint64_t found) {
+        fileIID = record.IID;
+        hasFileIID = (found & 1) != 0;
+        record.IID = wantedIID(fileIID, highest);
+        return true;
+      },
+      [&](const timported &result) { remember(map, hasFileIID, fileIID, result); });
+}
+
 } // namespace
 
 bool importCardTypes(timport_context &context, xml_node *section) {
-  tcardtypekind kind{.context = context};
-  bool changed = false;
-  for (xml_node *node = section->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (!nameIs(node, "cardtype")) continue;
-    tcardtype_record record;
-    // Values the file leaves out are 0.
-    record.defaultNumber = 0;
-    record.defaultDuration = 0;
-    tvaluereader read;
-    int64_t fileIID = 0;
-    bool hasFileIID = false;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardtypetype")) {
-        read.int64(a, fileIID);
-        hasFileIID = true;
-      } else if (nameIs(a, "consumeType"))
-        read.int32(a, record.consumeType);
-      else if (nameIs(a, "cycleUnitType"))
-        read.int32(a, record.cycleUnitType);
-      else if (nameIs(a, "defaultNumber"))
-        read.int32(a, record.defaultNumber);
-      else if (nameIs(a, "defaultDuration"))
-        read.int32(a, record.defaultDuration);
-      else if (nameIs(a, "account"))
-        read.int32(a, record.account);
-      else if (nameIs(a, "maxbookskeep"))
-        read.int32(a, record.maxbookskeep);
-      else if (nameIs(a, "status"))
-        read.int32(a, record.status);
-      else if (nameIs(a, "typename"))
-        read.text(a, record.typeName);
-      else if (nameIs(a, "description"))
-        read.text(a, record.description);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    record.IID = wantedIID(fileIID, INT32_MAX);
-    const timported result = importRecord(context, kind, record, read.problem);
-    if (result.status == timportstatus::failed) return false;
-    remember(context.cardTypeMap, hasFileIID, fileIID, result);
-    changed = changed || result.status == timportstatus::done;
-  }
-  if (changed) markChanged(tcachedtable::cardtypes, "cardtypes_setchanged():%d");
-  return true;
+  return importTypes<tcardtypekind, data_file::kCardTypeElement>(
+      context, section, INT32_MAX, context.cardTypeMap, tcachedtable::cardtypes,
+      "cardtypes_setchanged():%d");
 }
 
+// A consumption carries its product type in 16 bits.
 bool importProductTypes(timport_context &context, xml_node *section) {
-  tproducttypekind kind{.context = context};
-  bool changed = false;
-  for (xml_node *node = section->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (!nameIs(node, "producttype")) continue;
-    tproducttype_record record;
-    tvaluereader read;
-    int64_t fileIID = 0;
-    bool hasFileIID = false;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "productid")) {
-        read.int64(a, fileIID);
-        hasFileIID = true;
-      } else if (nameIs(a, "price"))
-        read.int32(a, record.price);
-      else if (nameIs(a, "typename"))
-        read.text(a, record.typeName);
-      else if (nameIs(a, "description"))
-        read.text(a, record.description);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    // A consumption carries its product type in 16 bits.
-    record.IID = wantedIID(fileIID, 0xFFFF);
-    const timported result = importRecord(context, kind, record, read.problem);
-    if (result.status == timportstatus::failed) return false;
-    remember(context.productTypeMap, hasFileIID, fileIID, result);
-    changed = changed || result.status == timportstatus::done;
-  }
-  if (changed) markChanged(tcachedtable::producttypes, "producttypes_setchanged():%d");
-  return true;
+  return importTypes<tproducttypekind, data_file::kProductTypeElement>(
+      context, section, 0xFFFF, context.productTypeMap, tcachedtable::producttypes,
+      "producttypes_setchanged():%d");
 }
 
 bool importProductSettings(timport_context &context, xml_node *section) {
   tproductsettingkind kind{.context = context};
-  bool changed = false;
-  for (xml_node *node = section->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (!nameIs(node, "productsetting")) continue;
-    tproductsetting_record record;
-    tvaluereader read;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardtype"))
-        read.int64(a, record.cardtype);
-      else if (nameIs(a, "productid"))
-        read.int64(a, record.producttypeid);
-      else if (nameIs(a, "quantity"))
-        read.int32(a, record.quantity);
-      else if (nameIs(a, "duration"))
-        read.int32(a, record.duration);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    record.cardtype = context.mapCardType(record.cardtype);
-    record.producttypeid = context.mapProductType(record.producttypeid);
-    const timported result = importRecord(context, kind, record, read.problem);
-    if (result.status == timportstatus::failed) return false;
-    changed = changed || result.status == timportstatus::done;
-  }
-  if (changed) markChanged(tcachedtable::productsettings, "productsettings_setchanged():%d");
-  return true;
+  return importSection(
+      context, section, kind, data_file::kProductSettingElement, tcachedtable::productsettings,
+      "productsettings_setchanged():%d",
+      [&](tproductsetting_record &record, tvaluereader &, uint64_t) {
+        record.cardtype = context.mapCardType(record.cardtype);
+        record.producttypeid = context.mapProductType(record.producttypeid);
+        return true;
+      },
+      [](const timported &) {});
 }

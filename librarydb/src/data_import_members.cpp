@@ -1,10 +1,10 @@
 // The members section of the data file: members with their consumptions,
 // allowances and attachments, merged into the member folder tree.
+#include "data_file_elements.h"
 #include "data_file_texts.h"
 #include "data_import_attachs.h"
 #include "data_import_folders.h"
 #include "data_import_record.h"
-#include "data_import_values.h"
 #include "kel_common/log.h"
 
 #include <cstdlib>
@@ -103,142 +103,72 @@ struct tdepositkind {
   auto &table() { return context.deposits; }
 };
 
+// Members and allowances name card and product types of the file: the card
+// types section must have come first.
+bool cardTypesCameFirst(const timport_context &context) {
+  if (context.cardTypesSeen) return true;
+  setLastError(KEL_ERROR_OTHER, "cardtypes must be early than members");
+  KEL_Log_Error("cardtypes must be early than members");
+  return false;
+}
+
 bool importConsumes(timport_context &context, xml_node *list, const tmember_record &member,
                     int64_t memberIID) {
   tconsumekind kind{.context = context, .memberName = member.membername};
-  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (!nameIs(node, "consume")) {
-      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
-      continue;
-    }
-    tconsume_record record;
-    record.memberid = memberIID;
-    record.cardid = member.cardid;
-    record.consumetype = CONSUME_TYPE_PRODUCT;
-    tvaluereader read;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "consumetype"))
-        read.int32(a, record.consumetype);
-      else if (nameIs(a, "payment"))
-        read.int32(a, record.account);
-      else if (nameIs(a, "discount"))
-        read.int32(a, record.discount);
-      else if (nameIs(a, "productQuantity"))
-        read.int32(a, record.productquantity);
-      else if (nameIs(a, "consumetime"))
-        read.time(a, record.consumetime);
-      else if (nameIs(a, "producStartTime"))
-        read.time(a, record.producstarttime);
-      else if (nameIs(a, "productEndTime"))
-        read.time(a, record.productendtime);
-      else if (nameIs(a, "cardRemainTimes"))
-        read.int32(a, record.cardRemainTimes);
-      else if (nameIs(a, "description"))
-        read.text(a, record.description);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    // A consumption names its product type in the low 16 bits.
-    const int product = record.consumetype & CONSUME_TYPE_PRODUCT_MASK;
-    if ((record.consumetype & CONSUME_TYPE_PRODUCT) != 0 && product != 0) {
-      const int64_t mapped = context.mapProductType(product);
-      if (mapped < 1 || mapped > 0xFFFF)
-        read.fail("the product type of consumetype does not fit in 16 bits");
-      else
-        record.consumetype = (record.consumetype & ~static_cast<int>(CONSUME_TYPE_PRODUCT_MASK)) |
-                             static_cast<int>(mapped);
-    }
-    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
-      return false;
-  }
-  return true;
+  return importList(
+      context, list, kind, data_file::kConsumeElement,
+      [&](tconsume_record &record) {
+        record.memberid = memberIID;
+        record.cardid = member.cardid;
+        return true;
+      },
+      [&](tconsume_record &record, tvaluereader &read, uint64_t) {
+        // A consumption names its product type in the low 16 bits.
+        const int product = record.consumetype & CONSUME_TYPE_PRODUCT_MASK;
+        if ((record.consumetype & CONSUME_TYPE_PRODUCT) == 0 || product == 0) return true;
+        const int64_t mapped = context.mapProductType(product);
+        if (mapped < 1 || mapped > 0xFFFF)
+          read.fail("the product type of consumetype does not fit in 16 bits");
+        else
+          record.consumetype = (record.consumetype & ~static_cast<int>(CONSUME_TYPE_PRODUCT_MASK)) |
+                               static_cast<int>(mapped);
+        return true;
+      });
 }
 
 bool importDeposits(timport_context &context, xml_node *list, const tmember_record &member,
                     int64_t memberIID) {
   tdepositkind kind{.context = context};
-  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (!nameIs(node, "deposit")) {
-      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
-      continue;
-    }
-    if (!context.cardTypesSeen) {
-      setLastError(KEL_ERROR_OTHER, "cardtypes must be early than members");
-      KEL_Log_Error("cardtypes must be early than members");
-      return false;
-    }
-    tdeposit_record record;
-    record.memberid = memberIID;
-    record.cardid = member.cardid;
-    tvaluereader read;
-    int64_t product = 0;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "expiredtime"))
-        read.time(a, record.expiredtime);
-      else if (nameIs(a, "producttypeid"))
-        read.int64(a, product);
-      else if (nameIs(a, "totalquantity"))
-        read.int32(a, record.totalquantity);
-      else if (nameIs(a, "instorage"))
-        read.int32(a, record.instorage);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    product = context.mapProductType(product);
-    if (product < INT32_MIN || product > INT32_MAX)
-      read.fail("producttypeid is out of range");
-    else
-      record.producttypeid = static_cast<int>(product);
-    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
-      return false;
-  }
-  return true;
+  return importList(
+      context, list, kind, data_file::kDepositElement,
+      [&](tdeposit_record &record) {
+        record.memberid = memberIID;
+        record.cardid = member.cardid;
+        return cardTypesCameFirst(context);
+      },
+      [&](tdeposit_record &record, tvaluereader &read, uint64_t) {
+        const int64_t product = context.mapProductType(record.producttypeid);
+        if (product < INT32_MIN || product > INT32_MAX)
+          read.fail("producttypeid is out of range");
+        else
+          record.producttypeid = static_cast<int>(product);
+        return true;
+      });
 }
 
 bool importMember(timport_context &context, tfoldermerge &folders, xml_node *node,
                   int64_t folderIID) {
   tmember_record record;
   record.folderid = folderIID;
-  tvaluereader read;
-  for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-    if (nameIs(a, "name")) {
-      read.text(a, record.membername);
-      KEL_Log_Info("loadContactor():name:%s", record.membername.c_str());
-    } else if (nameIs(a, "guid") || nameIs(a, "contactorGUID")) {
-      read.guid(a, record.personid, "invalid contactorGUID");
-    } else if (nameIs(a, "telnumbers"))
-      read.text(a, record.telnumber);
-    else if (nameIs(a, "cardid"))
-      read.text(a, record.cardid);
-    else if (nameIs(a, "cardtypeid"))
-      read.int64(a, record.cardtype);
-    else if (nameIs(a, "membertype"))
-      read.int32(a, record.membertype);
-    else if (nameIs(a, "memberstatus"))
-      read.int32(a, record.memberstatus);
-    else if (nameIs(a, "borrowbooks"))
-      read.int32(a, record.borrowbooks);
-    else if (nameIs(a, "regdatetime"))
-      read.time(a, record.regdatetime);
-    else if (nameIs(a, "cardendtime"))
-      read.time(a, record.cardendtime);
-    else if (nameIs(a, "cardRemainTimes"))
-      read.int32(a, record.cardRemainTimes);
-    else if (nameIs(a, "deposit"))
-      read.int32(a, record.deposit);
-    else if (nameIs(a, "description"))
-      read.text(a, record.description);
-    else
-      KEL_Log_Warning("unknow data node:%s", nameOf(a).c_str());
-  }
-  if (guidIsNull(record.personid)) read.fail("the member has no GUID");
-  record.cardtype = context.mapCardType(record.cardtype);
-  if (!context.progress(orlixText(ORLIX_STR_IMPORT_MEMBERS).c_str(), record.membername.c_str()))
-    return false;
   tmemberkind kind{.context = context, .folders = folders};
-  const timported result = importRecord(context, kind, record, read.problem);
+  const timported result =
+      importElement(context, kind, data_file::kMemberElement, node, record,
+                    [&](tmember_record &member, tvaluereader &read, uint64_t) {
+                      if (guidIsNull(member.personid)) read.fail("the member has no GUID");
+                      member.cardtype = context.mapCardType(member.cardtype);
+                      return context.progress(orlixText(ORLIX_STR_IMPORT_MEMBERS).c_str(),
+                                              member.membername.c_str());
+                    });
   if (result.status == timportstatus::failed) return false;
   if (result.status != timportstatus::done) return true;
 
@@ -263,12 +193,8 @@ bool importMemberTree(timport_context &context, tfoldermerge &folders, xml_node 
   for (xml_node *node = element->first_node(); node != nullptr; node = node->next_sibling()) {
     if (node->type() != rapidxml::node_element) continue;
     if (nameIs(node, "member")) {
-      if (!context.cardTypesSeen) {
-        setLastError(KEL_ERROR_OTHER, "cardtypes must be early than members");
-        KEL_Log_Error("cardtypes must be early than members");
+      if (!cardTypesCameFirst(context) || !importMember(context, folders, node, folderIID))
         return false;
-      }
-      if (!importMember(context, folders, node, folderIID)) return false;
     } else if (nameIs(node, "folder")) {
       tfoldertable_record record;
       tfoldertable::import_xml_node(&record, node);

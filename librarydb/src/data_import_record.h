@@ -20,6 +20,7 @@
 
 #include "data_file_texts.h"
 #include "data_import_context.h"
+#include "data_import_values.h"
 #include "kel_common/files_confirm.h"
 #include "kel_common/log.h"
 
@@ -164,4 +165,52 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
     setLastError(KEL_ERROR_CANCELLED, "user cancel loading.");
     return {timportstatus::failed, -1};
   }
+}
+
+// Calls each(node) for every child element of parent of that name, in
+// order; another element gives the warning "unknow node:%s" when warnOthers.
+// False as soon as each returns false.
+template <class Each>
+bool eachElement(xml_node *parent, const char *name, bool warnOthers, Each &&each) {
+  for (xml_node *node = parent->first_node(); node != nullptr; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (!nameIs(node, name)) {
+      if (warnOthers) KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
+      continue;
+    }
+    if (!each(node)) return false;
+  }
+  return true;
+}
+
+// What a record read from its element needs before its import:
+// ready(record, read, found) completes it (found: the attributes present,
+// bit i for attribute i) and returns false to end the import.
+struct tasread {
+  template <class Record> bool operator()(Record &, tvaluereader &, uint64_t) const { return true; }
+};
+
+// Reads one element into record, whose fields that the enclosing element
+// gives are set, readies it and imports it.
+template <class K, class Ready>
+timported importElement(timport_context &context, K &kind,
+                        const data_file::telement<typename K::Record> &element,
+                        const xml_node *node, typename K::Record &record, Ready &&ready) {
+  tvaluereader read;
+  const uint64_t found = read.element(element, node, record, context.companion);
+  if (!ready(record, read, found)) return {timportstatus::failed, -1};
+  return importRecord(context, kind, record, read.problem);
+}
+
+// The elements of a list under a member or a book: start(record) sets the
+// fields the owner gives and returns false to end the import.
+template <class K, class Start, class Ready = tasread>
+bool importList(timport_context &context, xml_node *list, K &kind,
+                const data_file::telement<typename K::Record> &element, Start &&start,
+                Ready &&ready = Ready()) {
+  return eachElement(list, element.name, true, [&](xml_node *node) {
+    typename K::Record record;
+    return start(record) && importElement(context, kind, element, node, record, ready).status !=
+                                timportstatus::failed;
+  });
 }
