@@ -5,97 +5,16 @@
 #include "data_file_texts.h"
 #include "data_import_attachs.h"
 #include "data_import_folders.h"
-#include "data_import_record.h"
+#include "data_import_kinds.h"
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_table.h"
-#include "orlix_db/books_exports.h"
 #include "orlix_db/database_setup.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
-
-// The operation log's note of a book the import added or replaced.
-void noteBook(int textKey, const tbook_record &r) {
-  const std::string text =
-      orlixText(textKey) + r.bookname + "-" + r.ISBN + "-" + guidText(r.bookguid);
-  orlix_log(0, "", text.c_str());
-}
-
-struct tbookkind {
-  using Record = tbook_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
-  const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
-                         "update book record", "append bookrec record", "update his record"};
-  timport_context &context;
-  const tfoldermerge &folders;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(
-        ORLIX_STR_BOOK_RECORD, r.bookname.c_str(), static_cast<long long>(r.folderid),
-        r.ISBN.c_str(), r.libiid.c_str(), guidText(r.bookguid).c_str(), r.authors.c_str(),
-        r.translators.c_str(), r.publisher.c_str(), r.edition, timeOf(r.publisheddate).c_str(),
-        timeOf(r.printdate).c_str(), r.booksize, r.lang, r.paper, r.pack, r.impression, r.pages,
-        r.wordnumber, r.price / 100, std::abs(r.price % 100), r.shelfno,
-        static_cast<long long>(r.positionid), guidText(r.owner).c_str(), r.bookstatus,
-        guidText(r.borrower).c_str(), r.brrowedtimes, r.description.c_str());
-  }
-  bool check(const Record &r) { return checkbookRecordValid(&r); }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    int found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
-    // Folder 0, the root and a folder that is gone are the same place.
-    if (found == erPartialSame && r.folderid != existing->folderid &&
-        folders.isNoFolder(r.folderid) && folders.isNoFolder(existing->folderid)) {
-      r.folderid = existing->folderid;
-      found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
-    }
-    return found;
-  }
-  int64_t append(const Record &r) {
-    const int64_t iid = context.books.append(&r, 1);
-    if (iid > 0) noteBook(ORLIX_STR_IMPORT_BOOK_ADDED, r);
-    return iid;
-  }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    if (context.books.updateRecord(iid, &r) != 1) return false;
-    noteBook(ORLIX_STR_IMPORT_BOOK_REPLACED, r);
-    return true;
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:book is already exists:name:%s,guid:%s", r.bookname.c_str(),
-                 guidText(r.bookguid).c_str());
-  }
-};
-
-struct thiskind {
-  using Record = t_his_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask};
-  const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
-                         "update his record", "append his record", "update his record"};
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_HIS_RECORD, r.cardid.c_str(), static_cast<long long>(r.bookid),
-                           r.action, r.status, guidText(r.borrower).c_str(),
-                           timeOf(r.eventtime).c_str(), timeOf(r.rtime).c_str(),
-                           r.description.c_str());
-  }
-  bool check(const Record &r) {
-    if (r.bookid > 0 && !r.cardid.empty() && !guidIsNull(r.borrower)) return true;
-    setLastError(KEL_ERROR_INVALID_RECORD, "history record without book, card number or borrower");
-    return false;
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:hisreocrd is already exists:time:%s,borrower:%s",
-                 timeOf(r.eventtime).c_str(), guidText(r.borrower).c_str());
-  }
-  auto &table() { return context.history; }
-};
 
 bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
   thiskind kind{.context = context};

@@ -6,115 +6,21 @@
 #include "card_caches_store.h"
 #include "data_file_elements.h"
 #include "data_file_texts.h"
-#include "data_import_record.h"
+#include "data_import_kinds.h"
 #include "kel_common/log.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <variant>
 
 namespace {
 
-bool rowExists(CppSQLite3DB *db, const char *table, int64_t iid) {
-  const std::string sql =
-      std::string("SELECT count(*) FROM ") + table + " WHERE IID=" + std::to_string(iid);
-  int64_t count = 0;
-  KEL_Log_Info("iid=%lld", static_cast<long long>(iid));
-  return db->execScalar64(sql.c_str(), &count) == 1 && count > 0;
-}
-
-// Appends the record under its file IID, or under a new one when another row
-// of the table holds that IID already.
-template <class Table, class Record>
-int64_t appendUnderFreeIID(CppSQLite3DB *db, Table &table, const char *tableName,
-                           const Record &record) {
-  Record stored = record;
-  if (stored.IID > 0 && rowExists(db, tableName, stored.IID)) stored.IID = -1;
-  return table.append(&stored, 1);
-}
-
 // The table must see the records of this transaction before the checks that follow.
 void markChanged(tcachedtable table, const char *log) {
   setCachedTableChanged(table, true);
   KEL_Log_Info(log, 1);
 }
-
-struct tcardtypekind {
-  using Record = tcardtype_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = true, .askOnAppendFailure = true, .answerMask = kConflictMask};
-  const tkindtexts texts = kindTexts("cardtype");
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_CARDTYPE_RECORD, r.typeName.c_str(),
-                           static_cast<long long>(r.IID), r.consumeType, r.cycleUnitType,
-                           r.defaultNumber, r.defaultDuration, r.account / 10,
-                           std::abs(r.account % 10), r.maxbookskeep, r.description.c_str());
-  }
-  bool check(const Record &r) { return checkCardTypeRecordValid(&r) == 1; }
-  int64_t append(const Record &r) {
-    return appendUnderFreeIID(context.db, context.cardtypes, "cardtypes", r);
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:cardtype is already exists:%s", r.typeName.c_str());
-  }
-  auto &table() { return context.cardtypes; }
-};
-
-struct tproducttypekind {
-  using Record = tproducttype_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = true, .askOnAppendFailure = true, .answerMask = kConflictMask};
-  const tkindtexts texts = kindTexts("producttype");
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_PRODUCTTYPE_RECORD, static_cast<long long>(r.IID),
-                           r.typeName.c_str(), r.price / 10, std::abs(r.price % 10),
-                           r.description.c_str());
-  }
-  bool check(const Record &r) { return checkProductTypeRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    int found = context.producttypes.recordExists(&r, iid, existing);
-    // The file does not carry the status: the stored one is kept.
-    if (found == erPartialSame && existing->status != r.status) {
-      r.status = existing->status;
-      found = context.producttypes.recordExists(&r, iid, existing);
-    }
-    return found;
-  }
-  int64_t append(const Record &r) {
-    return appendUnderFreeIID(context.db, context.producttypes, "producttypes", r);
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:producttype is already exists:%s", r.typeName.c_str());
-  }
-  auto &table() { return context.producttypes; }
-};
-
-struct tproductsettingkind {
-  using Record = tproductsetting_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = true, .askOnAppendFailure = false, .answerMask = kSettingConflictMask};
-  const tkindtexts texts{"loadproductsetting(),record check failed:%s",
-                         "append productsetting record", "update cardtype record",
-                         "append productsetting record", "update productsetting record"};
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_PRODUCTSETTING_RECORD, static_cast<long long>(r.cardtype),
-                           static_cast<long long>(r.producttypeid), r.quantity, r.duration);
-  }
-  bool check(const Record &r) { return checkProductSettingsRecordValid(&r) == 1; }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:productsettings is already exists:cardtype:%lld - productid:%lld",
-                 static_cast<long long>(r.cardtype), static_cast<long long>(r.producttypeid));
-  }
-  auto &table() { return context.settings; }
-};
 
 // A file IID within [1, highest], or -1 (the table chooses one).
 int64_t wantedIID(int64_t fileIID, int64_t highest) {

@@ -4,104 +4,11 @@
 #include "data_file_texts.h"
 #include "data_import_attachs.h"
 #include "data_import_folders.h"
-#include "data_import_record.h"
+#include "data_import_kinds.h"
 #include "kel_common/log.h"
 
-#include <cstdlib>
 
 namespace {
-
-struct tmemberkind {
-  using Record = tmember_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
-  const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
-                         "update member record", "Append member record failed",
-                         "update member record"};
-  timport_context &context;
-  const tfoldermerge &folders;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(
-        ORLIX_STR_MEMBER_RECORD, r.membername.c_str(), static_cast<long long>(r.folderid),
-        r.telnumber.c_str(), r.cardid.c_str(), guidText(r.personid).c_str(),
-        static_cast<int>(r.cardtype), static_cast<long long>(r.membertype), r.memberstatus,
-        r.cardRemainTimes, r.deposit / 10, std::abs(r.deposit % 10), r.borrowbooks,
-        timeOf(r.regdatetime).c_str(), timeOf(r.cardendtime).c_str(), r.description.c_str());
-  }
-  bool check(const Record &r) { return checkMemberRecordValid(&r) == 1; }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    int found = context.members.recordExists(&r, iid, existing);
-    // Folder 0, the root and a folder that is gone are the same place.
-    if (found == erPartialSame && r.folderid != existing->folderid &&
-        folders.isNoFolder(r.folderid) && folders.isNoFolder(existing->folderid)) {
-      r.folderid = existing->folderid;
-      found = context.members.recordExists(&r, iid, existing);
-    }
-    return found;
-  }
-  int64_t append(const Record &r) {
-    const int64_t iid = context.members.append(&r, 1);
-    if (iid <= 0)
-      KEL_Log_Error("Append member record failed:%s - cardid:%s", r.membername.c_str(),
-                    r.cardid.c_str());
-    return iid;
-  }
-  bool update(int64_t iid, const Record &r, const Record &existing) {
-    return context.members.updateRecord(iid, &r, existing.cardid.c_str()) == 1;
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:member is already exists:name:%s,guid:%s", r.membername.c_str(),
-                 guidText(r.personid).c_str());
-  }
-};
-
-struct tconsumekind {
-  using Record = tconsume_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
-  const tkindtexts texts = kindTexts("consume");
-  timport_context &context;
-  const std::string &memberName;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(
-        ORLIX_STR_CONSUME_RECORD, memberName.c_str(), static_cast<long long>(r.memberid),
-        r.cardid.c_str(), r.consumetype, r.account / 10, std::abs(r.account % 10), r.discount / 10,
-        std::abs(r.discount % 10), r.productquantity, timeOf(r.consumetime).c_str(),
-        r.cardRemainTimes, timeOf(r.producstarttime).c_str(), timeOf(r.productendtime).c_str(),
-        r.description.c_str());
-  }
-  bool check(const Record &r) { return checkconsumeRecordValid(&r) == 1; }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:consume record is already exists:cardid:%s,consumetime:%llu(%s)",
-                 r.cardid.c_str(), static_cast<unsigned long long>(r.consumetime),
-                 timeOf(r.consumetime).c_str());
-  }
-  auto &table() { return context.consumes; }
-};
-
-struct tdepositkind {
-  using Record = tdeposit_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
-  const tkindtexts texts = kindTexts("deposit");
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_DEPOSIT_RECORD, r.producttypeid, r.totalquantity, r.instorage,
-                           static_cast<long long>(r.memberid), r.cardid.c_str(),
-                           timeOf(r.expiredtime).c_str());
-  }
-  bool check(const Record &r) { return checkdepositRecordValid(&r) == 1; }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info(
-        "import ignore:deposit is already exists:cardid:%s,producttypeid:%d,expiredtime:%llu(%s)",
-        r.cardid.c_str(), r.producttypeid, static_cast<unsigned long long>(r.expiredtime),
-        timeOf(r.expiredtime).c_str());
-  }
-  auto &table() { return context.deposits; }
-};
 
 // Members and allowances name card and product types of the file: the card
 // types section must have come first.
