@@ -5,6 +5,7 @@
 
 #include "data_export_context.h"
 #include "data_file_elements.h"
+#include "data_file_guard.h"
 #include "data_file_paths.h"
 #include "data_file_texts.h"
 #include "data_file_values.h"
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <type_traits>
 
 namespace {
@@ -205,14 +205,6 @@ bool texport_context::ensureSubFolder(const char *name, bool &ready, std::string
 
 int orlix_export_db_to_file(const char *path, const KEL_ExportCallbacks *callbacks,
                             tdatasummary *summary) {
-  clearLastError();
-  try {
-    return exportDatabase(path, callbacks, summary);
-  } catch (const std::bad_alloc &) {
-    setLastError(KEL_ERROR_DB_OPERATION, "out of memory");
-  } catch (...) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the export failed");
-  }
-  KEL_Log_Error("orlix_export_db_to_file():%s", getLastErrorText());
-  return -1;
+  return runDataFileOperation("orlix_export_db_to_file", "the export failed",
+                              [&] { return exportDatabase(path, callbacks, summary); });
 }
