@@ -38,18 +38,13 @@ bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
   if (result.status == timportstatus::failed) return false;
   if (result.status != timportstatus::done) return true;
 
-  for (xml_node *child = node->first_node(); child != nullptr; child = child->next_sibling()) {
-    if (child->type() != rapidxml::node_element) continue;
-    bool ok = true;
-    if (nameIs(child, "attachs"))
-      ok = importAttachments(context, child, result.iid, ATTACH_OWNER_BOOK);
-    else if (nameIs(child, "borrowhis"))
-      ok = importHistory(context, child, result.iid);
-    else
-      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
-    if (!ok) return false;
-  }
-  return true;
+  const int64_t bookIID = result.iid;
+  return importChildLists(
+      node, {{"attachs",
+              [&](xml_node *list) {
+                return importAttachments(context, list, bookIID, ATTACH_OWNER_BOOK);
+              }},
+             {"borrowhis", [&](xml_node *list) { return importHistory(context, list, bookIID); }}});
 }
 
 // The folder of the file's folder element under folderIID: found by name,
@@ -64,53 +59,30 @@ int64_t placeFolder(tfoldermerge &folders, tfoldertable_record &record, int64_t 
     }
     return tagRoot;
   }
-  if (const int64_t found = folders.findChild(folderIID, record.fname); found > 0) {
-    KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
-    return found;
-  }
-  const int64_t added = folders.add(record, folderIID);
-  if (added > 0)
-    KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(), static_cast<long long>(added));
-  return added;
+  return folders.place(record, folderIID);
 }
 
-bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *element,
-                    int64_t folderIID, bool inTag) {
-  for (xml_node *node = element->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (nameIs(node, "book")) {
-      if (!importBook(context, folders, node, folderIID)) return false;
-    } else if (nameIs(node, "folder")) {
-      tfoldertable_record record;
-      tfoldertable::import_xml_node(&record, node);
-      int64_t target = folderIID;
-      bool tag = inTag;
-      if (record.fname.empty()) {
-        KEL_Log_Warning("loadInBooksFolder():ignore null folder.");
-      } else {
-        target = placeFolder(folders, record, folderIID);
-        if (target <= 0) {
-          setLastError(KEL_ERROR_APPEND_FAILED, "append folder record");
-          return false;
+bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *element) {
+  const auto place = [&](tfoldertable_record &record, int64_t folderIID) {
+    return placeFolder(folders, record, folderIID);
+  };
+  return walkFolderTree(
+      context, element, 0, false, "loadInBooksFolder():ignore null folder.", place,
+      [&](xml_node *node, int64_t folderIID, bool inTag) {
+        if (nameIs(node, "book")) return importBook(context, folders, node, folderIID);
+        if (!nameIs(node, "tagbookguid")) {
+          KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
+          return true;
         }
-        tag = record.data == 1;
-      }
-      if (!context.progress(nullptr, record.fname.c_str())) return false;
-      if (!importBookTree(context, folders, node, target, tag)) return false;
-    } else if (nameIs(node, "tagbookguid")) {
-      GUID guid = {};
-      if (!inTag || folderIID <= 0) {
-        KEL_Log_AssertA(false, __FILE__, __LINE__);
-      } else if (!readGUID(std::string_view(node->value(), node->value_size()), guid)) {
-        KEL_Log_Error("invalid tagbookguid");
-      } else {
-        context.pendingTags.emplace_back(guid, folderIID);
-      }
-    } else {
-      KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
-    }
-  }
-  return true;
+        GUID guid = {};
+        if (!inTag || folderIID <= 0)
+          KEL_Log_AssertA(false, __FILE__, __LINE__);
+        else if (!readGUID(std::string_view(node->value(), node->value_size()), guid))
+          KEL_Log_Error("invalid tagbookguid");
+        else
+          context.pendingTags.emplace_back(guid, folderIID);
+        return true;
+      });
 }
 
 int64_t bookIIDOf(CppSQLite3DB *db, const GUID &guid) {
@@ -178,6 +150,6 @@ bool importBookSection(timport_context &context, xml_node *section) {
     setLastError(KEL_ERROR_DB_OPERATION, "the book folders could not be read");
     return false;
   }
-  if (!importBookTree(context, folders, section, 0, false)) return false;
+  if (!importBookTree(context, folders, section)) return false;
   return importTagAssignments(context, folders);
 }

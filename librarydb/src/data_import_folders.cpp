@@ -69,6 +69,17 @@ int64_t tfoldermerge::add(const tfoldertable_record &record, int64_t parentIID) 
   return iid;
 }
 
+int64_t tfoldermerge::place(const tfoldertable_record &record, int64_t parentIID) {
+  if (const int64_t found = findChild(parentIID, record.fname); found > 0) {
+    KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
+    return found;
+  }
+  const int64_t added = add(record, parentIID);
+  if (added > 0)
+    KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(), static_cast<long long>(added));
+  return added;
+}
+
 bool tfoldermerge::isNoFolder(int64_t folderIID) const {
   return folderIID <= 1 || folderIID == rootIID_ || names_.count(folderIID) == 0;
 }

@@ -7,7 +7,6 @@
 #include "data_import_kinds.h"
 #include "kel_common/log.h"
 
-
 namespace {
 
 // Members and allowances name card and product types of the file: the card
@@ -79,54 +78,15 @@ bool importMember(timport_context &context, tfoldermerge &folders, xml_node *nod
   if (result.status == timportstatus::failed) return false;
   if (result.status != timportstatus::done) return true;
 
-  for (xml_node *child = node->first_node(); child != nullptr; child = child->next_sibling()) {
-    if (child->type() != rapidxml::node_element) continue;
-    bool ok = true;
-    if (nameIs(child, "consumes"))
-      ok = importConsumes(context, child, record, result.iid);
-    else if (nameIs(child, "deposits"))
-      ok = importDeposits(context, child, record, result.iid);
-    else if (nameIs(child, "attachs"))
-      ok = importAttachments(context, child, result.iid, ATTACH_OWNER_MEMBER);
-    else
-      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
-    if (!ok) return false;
-  }
-  return true;
-}
-
-bool importMemberTree(timport_context &context, tfoldermerge &folders, xml_node *element,
-                      int64_t folderIID) {
-  for (xml_node *node = element->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (nameIs(node, "member")) {
-      if (!cardTypesCameFirst(context) || !importMember(context, folders, node, folderIID))
-        return false;
-    } else if (nameIs(node, "folder")) {
-      tfoldertable_record record;
-      tfoldertable::import_xml_node(&record, node);
-      int64_t target = folderIID;
-      if (record.fname.empty()) {
-        KEL_Log_Warning("loadInMembersFolder():ignore null folder.");
-      } else if (const int64_t found = folders.findChild(folderIID, record.fname); found > 0) {
-        KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
-        target = found;
-      } else {
-        target = folders.add(record, folderIID);
-        if (target <= 0) {
-          setLastError(KEL_ERROR_APPEND_FAILED, "append folder record");
-          return false;
-        }
-        KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(),
-                     static_cast<long long>(target));
-      }
-      if (!context.progress(nullptr, record.fname.c_str())) return false;
-      if (!importMemberTree(context, folders, node, target)) return false;
-    } else {
-      KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
-    }
-  }
-  return true;
+  const int64_t memberIID = result.iid;
+  return importChildLists(
+      node, {{"consumes",
+              [&](xml_node *list) { return importConsumes(context, list, record, memberIID); }},
+             {"deposits",
+              [&](xml_node *list) { return importDeposits(context, list, record, memberIID); }},
+             {"attachs", [&](xml_node *list) {
+                return importAttachments(context, list, memberIID, ATTACH_OWNER_MEMBER);
+              }}});
 }
 
 } // namespace
@@ -137,5 +97,15 @@ bool importMemberSection(timport_context &context, xml_node *section) {
     setLastError(KEL_ERROR_DB_OPERATION, "the member folders could not be read");
     return false;
   }
-  return importMemberTree(context, folders, section, 0);
+  return walkFolderTree(
+      context, section, 0, false, "loadInMembersFolder():ignore null folder.",
+      [&](const tfoldertable_record &record, int64_t folderIID) {
+        return folders.place(record, folderIID);
+      },
+      [&](xml_node *node, int64_t folderIID, bool) {
+        if (nameIs(node, "member"))
+          return cardTypesCameFirst(context) && importMember(context, folders, node, folderIID);
+        KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
+        return true;
+      });
 }

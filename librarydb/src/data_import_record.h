@@ -24,6 +24,9 @@
 #include "kel_common/files_confirm.h"
 #include "kel_common/log.h"
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 enum class timportstatus { done, skipped, failed };
@@ -213,4 +216,26 @@ bool importList(timport_context &context, xml_node *list, K &kind,
     return start(record) && importElement(context, kind, element, node, record, ready).status !=
                                 timportstatus::failed;
   });
+}
+
+// A list under an imported member or book, and the importer of its content.
+struct tchildlist {
+  const char *name;
+  std::function<bool(xml_node *)> import;
+};
+
+// The lists under an imported member or book, each by its importer; another
+// element gives the warning "unkown tag:%s". False when the import must end.
+inline bool importChildLists(xml_node *owner, std::initializer_list<tchildlist> lists) {
+  for (xml_node *child = owner->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() != rapidxml::node_element) continue;
+    const auto list = std::find_if(lists.begin(), lists.end(), [&](const tchildlist &each) {
+      return nameIs(child, each.name);
+    });
+    if (list == lists.end())
+      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
+    else if (!list->import(child))
+      return false;
+  }
+  return true;
 }
