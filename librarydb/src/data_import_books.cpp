@@ -26,25 +26,22 @@ bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
 
 bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
                 int64_t folderIID) {
-  tbook_record record;
-  record.folderid = folderIID;
   tbookkind kind{.context = context, .folders = folders};
-  const timported result = importElement(
-      context, kind, data_file::kBookElement, node, record,
+  return importOwner(
+      context, kind, data_file::kBookElement, node, folderIID,
       [&](tbook_record &book, tvaluereader &read, uint64_t) {
         if (guidIsNull(book.bookguid)) read.fail("the book has no GUID");
         return context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), book.bookname.c_str());
-      });
-  if (result.status == timportstatus::failed) return false;
-  if (result.status != timportstatus::done) return true;
-
-  const int64_t bookIID = result.iid;
-  return importChildLists(
-      node, {{"attachs",
+      },
+      [&](const tbook_record &, int64_t bookIID) {
+        return importChildLists(
+            node,
+            {{"attachs",
               [&](xml_node *list) {
                 return importAttachments(context, list, bookIID, ATTACH_OWNER_BOOK);
               }},
              {"borrowhis", [&](xml_node *list) { return importHistory(context, list, bookIID); }}});
+      });
 }
 
 // The folder of the file's folder element under folderIID: found by name,

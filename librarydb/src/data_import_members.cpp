@@ -64,29 +64,26 @@ bool importDeposits(timport_context &context, xml_node *list, const tmember_reco
 
 bool importMember(timport_context &context, tfoldermerge &folders, xml_node *node,
                   int64_t folderIID) {
-  tmember_record record;
-  record.folderid = folderIID;
   tmemberkind kind{.context = context, .folders = folders};
-  const timported result =
-      importElement(context, kind, data_file::kMemberElement, node, record,
-                    [&](tmember_record &member, tvaluereader &read, uint64_t) {
-                      if (guidIsNull(member.personid)) read.fail("the member has no GUID");
-                      member.cardtype = context.mapCardType(member.cardtype);
-                      return context.progress(orlixText(ORLIX_STR_IMPORT_MEMBERS).c_str(),
-                                              member.membername.c_str());
-                    });
-  if (result.status == timportstatus::failed) return false;
-  if (result.status != timportstatus::done) return true;
-
-  const int64_t memberIID = result.iid;
-  return importChildLists(
-      node, {{"consumes",
-              [&](xml_node *list) { return importConsumes(context, list, record, memberIID); }},
+  return importOwner(
+      context, kind, data_file::kMemberElement, node, folderIID,
+      [&](tmember_record &member, tvaluereader &read, uint64_t) {
+        if (guidIsNull(member.personid)) read.fail("the member has no GUID");
+        member.cardtype = context.mapCardType(member.cardtype);
+        return context.progress(orlixText(ORLIX_STR_IMPORT_MEMBERS).c_str(),
+                                member.membername.c_str());
+      },
+      [&](const tmember_record &member, int64_t memberIID) {
+        return importChildLists(
+            node,
+            {{"consumes",
+              [&](xml_node *list) { return importConsumes(context, list, member, memberIID); }},
              {"deposits",
-              [&](xml_node *list) { return importDeposits(context, list, record, memberIID); }},
+              [&](xml_node *list) { return importDeposits(context, list, member, memberIID); }},
              {"attachs", [&](xml_node *list) {
                 return importAttachments(context, list, memberIID, ATTACH_OWNER_MEMBER);
               }}});
+      });
 }
 
 } // namespace

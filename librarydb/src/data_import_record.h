@@ -239,3 +239,17 @@ inline bool importChildLists(xml_node *owner, std::initializer_list<tchildlist> 
   }
   return true;
 }
+
+// A member or a book in folder folderIID: read, readied and imported as
+// importElement does; once done, the lists under it follow through
+// lists(record, iid) with the IID that now stands for it.
+template <class K, class Ready, class Lists>
+bool importOwner(timport_context &context, K &kind,
+                 const data_file::telement<typename K::Record> &element, xml_node *node,
+                 int64_t folderIID, Ready &&ready, Lists &&lists) {
+  typename K::Record record;
+  record.folderid = folderIID;
+  const timported result = importElement(context, kind, element, node, record, ready);
+  if (result.status == timportstatus::failed) return false;
+  return result.status != timportstatus::done || lists(record, result.iid);
+}
