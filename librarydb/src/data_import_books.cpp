@@ -28,11 +28,7 @@ bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
                 int64_t folderIID) {
   tbookkind kind{.context = context, .folders = folders};
   return importOwner(
-      context, kind, data_file::kBookElement, node, folderIID,
-      [&](tbook_record &book, tvaluereader &read, uint64_t) {
-        if (guidIsNull(book.bookguid)) read.fail("the book has no GUID");
-        return context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), book.bookname.c_str());
-      },
+      context, kind, data_file::kBookElement, node, folderIID, ORLIX_STR_IMPORT_BOOKS, tasread(),
       [&](const tbook_record &, int64_t bookIID) {
         return importChildLists(
             node,

@@ -138,6 +138,9 @@ struct tmemberkind {
   const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
                          "update member record", "Append member record failed",
                          "update member record"};
+  // The GUID a member must have, and the name its progress shows.
+  static constexpr GUID Record::*key = &Record::personid;
+  static constexpr std::string Record::*name = &Record::membername;
   timport_context &context;
   const tfoldermerge &folders;
 
@@ -223,6 +226,8 @@ struct tbookkind {
       .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
   const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
                          "update book record", "append bookrec record", "update his record"};
+  static constexpr GUID Record::*key = &Record::bookguid;
+  static constexpr std::string Record::*name = &Record::bookname;
   timport_context &context;
   const tfoldermerge &folders;
 

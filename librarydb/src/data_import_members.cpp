@@ -66,12 +66,10 @@ bool importMember(timport_context &context, tfoldermerge &folders, xml_node *nod
                   int64_t folderIID) {
   tmemberkind kind{.context = context, .folders = folders};
   return importOwner(
-      context, kind, data_file::kMemberElement, node, folderIID,
-      [&](tmember_record &member, tvaluereader &read, uint64_t) {
-        if (guidIsNull(member.personid)) read.fail("the member has no GUID");
+      context, kind, data_file::kMemberElement, node, folderIID, ORLIX_STR_IMPORT_MEMBERS,
+      [&](tmember_record &member, tvaluereader &, uint64_t) {
         member.cardtype = context.mapCardType(member.cardtype);
-        return context.progress(orlixText(ORLIX_STR_IMPORT_MEMBERS).c_str(),
-                                member.membername.c_str());
+        return true;
       },
       [&](const tmember_record &member, int64_t memberIID) {
         return importChildLists(

@@ -1,7 +1,8 @@
-// The steps every record of the data file goes through: its check (asking
-// the user through the error question when it fails), the look-up of an
-// existing record, and for a record that exists in another form the
-// conflict question with its answers.
+// The steps every record of the data file goes through: its reading by the
+// element's description, its check (asking the user through the error
+// question when it fails), the look-up of an existing record, and for a
+// record that exists in another form the conflict question with its
+// answers; and the walks over the elements of a section or a list.
 //
 // A kind K supplies:
 //   using Record;
@@ -9,13 +10,16 @@
 //   const tkindtexts texts;                  its log lines and error texts
 //   std::string text(const Record &);        the record for the questions
 //   bool check(const Record &);              false with the reason in the error state
+//   void logIgnore(const Record &);          the log line of a record already there
 //   auto &table();                           the table the record goes to
 // and, where it does more than its table's recordExists, append(record, 1)
 // or updateRecord(iid, record):
 //   int exists(Record &, int64_t *iid, Record *existing);
 //   int64_t append(const Record &);          the new IID, or -1
 //   bool update(int64_t iid, const Record &, const Record &existing);
-//   void logIgnore(const Record &);
+// and a kind of member or book (importOwner) its key GUID and name fields:
+//   static constexpr GUID Record::*key;
+//   static constexpr std::string Record::*name;
 #pragma once
 
 #include "data_file_texts.h"
@@ -240,16 +244,25 @@ inline bool importChildLists(xml_node *owner, std::initializer_list<tchildlist> 
   return true;
 }
 
-// A member or a book in folder folderIID: read, readied and imported as
-// importElement does; once done, the lists under it follow through
-// lists(record, iid) with the IID that now stands for it.
+// A member or a book in folder folderIID: read, readied by ready(record,
+// read, found), given the problem "the <element> has no GUID" when its key
+// (K::key) is all zero, announced to the progress by its name (K::name)
+// under the title titleKey, and imported; once done, the lists under it
+// follow through lists(record, iid) with the IID that now stands for it.
 template <class K, class Ready, class Lists>
 bool importOwner(timport_context &context, K &kind,
                  const data_file::telement<typename K::Record> &element, xml_node *node,
-                 int64_t folderIID, Ready &&ready, Lists &&lists) {
-  typename K::Record record;
+                 int64_t folderIID, int titleKey, Ready &&ready, Lists &&lists) {
+  using Record = typename K::Record;
+  Record record;
   record.folderid = folderIID;
-  const timported result = importElement(context, kind, element, node, record, ready);
+  const timported result = importElement(
+      context, kind, element, node, record, [&](Record &owner, tvaluereader &read, uint64_t found) {
+        if (guidIsNull(owner.*K::key))
+          read.fail(std::string("the ") + element.name + " has no GUID");
+        return ready(owner, read, found) &&
+               context.progress(orlixText(titleKey).c_str(), (owner.*K::name).c_str());
+      });
   if (result.status == timportstatus::failed) return false;
   return result.status != timportstatus::done || lists(record, result.iid);
 }
