@@ -139,10 +139,7 @@ bool importTagAssignments(timport_context &context, const tfoldermerge &folders)
 
 bool importBookSection(timport_context &context, xml_node *section) {
   tfoldermerge folders(context.bookFolders);
-  if (!folders.load()) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the book folders could not be read");
-    return false;
-  }
+  if (!folders.load("the book folders could not be read")) return false;
   if (!importBookTree(context, folders, section)) return false;
   return importTagAssignments(context, folders);
 }

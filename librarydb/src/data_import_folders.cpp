@@ -3,10 +3,12 @@
 #include <random>
 #include <vector>
 
-bool tfoldermerge::load() {
-  if (table_.retriveAllFolders() < 0) return false;
-  mtree_node *root = table_.getRootFolderNode();
-  if (root == nullptr) return false;
+bool tfoldermerge::load(const char *unreadable) {
+  mtree_node *root = table_.retriveAllFolders() < 0 ? nullptr : table_.getRootFolderNode();
+  if (root == nullptr) {
+    setLastError(KEL_ERROR_DB_OPERATION, unreadable);
+    return false;
+  }
   rootIID_ = root->record.IID;
   if (mtree_node *tagRoot = mtree_findNodeByData(root, 1, 1)) tagRoot_ = tagRoot->record.IID;
   // Iterative, so that a deep tree cannot exhaust the stack.

@@ -17,8 +17,9 @@ class tfoldermerge {
 public:
   explicit tfoldermerge(tfoldertable &table) : table_(table) {}
 
-  // Reads the tree; false when it cannot be read.
-  bool load();
+  // Reads the tree; false, with the error state set to unreadable, when it
+  // cannot be read.
+  bool load(const char *unreadable);
   // The child of parent (0: the root) of that name, or 0.
   int64_t findChild(int64_t parentIID, const std::string &name) const;
   // Adds the folder under parent (0: the root); its IID, or -1.

@@ -88,10 +88,7 @@ bool importMember(timport_context &context, tfoldermerge &folders, xml_node *nod
 
 bool importMemberSection(timport_context &context, xml_node *section) {
   tfoldermerge folders(context.memberFolders);
-  if (!folders.load()) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the member folders could not be read");
-    return false;
-  }
+  if (!folders.load("the member folders could not be read")) return false;
   return walkFolderTree(
       context, section, 0, false, "loadInMembersFolder():ignore null folder.",
       [&](const tfoldertable_record &record, int64_t folderIID) {
