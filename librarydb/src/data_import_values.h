@@ -33,12 +33,14 @@ public:
           },
           attribute.field);
     uint64_t found = 0;
+    std::size_t next = 0;
     for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      const int at = indexOf(element, a);
+      const int at = indexOf(element, a, next);
       if (at < 0) {
         KEL_Log_Warning(element.unknownLog, nameOf(a).c_str());
         continue;
       }
+      next = static_cast<std::size_t>(at) + 1;
       found |= uint64_t{1} << at;
       const data_file::tattribute<Record> &attribute = element.attributes[at];
       std::visit([&](auto field) { value(a, attribute, record.*field, companion); },
@@ -58,9 +60,14 @@ public:
   std::string problem; // empty while every value fitted
 
 private:
+  // The described attribute of a's name, or -1. The search starts at from,
+  // after the one found last, as a file lists them in the description's order.
   template <class Record>
-  static int indexOf(const data_file::telement<Record> &element, const xml_attribute *a) {
-    for (std::size_t i = 0; i < element.attributes.size(); ++i) {
+  static int indexOf(const data_file::telement<Record> &element, const xml_attribute *a,
+                     std::size_t from) {
+    const std::size_t count = element.attributes.size();
+    for (std::size_t step = 0; step < count; ++step) {
+      const std::size_t i = (from + step) % count;
       const data_file::tattribute<Record> &attribute = element.attributes[i];
       if (nameIs(a, attribute.name) || (attribute.alias != nullptr && nameIs(a, attribute.alias)))
         return static_cast<int>(i);
