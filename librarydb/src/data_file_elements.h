@@ -17,6 +17,8 @@
 #include "orlix_db/productsettings.h"
 #include "orlix_db/producttypes.h"
 
+#include <iterator>
+
 namespace data_file {
 
 inline constexpr twritten always = twritten::always;
@@ -145,6 +147,8 @@ inline constexpr tattribute<tbook_record> kBookAttributes[] = {
     {.name = "iconFileName", .field = &tbook_record::icon, .companion = kBookIconsFolder},
 };
 inline constexpr telement<tbook_record> kBookElement{"book", kBookAttributes};
+// The reader notes the attributes found in 64 bits; the book has the most.
+static_assert(std::size(kBookAttributes) <= 64);
 
 // The book is the enclosing one. A lending (action 1) that has come back
 // (status 1) is the usual row and goes without both.

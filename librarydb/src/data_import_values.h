@@ -17,10 +17,11 @@
 
 class tvaluereader {
 public:
-  // Reads the attributes of node into record. Integer fields first take the
-  // value the writer leaves out, so that an attribute left out comes back;
-  // an attribute the element does not describe gives its warning. Bit i of
-  // the result is set when attribute i was found.
+  // Reads the attributes of node into record. Number fields first take the
+  // value the writer leaves out (times 0), so that an attribute left out
+  // comes back; an attribute the element does not describe gives its
+  // warning. Bit i of the result is set when attribute i (of at most 64) was
+  // found.
   template <class Record>
   uint64_t element(const data_file::telement<Record> &element, const xml_node *node, Record &record,
                    const std::string &companion) {
