@@ -4,6 +4,8 @@
 #include "orlix_db/data_file.h"
 
 #include "data_export_context.h"
+#include "data_file_elements.h"
+#include "data_file_guard.h"
 #include "data_file_paths.h"
 #include "data_file_texts.h"
 #include "data_file_values.h"
@@ -25,7 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -38,14 +40,15 @@ bool groupRows(Table &table, Groups &groups, Key Record::*key) {
   });
 }
 
-// One element of that name for each row of the table, filled by
-// fill(node, row): the rows written, or -1 when the table cannot be read.
-template <class Record, class Table, class Fill>
-int exportRows(texport_context &context, xml_node *section, Table &table, const char *name,
-               Fill &&fill) {
+// One element for each row of the table: the rows written, or -1 when the
+// table cannot be read.
+template <class Table, const auto &Element, long Window>
+int exportRows(texport_context &context, xml_node *section) {
+  using Record = typename std::remove_cvref_t<decltype(Element)>::Record;
+  Table table(context.db, Window);
   int written = 0;
   const bool read = forEachRow<Record>(table, [&](const Record &row) {
-    fill(context.element(section, name), row);
+    context.record(section, Element, row);
     ++written;
     return true;
   });
@@ -70,57 +73,6 @@ bool gatherChildRows(texport_context &context) {
   };
   return context.db->execRows("SELECT DISTINCT assigniid,fdatatype FROM attachs", nullptr, 0,
                               onOwner, &context) >= 0;
-}
-
-int exportCardTypes(texport_context &context, xml_node *section) {
-  tcardtypesTable table(context.db, 100);
-  return exportRows<tcardtype_record>(
-      context, section, table, "cardtype", [&](xml_node *node, const tcardtype_record &row) {
-        context.integer(node, "cardtypetype", row.IID);
-        context.nonZero(node, "consumeType", row.consumeType);
-        context.nonZero(node, "cycleUnitType", row.cycleUnitType);
-        context.nonZero(node, "defaultNumber", row.defaultNumber);
-        context.nonZero(node, "defaultDuration", row.defaultDuration);
-        context.nonZero(node, "account", row.account);
-        context.nonZero(node, "maxbookskeep", row.maxbookskeep);
-        context.nonZero(node, "status", row.status);
-        context.text(node, "description", row.description);
-        context.text(node, "typename", row.typeName);
-      });
-}
-
-int exportProductTypes(texport_context &context, xml_node *section) {
-  tproducttypesTable table(context.db, 100);
-  return exportRows<tproducttype_record>(context, section, table, "producttype",
-                                         [&](xml_node *node, const tproducttype_record &row) {
-                                           context.integer(node, "productid", row.IID);
-                                           context.nonZero(node, "price", row.price);
-                                           context.text(node, "description", row.description);
-                                           context.text(node, "typename", row.typeName);
-                                         });
-}
-
-int exportProductSettings(texport_context &context, xml_node *section) {
-  tproductsettingsTable table(context.db, 100);
-  return exportRows<tproductsetting_record>(context, section, table, "productsetting",
-                                            [&](xml_node *node, const tproductsetting_record &row) {
-                                              context.integer(node, "cardtype", row.cardtype);
-                                              context.integer(node, "productid", row.producttypeid);
-                                              context.nonZero(node, "quantity", row.quantity);
-                                              context.nonZero(node, "duration", row.duration);
-                                            });
-}
-
-// The rows written, or -1 when the log table cannot be read.
-int exportLogs(texport_context &context, xml_node *section) {
-  tlogTable table(context.db, 2000);
-  return exportRows<tlog_record>(context, section, table, "l",
-                                 [&](xml_node *node, const tlog_record &row) {
-                                   context.nonZero(node, "t", row.logtype);
-                                   context.text(node, "n", row.username);
-                                   context.text(node, "d", row.description);
-                                   context.time(node, "w", row.logtime);
-                                 });
 }
 
 bool writeDataFile(const char *path, const std::string &bytes) {
@@ -163,9 +115,13 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
       int (*fill)(texport_context &, xml_node *);
       int summaryKey;
     } smallSections[] = {
-        {"cardtypes", exportCardTypes, ORLIX_STR_SUMMARY_CARDTYPES},
-        {"producttypes", exportProductTypes, ORLIX_STR_SUMMARY_PRODUCTTYPES},
-        {"productSettings", exportProductSettings, ORLIX_STR_SUMMARY_PRODUCTSETTINGS},
+        {"cardtypes", exportRows<tcardtypesTable, data_file::kCardTypeElement, 100>,
+         ORLIX_STR_SUMMARY_CARDTYPES},
+        {"producttypes", exportRows<tproducttypesTable, data_file::kProductTypeElement, 100>,
+         ORLIX_STR_SUMMARY_PRODUCTTYPES},
+        {"productSettings",
+         exportRows<tproductsettingsTable, data_file::kProductSettingElement, 100>,
+         ORLIX_STR_SUMMARY_PRODUCTSETTINGS},
     };
     for (const auto &section : smallSections) {
       const int written = section.fill(context, context.element(&context.document, section.name));
@@ -177,7 +133,8 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
     }
     if (!exportMembers(context, context.element(&context.document, "members"))) return -1;
     if (!exportBooks(context, context.element(&context.document, "books"))) return -1;
-    const int logs = exportLogs(context, context.element(&context.document, "logs"));
+    const int logs = exportRows<tlogTable, data_file::kLogElement, 2000>(
+        context, context.element(&context.document, "logs"));
     if (logs < 0) {
       setLastError(KEL_ERROR_DB_OPERATION, "the operation log could not be read");
       return -1;
@@ -208,18 +165,6 @@ void texport_context::integer(xml_node *node, const char *name, int64_t value) {
   char *copy = document.allocate_string(digits, static_cast<std::size_t>(size));
   node->append_attribute(
       document.allocate_attribute(name, copy, 0, static_cast<std::size_t>(size)));
-}
-
-void texport_context::nonZero(xml_node *node, const char *name, int64_t value) {
-  if (value != 0) integer(node, name, value);
-}
-
-void texport_context::time(xml_node *node, const char *name, uint64_t value) {
-  if (value != 0) text(node, name, timeText(value));
-}
-
-void texport_context::guid(xml_node *node, const char *name, const GUID &value) {
-  if (!guidIsNull(value)) text(node, name, guidText(value));
 }
 
 bool texport_context::progress(int titleKey, const std::string &item) {
@@ -260,14 +205,6 @@ bool texport_context::ensureSubFolder(const char *name, bool &ready, std::string
 
 int orlix_export_db_to_file(const char *path, const KEL_ExportCallbacks *callbacks,
                             tdatasummary *summary) {
-  clearLastError();
-  try {
-    return exportDatabase(path, callbacks, summary);
-  } catch (const std::bad_alloc &) {
-    setLastError(KEL_ERROR_DB_OPERATION, "out of memory");
-  } catch (...) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the export failed");
-  }
-  KEL_Log_Error("orlix_export_db_to_file():%s", getLastErrorText());
-  return -1;
+  return runDataFileOperation("orlix_export_db_to_file", "the export failed",
+                              [&] { return exportDatabase(path, callbacks, summary); });
 }

@@ -2,6 +2,7 @@
 // book folder tree. A category folder holds its books; a tag folder (data 1)
 // holds the books filed in it and one tagbookguid per book carrying the tag.
 #include "data_export_context.h"
+#include "data_file_elements.h"
 #include "data_file_paths.h"
 #include "data_file_texts.h"
 #include "data_file_values.h"
@@ -20,18 +21,8 @@ void exportHistory(texport_context &context, xml_node *book, int64_t bookIID) {
   const auto found = context.history.find(bookIID);
   if (found == context.history.end()) return;
   xml_node *list = context.element(book, "borrowhis");
-  for (const t_his_record &row : found->second) {
-    xml_node *item = context.element(list, "hisrecord");
-    context.text(item, "cardid", row.cardid);
-    context.guid(item, "borrower", row.borrower);
-    if (row.action != 1) context.integer(item, "action", row.action);
-    if (row.status != 1) context.integer(item, "status", row.status);
-    context.time(item, "eventTime", row.eventtime);
-    context.time(item, "rtime", row.rtime);
-    context.nonZero(item, "due", row.due);
-    context.nonZero(item, "payment", row.payment);
-    context.text(item, "description", row.description);
-  }
+  for (const t_his_record &row : found->second)
+    context.record(list, data_file::kHistoryElement, row);
 }
 
 bool exportBook(texport_context &context, xml_node *parent, const tbook_record &row) {
@@ -51,33 +42,7 @@ bool exportBook(texport_context &context, xml_node *parent, const tbook_record &
     }
   }
   KEL_Log_AssertA(!guidIsNull(row.bookguid) && !row.bookname.empty(), __FILE__, __LINE__);
-  xml_node *node = context.element(parent, "book");
-  context.text(node, "bookguid", guid);
-  context.text(node, "ISBN", row.ISBN);
-  context.text(node, "libiid", row.libiid);
-  context.nonZero(node, "positionid", row.positionid);
-  context.nonZero(node, "shelfno", row.shelfno);
-  if (row.bookstatus != 1) context.integer(node, "bookstatus", row.bookstatus);
-  context.nonZero(node, "brrowedtimes", row.brrowedtimes);
-  context.text(node, "bookname", row.bookname);
-  context.text(node, "authors", row.authors);
-  context.text(node, "translators", row.translators);
-  context.text(node, "publisher", row.publisher);
-  context.nonZero(node, "edition", row.edition);
-  context.time(node, "publisheddate", row.publisheddate);
-  context.time(node, "printdate", row.printdate);
-  context.nonZero(node, "booksize", row.booksize);
-  context.nonZero(node, "lang", row.lang);
-  context.nonZero(node, "paper", row.paper);
-  context.nonZero(node, "pack", row.pack);
-  context.nonZero(node, "impression", row.impression);
-  context.nonZero(node, "pages", row.pages);
-  context.nonZero(node, "wordnumber", row.wordnumber);
-  context.nonZero(node, "price", row.price);
-  context.guid(node, "borrower", row.borrower);
-  context.guid(node, "owner", row.owner);
-  context.text(node, "description", row.description);
-  context.text(node, "iconFileName", iconName);
+  xml_node *node = context.record(parent, data_file::kBookElement, row, iconName);
   if (!exportAttachments(context, node, row.IID, ATTACH_OWNER_BOOK, guid)) return false;
   exportHistory(context, node, row.IID);
   return true;
@@ -88,23 +53,9 @@ bool exportBooksOf(texport_context &context, xml_node *parent, int64_t folderIID
   tbooksTable books(context.db);
   books.setFolderID(folderIID, 0);
   books.setBufferSize(window);
-  const int64_t found = books.open();
-  if (found < 0) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the books table could not be read");
-    return false;
-  }
-  bool completed = true;
-  if (found > 0) {
-    do {
-      const auto *row = static_cast<const tbook_record *>(books.getCurrentRecord());
-      if (row != nullptr && !exportBook(context, parent, *row)) {
-        completed = false;
-        break;
-      }
-    } while (books.next() == 1);
-  }
-  books.close();
-  return completed;
+  return walkRows<tbook_record>(
+      books, "the books table could not be read",
+      [&](const tbook_record &row) { return exportBook(context, parent, row); });
 }
 
 // One tagbookguid per book carrying the tag, in book order.

@@ -20,6 +20,31 @@ std::size_t skipBlanks(std::string_view text) {
   return at;
 }
 
+// Decimal text within [lowest, highest].
+bool readDecimal(std::string_view text, int64_t lowest, int64_t highest, int64_t &value) {
+  std::size_t at = skipBlanks(text);
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  // Magnitudes up to 2^63 fit; anything longer is out of every range.
+  uint64_t magnitude = 0;
+  constexpr uint64_t kLimit = uint64_t{1} << 63;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const auto digit = static_cast<uint64_t>(text[at] - '0');
+    if (magnitude > (kLimit - digit) / 10) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  int64_t result;
+  if (negative) {
+    result = magnitude == kLimit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+  } else {
+    if (magnitude == kLimit) return false;
+    result = static_cast<int64_t>(magnitude);
+  }
+  if (result < lowest || result > highest) return false;
+  value = result;
+  return true;
+}
+
 } // namespace
 
 std::string guidText(const GUID &guid) {
@@ -45,38 +70,18 @@ bool guidIsNull(const GUID &guid) {
   return std::memcmp(&guid, &kNull, sizeof guid) == 0;
 }
 
-bool readDecimal(std::string_view text, int64_t lowest, int64_t highest, int64_t &value) {
-  std::size_t at = skipBlanks(text);
-  bool negative = false;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-  // Magnitudes up to 2^63 fit; anything longer is out of every range.
-  uint64_t magnitude = 0;
-  constexpr uint64_t kLimit = uint64_t{1} << 63;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    const auto digit = static_cast<uint64_t>(text[at] - '0');
-    if (magnitude > (kLimit - digit) / 10) return false;
-    magnitude = magnitude * 10 + digit;
-  }
-  int64_t result;
-  if (negative) {
-    result = magnitude == kLimit ? INT64_MIN : -static_cast<int64_t>(magnitude);
-  } else {
-    if (magnitude == kLimit) return false;
-    result = static_cast<int64_t>(magnitude);
-  }
-  if (result < lowest || result > highest) return false;
-  value = result;
-  return true;
-}
-
-bool readInt32(std::string_view text, int32_t &value) {
+bool readNumber(std::string_view text, int &value) {
   int64_t wide = 0;
   if (!readDecimal(text, INT32_MIN, INT32_MAX, wide)) return false;
-  value = static_cast<int32_t>(wide);
+  value = static_cast<int>(wide);
   return true;
 }
 
-bool readTime(std::string_view text, uint64_t &value) {
+bool readNumber(std::string_view text, int64_t &value) {
+  return readDecimal(text, INT64_MIN, INT64_MAX, value);
+}
+
+bool readNumber(std::string_view text, uint64_t &value) {
   std::size_t at = skipBlanks(text);
   if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X'))
     at += 2;

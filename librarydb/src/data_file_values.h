@@ -15,13 +15,13 @@ std::string guidText(const GUID &guid);
 std::string timeText(uint64_t packed);
 bool guidIsNull(const GUID &guid);
 
-// Decimal text: leading blanks, one sign, then digits up to the first other
-// character; no digits read as 0. False when the value lies outside
-// [lowest, highest].
-bool readDecimal(std::string_view text, int64_t lowest, int64_t highest, int64_t &value);
-bool readInt32(std::string_view text, int32_t &value);
-// A packed time: optional blanks, optional "0x"/"0X", hexadecimal digits up
-// to the first other character (none: 0). False beyond 64 bits.
-bool readTime(std::string_view text, uint64_t &value);
+// The number fields of the file's records; false when the value does not fit.
+// int and int64_t: decimal text, leading blanks, one sign, then digits up to
+// the first other character; no digits read as 0.
+// uint64_t, a packed time: optional blanks, optional "0x"/"0X", hexadecimal
+// digits up to the first other character (none: 0).
+bool readNumber(std::string_view text, int &value);
+bool readNumber(std::string_view text, int64_t &value);
+bool readNumber(std::string_view text, uint64_t &value);
 // Exactly 32 hexadecimal digits; false (guid untouched) otherwise.
 bool readGUID(std::string_view text, GUID &guid);

@@ -4,6 +4,7 @@
 #include "orlix_db/data_file.h"
 
 #include "card_caches_store.h"
+#include "data_file_guard.h"
 #include "data_file_paths.h"
 #include "data_file_texts.h"
 #include "data_import_context.h"
@@ -12,7 +13,6 @@
 #include "kel_datetime/datetime.h"
 #include "orlix_db/shared_connection.h"
 
-#include <new>
 #include <strings.h>
 
 namespace {
@@ -201,14 +201,6 @@ std::string timeOf(uint64_t packed) {
 }
 
 int orlix_import_data_from_file(const char *path, const KEL_ImportCallbacks *callbacks) {
-  clearLastError();
-  try {
-    return importFile(path, callbacks);
-  } catch (const std::bad_alloc &) {
-    setLastError(KEL_ERROR_DB_OPERATION, "out of memory");
-  } catch (...) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the import failed");
-  }
-  KEL_Log_Error("orlix_import_data_from_file():%s", getLastErrorText());
-  return -1;
+  return runDataFileOperation("orlix_import_data_from_file", "the import failed",
+                              [&] { return importFile(path, callbacks); });
 }

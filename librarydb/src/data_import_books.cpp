@@ -1,229 +1,43 @@
 // The books section of the data file: books with their attachments and
 // lendings, merged into the book folder tree, and the tag assignments it
 // lists, made once the whole section has been read.
-#include "data_file_paths.h"
+#include "data_file_elements.h"
 #include "data_file_texts.h"
 #include "data_import_attachs.h"
 #include "data_import_folders.h"
-#include "data_import_record.h"
-#include "data_import_values.h"
+#include "data_import_kinds.h"
 #include "kel_common/log.h"
 #include "kel_db/tag_relation_table.h"
-#include "orlix_db/books_exports.h"
 #include "orlix_db/database_setup.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-// The operation log's note of a book the import added or replaced.
-void noteBook(int textKey, const tbook_record &r) {
-  const std::string text =
-      orlixText(textKey) + r.bookname + "-" + r.ISBN + "-" + guidText(r.bookguid);
-  orlix_log(0, "", text.c_str());
-}
-
-struct tbookkind {
-  using Record = tbook_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
-  const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
-                         "update book record", "append bookrec record", "update his record"};
-  timport_context &context;
-  const tfoldermerge &folders;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(
-        ORLIX_STR_BOOK_RECORD, r.bookname.c_str(), static_cast<long long>(r.folderid),
-        r.ISBN.c_str(), r.libiid.c_str(), guidText(r.bookguid).c_str(), r.authors.c_str(),
-        r.translators.c_str(), r.publisher.c_str(), r.edition, timeOf(r.publisheddate).c_str(),
-        timeOf(r.printdate).c_str(), r.booksize, r.lang, r.paper, r.pack, r.impression, r.pages,
-        r.wordnumber, r.price / 100, std::abs(r.price % 100), r.shelfno,
-        static_cast<long long>(r.positionid), guidText(r.owner).c_str(), r.bookstatus,
-        guidText(r.borrower).c_str(), r.brrowedtimes, r.description.c_str());
-  }
-  bool check(const Record &r) { return checkbookRecordValid(&r); }
-  int exists(Record &r, int64_t *iid, Record *existing) {
-    int found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
-    // Folder 0, the root and a folder that is gone are the same place.
-    if (found == erPartialSame && r.folderid != existing->folderid &&
-        folders.isNoFolder(r.folderid) && folders.isNoFolder(existing->folderid)) {
-      r.folderid = existing->folderid;
-      found = context.books.recordExists(&r, iid, BOOKS_KEY_BOOKGUID, existing);
-    }
-    return found;
-  }
-  int64_t append(const Record &r) {
-    const int64_t iid = context.books.append(&r, 1);
-    if (iid > 0) noteBook(ORLIX_STR_IMPORT_BOOK_ADDED, r);
-    return iid;
-  }
-  bool update(int64_t iid, const Record &r, const Record &) {
-    if (context.books.updateRecord(iid, &r) != 1) return false;
-    noteBook(ORLIX_STR_IMPORT_BOOK_REPLACED, r);
-    return true;
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:book is already exists:name:%s,guid:%s", r.bookname.c_str(),
-                 guidText(r.bookguid).c_str());
-  }
-};
-
-struct thiskind {
-  using Record = t_his_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask};
-  const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
-                         "update his record", "append his record", "update his record"};
-  timport_context &context;
-
-  std::string text(const Record &r) {
-    return formatOrlixText(ORLIX_STR_HIS_RECORD, r.cardid.c_str(), static_cast<long long>(r.bookid),
-                           r.action, r.status, guidText(r.borrower).c_str(),
-                           timeOf(r.eventtime).c_str(), timeOf(r.rtime).c_str(),
-                           r.description.c_str());
-  }
-  bool check(const Record &r) {
-    if (r.bookid > 0 && !r.cardid.empty() && !guidIsNull(r.borrower)) return true;
-    setLastError(KEL_ERROR_INVALID_RECORD, "history record without book, card number or borrower");
-    return false;
-  }
-  void logIgnore(const Record &r) {
-    KEL_Log_Info("import ignore:hisreocrd is already exists:time:%s,borrower:%s",
-                 timeOf(r.eventtime).c_str(), guidText(r.borrower).c_str());
-  }
-  auto &table() { return context.history; }
-};
-
 bool importHistory(timport_context &context, xml_node *list, int64_t bookIID) {
   thiskind kind{.context = context};
-  for (xml_node *node = list->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (!nameIs(node, "hisrecord")) {
-      KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
-      continue;
-    }
-    t_his_record record;
+  return importList(context, list, kind, data_file::kHistoryElement, [&](t_his_record &record) {
     record.bookid = bookIID;
-    record.action = 1;
-    record.status = 1;
-    tvaluereader read;
-    for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-      if (nameIs(a, "cardid"))
-        read.text(a, record.cardid);
-      else if (nameIs(a, "borrower"))
-        read.guid(a, record.borrower, "invalid borrower");
-      else if (nameIs(a, "action"))
-        read.int32(a, record.action);
-      else if (nameIs(a, "status"))
-        read.int32(a, record.status);
-      else if (nameIs(a, "eventTime"))
-        read.time(a, record.eventtime);
-      else if (nameIs(a, "rtime"))
-        read.time(a, record.rtime);
-      else if (nameIs(a, "due"))
-        read.int32(a, record.due);
-      else if (nameIs(a, "payment"))
-        read.int32(a, record.payment);
-      else if (nameIs(a, "description"))
-        read.text(a, record.description);
-      else
-        KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-    }
-    if (importRecord(context, kind, record, read.problem).status == timportstatus::failed)
-      return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool importBook(timport_context &context, tfoldermerge &folders, xml_node *node,
                 int64_t folderIID) {
-  tbook_record record;
-  record.folderid = folderIID;
-  record.bookstatus = 1;
-  tvaluereader read;
-  for (const xml_attribute *a = node->first_attribute(); a; a = a->next_attribute()) {
-    if (nameIs(a, "bookname")) {
-      read.text(a, record.bookname);
-      KEL_Log_Info("loadContactor():name:%s", record.bookname.c_str());
-    } else if (nameIs(a, "bookguid"))
-      read.guid(a, record.bookguid, "invalid bookguid");
-    else if (nameIs(a, "ISBN"))
-      read.text(a, record.ISBN);
-    else if (nameIs(a, "libiid"))
-      read.text(a, record.libiid);
-    else if (nameIs(a, "positionid"))
-      read.int64(a, record.positionid);
-    else if (nameIs(a, "shelfno"))
-      read.int32(a, record.shelfno);
-    else if (nameIs(a, "bookstatus"))
-      read.int32(a, record.bookstatus);
-    else if (nameIs(a, "brrowedtimes"))
-      read.int32(a, record.brrowedtimes);
-    else if (nameIs(a, "authors"))
-      read.text(a, record.authors);
-    else if (nameIs(a, "translators"))
-      read.text(a, record.translators);
-    else if (nameIs(a, "publisher"))
-      read.text(a, record.publisher);
-    else if (nameIs(a, "edition"))
-      read.int32(a, record.edition);
-    else if (nameIs(a, "publisheddate"))
-      read.time(a, record.publisheddate);
-    else if (nameIs(a, "printdate"))
-      read.time(a, record.printdate);
-    else if (nameIs(a, "booksize"))
-      read.int32(a, record.booksize);
-    else if (nameIs(a, "lang"))
-      read.int32(a, record.lang);
-    else if (nameIs(a, "paper"))
-      read.int32(a, record.paper);
-    else if (nameIs(a, "pack"))
-      read.int32(a, record.pack);
-    else if (nameIs(a, "impression"))
-      read.int32(a, record.impression);
-    else if (nameIs(a, "pages"))
-      read.int32(a, record.pages);
-    else if (nameIs(a, "wordnumber"))
-      read.int32(a, record.wordnumber);
-    else if (nameIs(a, "price"))
-      read.int32(a, record.price);
-    else if (nameIs(a, "borrower"))
-      read.guid(a, record.borrower, "invalid borrower");
-    else if (nameIs(a, "owner"))
-      read.guid(a, record.owner, "invalid owner");
-    else if (nameIs(a, "description"))
-      read.text(a, record.description);
-    else if (nameIs(a, "iconFileName")) {
-      if (!readCompanionFile(context.companion, kBookIconsFolder, valueOf(a), kCompanionFileLimit,
-                             record.icon))
-        read.fail("iconFileName names no readable plain file in the bookicons folder");
-    } else
-      KEL_Log_Warning("unknow attribute:%s", nameOf(a).c_str());
-  }
-  if (guidIsNull(record.bookguid)) read.fail("the book has no GUID");
-  if (!context.progress(orlixText(ORLIX_STR_IMPORT_BOOKS).c_str(), record.bookname.c_str()))
-    return false;
   tbookkind kind{.context = context, .folders = folders};
-  const timported result = importRecord(context, kind, record, read.problem);
-  if (result.status == timportstatus::failed) return false;
-  if (result.status != timportstatus::done) return true;
-
-  for (xml_node *child = node->first_node(); child != nullptr; child = child->next_sibling()) {
-    if (child->type() != rapidxml::node_element) continue;
-    bool ok = true;
-    if (nameIs(child, "attachs"))
-      ok = importAttachments(context, child, result.iid, ATTACH_OWNER_BOOK);
-    else if (nameIs(child, "borrowhis"))
-      ok = importHistory(context, child, result.iid);
-    else
-      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
-    if (!ok) return false;
-  }
-  return true;
+  return importOwner(
+      context, kind, data_file::kBookElement, node, folderIID, ORLIX_STR_IMPORT_BOOKS, tasread(),
+      [&](const tbook_record &, int64_t bookIID) {
+        return importChildLists(
+            node,
+            {{"attachs",
+              [&](xml_node *list) {
+                return importAttachments(context, list, bookIID, ATTACH_OWNER_BOOK);
+              }},
+             {"borrowhis", [&](xml_node *list) { return importHistory(context, list, bookIID); }}});
+      });
 }
 
 // The folder of the file's folder element under folderIID: found by name,
@@ -238,53 +52,30 @@ int64_t placeFolder(tfoldermerge &folders, tfoldertable_record &record, int64_t 
     }
     return tagRoot;
   }
-  if (const int64_t found = folders.findChild(folderIID, record.fname); found > 0) {
-    KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
-    return found;
-  }
-  const int64_t added = folders.add(record, folderIID);
-  if (added > 0)
-    KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(), static_cast<long long>(added));
-  return added;
+  return folders.place(record, folderIID);
 }
 
-bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *element,
-                    int64_t folderIID, bool inTag) {
-  for (xml_node *node = element->first_node(); node != nullptr; node = node->next_sibling()) {
-    if (node->type() != rapidxml::node_element) continue;
-    if (nameIs(node, "book")) {
-      if (!importBook(context, folders, node, folderIID)) return false;
-    } else if (nameIs(node, "folder")) {
-      tfoldertable_record record;
-      tfoldertable::import_xml_node(&record, node);
-      int64_t target = folderIID;
-      bool tag = inTag;
-      if (record.fname.empty()) {
-        KEL_Log_Warning("loadInBooksFolder():ignore null folder.");
-      } else {
-        target = placeFolder(folders, record, folderIID);
-        if (target <= 0) {
-          setLastError(KEL_ERROR_APPEND_FAILED, "append folder record");
-          return false;
+bool importBookTree(timport_context &context, tfoldermerge &folders, xml_node *element) {
+  const auto place = [&](tfoldertable_record &record, int64_t folderIID) {
+    return placeFolder(folders, record, folderIID);
+  };
+  return walkFolderTree(
+      context, element, 0, false, "loadInBooksFolder():ignore null folder.", place,
+      [&](xml_node *node, int64_t folderIID, bool inTag) {
+        if (nameIs(node, "book")) return importBook(context, folders, node, folderIID);
+        if (!nameIs(node, "tagbookguid")) {
+          KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
+          return true;
         }
-        tag = record.data == 1;
-      }
-      if (!context.progress(nullptr, record.fname.c_str())) return false;
-      if (!importBookTree(context, folders, node, target, tag)) return false;
-    } else if (nameIs(node, "tagbookguid")) {
-      GUID guid = {};
-      if (!inTag || folderIID <= 0) {
-        KEL_Log_AssertA(false, __FILE__, __LINE__);
-      } else if (!readGUID(std::string_view(node->value(), node->value_size()), guid)) {
-        KEL_Log_Error("invalid tagbookguid");
-      } else {
-        context.pendingTags.emplace_back(guid, folderIID);
-      }
-    } else {
-      KEL_Log_Warning("unknow data node:%s", nameOf(node).c_str());
-    }
-  }
-  return true;
+        GUID guid = {};
+        if (!inTag || folderIID <= 0)
+          KEL_Log_AssertA(false, __FILE__, __LINE__);
+        else if (!readGUID(std::string_view(node->value(), node->value_size()), guid))
+          KEL_Log_Error("invalid tagbookguid");
+        else
+          context.pendingTags.emplace_back(guid, folderIID);
+        return true;
+      });
 }
 
 int64_t bookIIDOf(CppSQLite3DB *db, const GUID &guid) {
@@ -348,10 +139,7 @@ bool importTagAssignments(timport_context &context, const tfoldermerge &folders)
 
 bool importBookSection(timport_context &context, xml_node *section) {
   tfoldermerge folders(context.bookFolders);
-  if (!folders.load()) {
-    setLastError(KEL_ERROR_DB_OPERATION, "the book folders could not be read");
-    return false;
-  }
-  if (!importBookTree(context, folders, section, 0, false)) return false;
+  if (!folders.load("the book folders could not be read")) return false;
+  if (!importBookTree(context, folders, section)) return false;
   return importTagAssignments(context, folders);
 }

@@ -3,10 +3,12 @@
 #include <random>
 #include <vector>
 
-bool tfoldermerge::load() {
-  if (table_.retriveAllFolders() < 0) return false;
-  mtree_node *root = table_.getRootFolderNode();
-  if (root == nullptr) return false;
+bool tfoldermerge::load(const char *unreadable) {
+  mtree_node *root = table_.retriveAllFolders() < 0 ? nullptr : table_.getRootFolderNode();
+  if (root == nullptr) {
+    setLastError(KEL_ERROR_DB_OPERATION, unreadable);
+    return false;
+  }
   rootIID_ = root->record.IID;
   if (mtree_node *tagRoot = mtree_findNodeByData(root, 1, 1)) tagRoot_ = tagRoot->record.IID;
   // Iterative, so that a deep tree cannot exhaust the stack.
@@ -67,6 +69,17 @@ int64_t tfoldermerge::add(const tfoldertable_record &record, int64_t parentIID) 
   children_[parentIID].emplace(record.fname, iid);
   names_[iid] = record.fname;
   return iid;
+}
+
+int64_t tfoldermerge::place(const tfoldertable_record &record, int64_t parentIID) {
+  if (const int64_t found = findChild(parentIID, record.fname); found > 0) {
+    KEL_Log_Info("import ignore:folder is already exists:%s.", record.fname.c_str());
+    return found;
+  }
+  const int64_t added = add(record, parentIID);
+  if (added > 0)
+    KEL_Log_Info("import folder %s,id:%lld.", record.fname.c_str(), static_cast<long long>(added));
+  return added;
 }
 
 bool tfoldermerge::isNoFolder(int64_t folderIID) const {

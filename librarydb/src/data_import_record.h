@@ -1,7 +1,8 @@
-// The steps every record of the data file goes through: its check (asking
-// the user through the error question when it fails), the look-up of an
-// existing record, and for a record that exists in another form the
-// conflict question with its answers.
+// The steps every record of the data file goes through: its reading by the
+// element's description, its check (asking the user through the error
+// question when it fails), the look-up of an existing record, and for a
+// record that exists in another form the conflict question with its
+// answers; and the walks over the elements of a section or a list.
 //
 // A kind K supplies:
 //   using Record;
@@ -9,20 +10,27 @@
 //   const tkindtexts texts;                  its log lines and error texts
 //   std::string text(const Record &);        the record for the questions
 //   bool check(const Record &);              false with the reason in the error state
+//   void logIgnore(const Record &);          the log line of a record already there
 //   auto &table();                           the table the record goes to
 // and, where it does more than its table's recordExists, append(record, 1)
 // or updateRecord(iid, record):
 //   int exists(Record &, int64_t *iid, Record *existing);
 //   int64_t append(const Record &);          the new IID, or -1
 //   bool update(int64_t iid, const Record &, const Record &existing);
-//   void logIgnore(const Record &);
+// and a kind of member or book (importOwner) its key GUID and name fields:
+//   static constexpr GUID Record::*key;
+//   static constexpr std::string Record::*name;
 #pragma once
 
 #include "data_file_texts.h"
 #include "data_import_context.h"
+#include "data_import_values.h"
 #include "kel_common/files_confirm.h"
 #include "kel_common/log.h"
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 enum class timportstatus { done, skipped, failed };
@@ -164,4 +172,97 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
     setLastError(KEL_ERROR_CANCELLED, "user cancel loading.");
     return {timportstatus::failed, -1};
   }
+}
+
+// Calls each(node) for every child element of parent of that name, in
+// order; another element gives the warning "unknow node:%s" when warnOthers.
+// False as soon as each returns false.
+template <class Each>
+bool eachElement(xml_node *parent, const char *name, bool warnOthers, Each &&each) {
+  for (xml_node *node = parent->first_node(); node != nullptr; node = node->next_sibling()) {
+    if (node->type() != rapidxml::node_element) continue;
+    if (!nameIs(node, name)) {
+      if (warnOthers) KEL_Log_Warning("unknow node:%s", nameOf(node).c_str());
+      continue;
+    }
+    if (!each(node)) return false;
+  }
+  return true;
+}
+
+// What a record read from its element needs before its import:
+// ready(record, read, found) completes it (found: the attributes present,
+// bit i for attribute i) and returns false to end the import.
+struct tasread {
+  template <class Record> bool operator()(Record &, tvaluereader &, uint64_t) const { return true; }
+};
+
+// Reads one element into record, whose fields that the enclosing element
+// gives are set, readies it and imports it.
+template <class K, class Ready>
+timported importElement(timport_context &context, K &kind,
+                        const data_file::telement<typename K::Record> &element,
+                        const xml_node *node, typename K::Record &record, Ready &&ready) {
+  tvaluereader read;
+  const uint64_t found = read.element(element, node, record, context.companion);
+  if (!ready(record, read, found)) return {timportstatus::failed, -1};
+  return importRecord(context, kind, record, read.problem);
+}
+
+// The elements of a list under a member or a book: start(record) sets the
+// fields the owner gives and returns false to end the import.
+template <class K, class Start, class Ready = tasread>
+bool importList(timport_context &context, xml_node *list, K &kind,
+                const data_file::telement<typename K::Record> &element, Start &&start,
+                Ready &&ready = Ready()) {
+  return eachElement(list, element.name, true, [&](xml_node *node) {
+    typename K::Record record;
+    return start(record) && importElement(context, kind, element, node, record, ready).status !=
+                                timportstatus::failed;
+  });
+}
+
+// A list under an imported member or book, and the importer of its content.
+struct tchildlist {
+  const char *name;
+  std::function<bool(xml_node *)> import;
+};
+
+// The lists under an imported member or book, each by its importer; another
+// element gives the warning "unkown tag:%s". False when the import must end.
+inline bool importChildLists(xml_node *owner, std::initializer_list<tchildlist> lists) {
+  for (xml_node *child = owner->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() != rapidxml::node_element) continue;
+    const auto list = std::find_if(lists.begin(), lists.end(), [&](const tchildlist &each) {
+      return nameIs(child, each.name);
+    });
+    if (list == lists.end())
+      KEL_Log_Warning("unkown tag:%s", nameOf(child).c_str());
+    else if (!list->import(child))
+      return false;
+  }
+  return true;
+}
+
+// A member or a book in folder folderIID: read, readied by ready(record,
+// read, found), given the problem "the <element> has no GUID" when its key
+// (K::key) is all zero, announced to the progress by its name (K::name)
+// under the title titleKey, and imported; once done, the lists under it
+// follow through lists(record, iid) with the IID that now stands for it.
+template <class K, class Ready, class Lists>
+bool importOwner(timport_context &context, K &kind,
+                 const data_file::telement<typename K::Record> &element, xml_node *node,
+                 int64_t folderIID, int titleKey, Ready &&ready, Lists &&lists) {
+  using Record = typename K::Record;
+  Record record;
+  record.folderid = folderIID;
+  const timported result = importElement(
+      context, kind, element, node, record, [&](Record &owner, tvaluereader &read, uint64_t found) {
+        if (guidIsNull(owner.*K::key))
+          read.fail(std::string("the ") + element.name + " has no GUID");
+        return ready(owner, read, found) &&
+               context.progress(orlixText(titleKey).c_str(), (owner.*K::name).c_str());
+      });
+  if (result.status == timportstatus::failed) return false;
+  return result.status != timportstatus::done || lists(record, result.iid);
 }

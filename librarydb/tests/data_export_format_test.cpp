@@ -1,5 +1,6 @@
 // The bytes of the data file and the export's failures: the file is an
 // interchange format, so its exact text is checked.
+#include "data_file_expected.h"
 #include "data_file_fixture.h"
 
 #include <sys/stat.h>
@@ -158,6 +159,13 @@ TEST_F(DataExportFormat, SmallLibraryIsWrittenByteForByte) {
   EXPECT_EQ(expected, kel_test::readFile(path));
   struct stat info {};
   EXPECT_NE(0, ::stat((path + ".datas").c_str(), &info)) << "no companion folder without files";
+}
+
+TEST_F(DataExportFormat, EveryKindIsWrittenByteForByte) {
+  fillEveryKind();
+  const std::string path = file("every.xml");
+  ASSERT_EQ(1, orlix_export_db_to_file(path.c_str(), nullptr, nullptr)) << getLastErrorText();
+  EXPECT_EQ(kEveryKindDataFile, kel_test::readFile(path));
 }
 
 TEST_F(DataExportFormat, TaggedBooksAreListedUnderEachTagAndWrittenOnce) {

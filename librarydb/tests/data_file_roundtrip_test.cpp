@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+#include <utility>
+
 using namespace data_file_test;
 
 namespace {
@@ -39,6 +42,34 @@ TEST_F(DataFileRoundTrip, EmptyLibraryReceivesEveryTableAndAgainChangesNothing) 
   ASSERT_EQ(1, orlix_import_data_from_file(path.c_str(), &callbacks)) << getLastErrorText();
   EXPECT_TRUE(asked.conflicts.empty());
   EXPECT_EQ(afterFirst, dump());
+}
+
+// The lines of the data file's logs section, and the text before it.
+std::pair<std::string, std::vector<std::string>> splitAtLogs(const std::string &xml) {
+  const auto logs = xml.find("<logs>");
+  std::pair<std::string, std::vector<std::string>> parts{xml.substr(0, logs), {}};
+  std::istringstream lines(logs == std::string::npos ? "" : xml.substr(logs));
+  for (std::string line; std::getline(lines, line);)
+    parts.second.push_back(line);
+  return parts;
+}
+
+TEST_F(DataFileRoundTrip, ExportOfTheImportedLibraryIsTheSameFile) {
+  fillEveryKind();
+  const std::string first = file("first.xml");
+  ASSERT_EQ(1, orlix_export_db_to_file(first.c_str(), nullptr, nullptr)) << getLastErrorText();
+  openLibrary("copy.dat");
+  ASSERT_EQ(1, orlix_import_data_from_file(first.c_str(), nullptr)) << getLastErrorText();
+  const std::string second = file("second.xml");
+  ASSERT_EQ(1, orlix_export_db_to_file(second.c_str(), nullptr, nullptr)) << getLastErrorText();
+
+  const auto [before, beforeLogs] = splitAtLogs(kel_test::readFile(first));
+  const auto [after, afterLogs] = splitAtLogs(kel_test::readFile(second));
+  EXPECT_EQ(before, after);
+  // The copy's log holds the file's entries besides its own notes of the import.
+  ASSERT_FALSE(beforeLogs.empty());
+  for (const std::string &line : beforeLogs)
+    EXPECT_NE(std::find(afterLogs.begin(), afterLogs.end(), line), afterLogs.end()) << line;
 }
 
 TEST_F(DataFileRoundTrip, ImportIntoTheExportedLibraryAsksNothingAndChangesNothing) {
