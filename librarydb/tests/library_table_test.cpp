@@ -67,7 +67,9 @@ TEST_F(LibraryTableTest, OneAttachmentsObjectFollowsEachOwnerInTurn) {
     table.setContactsGUID(step.owner, step.kind);
     EXPECT_EQ(step.names, names(table)) << step.owner << "/" << step.kind;
     // A look-up half way leaves no condition of its own behind.
-    if (&step == &steps[1]) EXPECT_EQ(erSame, table.recordExists(&wanted, nullptr, nullptr));
+    if (&step == &steps[1]) {
+      EXPECT_EQ(erSame, table.recordExists(&wanted, nullptr, nullptr));
+    }
   }
 }
 
