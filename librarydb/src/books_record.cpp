@@ -1,13 +1,8 @@
 #include "orlix_db/books_record.h"
 
-#include <cstring>
-#include <tuple>
+#include "library_sql.h"
 
-namespace {
-bool sameGUID(const GUID &a, const GUID &b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-} // namespace
+#include <tuple>
 
 bool bookRecordsHaveSameContent(const tbook_record &a, const tbook_record &b) {
   // Texts compare byte by byte, and an empty text is the stored form of a
@@ -18,5 +13,6 @@ bool bookRecordsHaveSameContent(const tbook_record &a, const tbook_record &b) {
                     r.publisheddate, r.printdate, r.booksize, r.lang, r.paper, r.pack, r.impression,
                     r.pages, r.wordnumber, r.price, r.icon, r.description);
   };
-  return fields(a) == fields(b) && sameGUID(a.borrower, b.borrower) && sameGUID(a.owner, b.owner);
+  return fields(a) == fields(b) && orlix_sql::guidsEqual(a.borrower, b.borrower) &&
+         orlix_sql::guidsEqual(a.owner, b.owner);
 }

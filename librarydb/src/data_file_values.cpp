@@ -65,11 +65,6 @@ std::string timeText(uint64_t packed) {
   return text;
 }
 
-bool guidIsNull(const GUID &guid) {
-  static const GUID kNull = {};
-  return std::memcmp(&guid, &kNull, sizeof guid) == 0;
-}
-
 bool readNumber(std::string_view text, int &value) {
   int64_t wide = 0;
   if (!readDecimal(text, INT32_MIN, INT32_MAX, wide)) return false;

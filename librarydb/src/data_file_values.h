@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kel_common/strings_types.h"
+#include "library_sql.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@
 std::string guidText(const GUID &guid);
 // "0x" and lower-case hexadecimal digits without leading zeros.
 std::string timeText(uint64_t packed);
-bool guidIsNull(const GUID &guid);
+using orlix_sql::guidIsNull;
 
 // The number fields of the file's records; false when the value does not fit.
 // int and int64_t: decimal text, leading blanks, one sign, then digits up to

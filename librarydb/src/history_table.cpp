@@ -24,11 +24,6 @@ constexpr char kMembersTable[] = "members";
 constexpr char kBooksTable[] = "books";
 constexpr char kErrorLocation[] = "histable";
 
-bool isZero(const GUID &guid) {
-  static const GUID zero = {};
-  return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
-}
-
 // In join mode the rows are read with their borrower's name and their book's
 // title and ISBN.
 constexpr char kJoinedFrom[] =
@@ -92,7 +87,7 @@ std::string thisTable::composeCondition() {
     condition.add(orlix_sql::containsCondition(names, static_cast<int>(std::size(names)),
                                                filter_.searchText));
   }
-  if (!isZero(filter_.borrower)) {
+  if (!orlix_sql::guidIsNull(filter_.borrower)) {
     condition.add(kel_db::formatSql("(%s.borrower=?)", kTableName));
     addParam(kel_db::guidParam(filter_.borrower));
   }
@@ -129,7 +124,7 @@ void thisTable::setOrderBy(int order) {
 
 void thisTable::setborrower(const GUID *borrower) {
   const GUID value = borrower != nullptr ? *borrower : GUID{};
-  if (std::memcmp(&value, &filter_.borrower, sizeof(GUID)) == 0) return;
+  if (orlix_sql::guidsEqual(value, filter_.borrower)) return;
   filter_.borrower = value;
   condition_.clear();
 }

@@ -21,14 +21,9 @@ constexpr char kTableName[] = "his";
 constexpr char kErrorLocation[] = "histable";
 constexpr int kStatusReturned = 1;
 
-bool isZero(const GUID &guid) {
-  static const GUID zero = {};
-  return std::memcmp(&guid, &zero, sizeof(GUID)) == 0;
-}
-
 bool sameContent(const t_his_record &a, const t_his_record &b) {
   return a.action == b.action && a.status == b.status && a.rtime == b.rtime && a.due == b.due &&
-         a.payment == b.payment && std::memcmp(&a.borrower, &b.borrower, sizeof(GUID)) == 0 &&
+         a.payment == b.payment && orlix_sql::guidsEqual(a.borrower, b.borrower) &&
          a.description == b.description;
 }
 
@@ -53,7 +48,7 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
 int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
   TKELLogAutoTicks ticks("thisTable::updateRecord");
   if (record == nullptr || record->bookid <= 0 || record->cardid.empty() ||
-      isZero(record->borrower)) {
+      orlix_sql::guidIsNull(record->borrower)) {
     KEL_Log_Error("thisTable::updateRecord(),record is invalid.");
     return -3;
   }

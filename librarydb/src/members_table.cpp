@@ -29,10 +29,6 @@ struct tmemberReader {
   std::unique_ptr<tmember_record> record;
 };
 
-bool sameGUID(const GUID &a, const GUID &b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 } // namespace
 
 struct tmembersTable_traits : orlix_tables::described<kTableName, members_columns> {
@@ -135,7 +131,7 @@ tmember_record *tmembersTable::findByPersonID(const GUID *personid) {
     return nullptr;
   }
   for (const auto &cached : personCache_)
-    if (sameGUID(cached->personid, *personid)) return cached.get();
+    if (orlix_sql::guidsEqual(cached->personid, *personid)) return cached.get();
   tmember_record *record = readMemberWhere("personid=?", kel_db::guidParam(*personid));
   if (record != nullptr) personCache_.push_back(std::make_unique<tmember_record>(*record));
   return record;
@@ -187,7 +183,7 @@ void tmembersTable::clearPersonCache2() {
 
 void tmembersTable::forgetMember(int64_t iid, const GUID &personid) {
   std::erase_if(personCache_, [iid, &personid](const std::unique_ptr<tmember_record> &cached) {
-    return cached->IID == iid || sameGUID(cached->personid, personid);
+    return cached->IID == iid || orlix_sql::guidsEqual(cached->personid, personid);
   });
 }
 
