@@ -103,7 +103,7 @@ std::string tconsumesTable::composeCondition() {
 
 void tconsumesTable::setOrderBy(int order) {
   KEL_Log_Info("tconsumesTable::setOrderBy(%d)", order);
-  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
+  filter_.order = order;
 }
 
 void tconsumesTable::setSearchText(const char *text) {

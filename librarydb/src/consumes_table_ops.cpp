@@ -81,7 +81,6 @@ int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,
       [record](const tconsume_record &row) { return sameContent(row, *record); });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
-  orderText_.clear();
   return result;
 }
 

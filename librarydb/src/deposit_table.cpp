@@ -100,7 +100,7 @@ void tdepositTable::setSearchText(const char *text) {
 
 void tdepositTable::setOrderBy(int order) {
   KEL_Log_Info("tdepositTable::setOrderBy");
-  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
+  filter_.order = order;
 }
 
 void tdepositTable::assignFilter(const tdeposit_filter *filter) {

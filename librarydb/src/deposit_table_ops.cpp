@@ -91,7 +91,6 @@ int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,
       });
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
-  orderText_.clear();
   return result;
 }
 

@@ -119,7 +119,7 @@ void thisTable::setbookname(const char *title) {
 }
 
 void thisTable::setOrderBy(int order) {
-  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
+  filter_.order = order;
 }
 
 void thisTable::setborrower(const GUID *borrower) {

@@ -92,7 +92,6 @@ int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_r
   // The look-up's condition is not a filter: the table selects as before.
   filter_ = heldFilter;
   joined_ = heldJoin;
-  orderText_.clear();
   return result;
 }
 

@@ -88,7 +88,6 @@ template <class Interface, class Table, class Filter>
 void tlibrary_table<Interface, Table, Filter>::onreset() {
   filter_ = Filter();
   order_ = 0;
-  orderText_.clear();
   condition_.clear();
 }
 
@@ -106,7 +105,6 @@ void tlibrary_table<Interface, Table, Filter>::assignAllFilters(const Filter *fi
     return;
   }
   filter_ = *filter;
-  orderText_.clear();
   condition_.clear();
 }
 

@@ -90,7 +90,7 @@ int tmembersTable::onReadRecord(trecordobject **out, sqlite3_stmt *row) {
 
 void tmembersTable::setOrderBy(int order) {
   KEL_Log_Info("tmembersTable::setOrderBy(%d)", order);
-  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
+  order_ = order;
 }
 
 void tmembersTable::setCardID(const char *cardid) {

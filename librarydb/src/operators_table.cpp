@@ -39,7 +39,7 @@ std::string tusersTable::composeCondition() {
 // ---- filters ----
 
 void tusersTable::setOrderBy(int order) {
-  if (orlix_sql::storeChanged(order_, order)) orderText_.clear();
+  order_ = order;
 }
 
 void tusersTable::setSearchText(const char *text) {

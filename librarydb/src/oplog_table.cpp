@@ -33,7 +33,7 @@ std::string tlogTable::composeCondition() {
 // ---- filters ----
 
 void tlogTable::setOrderBy(int order) {
-  if (orlix_sql::storeChanged(filter_.order, order)) orderText_.clear();
+  filter_.order = order;
 }
 
 void tlogTable::setSearchText(const char *text) {

@@ -61,6 +61,6 @@ protected:
 
   Filter filter_{};
   int order_ = 0; // the order value, unless the filter holds its own
-  std::string orderText_;
+  std::string orderText_; // what getQueryOrder returned: it is made anew each call
   std::string condition_;
 };
