@@ -135,7 +135,12 @@ function(kel_add_gtest target)
                        PROPERTIES TIMEOUT 300 ENVIRONMENT "${KEL_TEST_ENVIRONMENT}")
 endfunction()
 
+# intercept_tls_get_addr=0: the leak checker of GCC 12's sanitizer runtime
+# misreads the thread-local blocks of libraries loaded at run time (Qt's image
+# plugins and the libjpeg they load) and its tracer crashes at exit; without
+# the interception those blocks are plain heap reached from the thread, and
+# leaks are still reported.
 set(KEL_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "QT_QPA_PLATFORM=offscreen")
