@@ -8,7 +8,10 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 # tree and after installation alike.
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_BUILD_RPATH "$ORIGIN")
-set(CMAKE_INSTALL_RPATH "$ORIGIN:$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/orlix")
+# Installed, the libraries live in a private folder of their own, which only
+# the programs and the libraries themselves search (RUNPATH).
+set(KEL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/orlix)
+set(CMAKE_INSTALL_RPATH "$ORIGIN:$ORIGIN/../${KEL_PRIVATE_LIBDIR}")
 add_link_options(-Wl,--enable-new-dtags)
 
 add_compile_options(-Wall -Wextra)
@@ -84,10 +87,16 @@ endfunction()
 # and the pkg-config modules behind PkgConfig::<NAME> targets.
 function(kel_install_package target)
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${target})
+  # The versioned library goes with the programs (the default install
+  # component, "runtime"); what only a program built against it needs, the
+  # unversioned link name, headers and package files, is the "dev" component.
   install(TARGETS ${target} EXPORT ${target}Targets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orlix
-          FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT ${target}Targets NAMESPACE ${target}:: DESTINATION ${package_dir})
+          LIBRARY DESTINATION ${KEL_PRIVATE_LIBDIR} NAMELINK_COMPONENT dev
+          FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+  install(EXPORT ${target}Targets NAMESPACE ${target}:: DESTINATION ${package_dir}
+          COMPONENT dev)
+  # The package check (packaging/) looks for every installed library.
+  set_property(GLOBAL APPEND PROPERTY KEL_INSTALLED_LIBRARIES ${target})
 
   set(KEL_PACKAGE_DEPENDENCIES "")
   foreach(dependency IN LISTS ARGN)
@@ -114,7 +123,7 @@ function(kel_install_package target)
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake
                 ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
-          DESTINATION ${package_dir})
+          DESTINATION ${package_dir} COMPONENT dev)
 endfunction()
 
 # kel_add_gtest(<target> LINK <libs...>)

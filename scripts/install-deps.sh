@@ -12,6 +12,8 @@ packages=(
   fonts-wqy-microhei xvfb xauth
   # the backup benchmark's reference tools and the backup manager's screenshot
   zip unzip xdotool imagemagick
+  # the Debian packages (CPack's DEB generator) and their checks
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

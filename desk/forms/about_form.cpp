@@ -22,7 +22,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
   nameFont.setPixelSize(22);
   nameFont.setBold(true);
   name->setFont(nameFont);
-  auto *version = new QLabel(QStringLiteral("版本 ") + fileVersionText(), this);
+  auto *version = new QLabel(QStringLiteral("版本 ") + productVersionText(), this);
   version->setObjectName(QStringLiteral("versionLabel"));
   auto *description = new QLabel(QStringLiteral("图书管理,支持会员借阅,沙龙,消费等功能"), this);
   auto *ok = new QPushButton(QStringLiteral("确定"), this);

@@ -11,6 +11,7 @@
 #include "logo_form.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "program_options.h"
 #include "startup_probe.h"
 #include "status_log.h"
 #include "ui_language.h"
@@ -37,6 +38,17 @@ bool initloaddlls() {
   return library::getContactsObject();
 }
 
+constexpr char kHelp[] =
+    "Usage: orlix [--startup-probe [picture.png]]\n"
+    "       orlix --help | --version\n"
+    "The lending desk of a picture-book library.\n"
+    "\n"
+    "  --startup-probe [picture.png]  quit once the main window has painted and print\n"
+    "                                 \"first paint after <ms> ms\"; with a picture path\n"
+    "                                 (not starting with a dash) also save the window there\n"
+    "  --help                         show this help and exit\n"
+    "  --version                      show the version and exit\n";
+
 // Index of the argument, or 0 when it is not given.
 int argumentIndex(int argc, char **argv, const char *wanted) {
   for (int index = 1; index < argc; ++index)
@@ -47,6 +59,8 @@ int argumentIndex(int argc, char **argv, const char *wanted) {
 } // namespace
 
 int runDesk(int argc, char **argv) {
+  if (const auto exitCode = answerInformationOption(argc, argv, kHelp, "orlix", ORLIX_VERSION))
+    return *exitCode;
   std::setlocale(LC_ALL, "");
   const int probe = argumentIndex(argc, argv, "--startup-probe");
   const QString probePicture = probe && probe + 1 < argc && argv[probe + 1][0] != '-'

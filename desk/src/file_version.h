@@ -10,6 +10,12 @@ inline QString fileVersionText() {
                     ORLIX_VERSION_BUILD);
 }
 
+// The product's version, "major.minor.patch", as the packages and "--version"
+// give it.
+inline QString productVersionText() {
+  return QStringLiteral(ORLIX_VERSION);
+}
+
 // The product name shown in captions.
 inline QString productName() {
   return QStringLiteral("Orlix图书管理");

@@ -14,6 +14,8 @@
 #include <orlix_db/settings.h>
 #include <orlix_db/shared_connection.h>
 
+#include <QDir>
+
 #include <dlfcn.h>
 
 namespace desk::library {
@@ -58,7 +60,9 @@ QString libraryFilePath() {
   if (dladdr(reinterpret_cast<void *>(&::bookDB_check_and_create_db), &info) == 0 ||
       !info.dli_fname)
     return {};
-  return QString::fromLocal8Bit(info.dli_fname);
+  // The loader names the file by the run path it was found through
+  // (".../bin/../lib/..."); the settings get the plain path.
+  return QDir::cleanPath(QString::fromLocal8Bit(info.dli_fname));
 }
 
 int bookDB_check_and_create_db(const QString &path, const QString &passPhrase, int notify) {

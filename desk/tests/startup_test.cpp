@@ -3,6 +3,7 @@
 // something is wrong lives in startup_robustness_test.cpp.
 #include "desk_test_main.h"
 
+#include "about_form.h"
 #include "app_settings.h"
 #include "confirmselectdbfile_form.h"
 #include "db_file_check.h"
@@ -15,6 +16,7 @@
 #include <kel_common/platform/special_folders.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QObject>
 #include <QProcess>
 #include <QRadioButton>
@@ -194,6 +196,43 @@ private Q_SLOTS:
     QVERIFY(dllpath.has_value());
     QCOMPARE(QFileInfo(QString::fromStdString(*dllpath)).canonicalFilePath(),
              QFileInfo(QStringLiteral(DESK_ORLIX_DB_LIBRARY)).canonicalFilePath());
+  }
+
+  // "--help" and "--version" answer on standard output and end the program
+  // before it writes its log or takes its instance lock: they work while a
+  // desk is running, and without a display.
+  void informationOptionsAnswerWithoutStartingTheDesk_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("version") << QStringLiteral("--version")
+                             << QByteArray("orlix " ORLIX_VERSION "\n");
+    QTest::newRow("help") << QStringLiteral("--help")
+                          << QByteArray("Usage: orlix [--startup-probe [picture.png]]\n");
+  }
+  void informationOptionsAnswerWithoutStartingTheDesk() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, expected);
+    kel::platform::InstanceLock running("orlix_mutex");
+    QVERIFY(running.acquired());
+    QProcess desk;
+    desk.start(QStringLiteral(DESK_ORLIX_PROGRAM), {option});
+    QVERIFY(desk.waitForFinished(60000));
+    QCOMPARE(desk.exitCode(), 0);
+    QVERIFY2(desk.readAllStandardOutput().startsWith(expected), expected.constData());
+    QVERIFY(!QFile::exists(logFile()));
+  }
+
+  // The about window shows the version that "--version" prints.
+  void aboutWindowShowsTheVersionOfTheVersionOption() {
+    QProcess desk;
+    desk.start(QStringLiteral(DESK_ORLIX_PROGRAM), {QStringLiteral("--version")});
+    QVERIFY(desk.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(desk.readAllStandardOutput()).trimmed();
+    QVERIFY(printed.startsWith(QStringLiteral("orlix ")));
+    TAboutBox about;
+    const auto *label = about.findChild<QLabel *>(QStringLiteral("versionLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("版本 ") + printed.mid(6));
   }
 };
 

@@ -1,9 +1,12 @@
 # Installs the build tree into a fresh prefix, then configures, builds and
 # runs the consumer program against that prefix with find_package alone.
+# Given PREFIX (files already in place there, as unpacked from the Debian
+# packages), it builds and runs the consumer against that prefix instead.
 #
 # cmake -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder> -DSOURCE_DIR=<this folder>
 #       -DGENERATOR=<generator> -DCXX_COMPILER=<compiler> [-DCXX_FLAGS=<flags>]
-#       [-DLAUNCHER=<compiler launcher>] -P run_install_check.cmake
+#       [-DLAUNCHER=<compiler launcher>] [-DPREFIX=<installed prefix>]
+#       -P run_install_check.cmake
 
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
@@ -15,11 +18,15 @@ function(run_step what)
   set(step_output "${output}" PARENT_SCOPE)
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
 set(consumer_build ${WORK_DIR}/consumer-build)
-file(REMOVE_RECURSE ${WORK_DIR})
-
-run_step("install into ${prefix}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(DEFINED PREFIX)
+  set(prefix ${PREFIX})
+  file(REMOVE_RECURSE ${consumer_build})
+else()
+  set(prefix ${WORK_DIR}/prefix)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  run_step("install into ${prefix}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
 foreach(program orlix savrix)
   if(NOT EXISTS ${prefix}/bin/${program})
     message(FATAL_ERROR "the program ${program} was not installed into ${prefix}/bin")
