@@ -28,20 +28,26 @@ function(run what)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
-# The files (and links) of a package, relative to its /usr, without folders.
+# The files and links of a package, relative to its /usr, without folders;
+# the links alone in <out_var>_links.
 function(package_files deb out_var)
   run("list ${deb}" dpkg-deb --contents ${deb})
   string(REPLACE "\n" ";" lines "${output}")
   set(files "")
+  set(links "")
   foreach(line IN LISTS lines)
     if(line MATCHES " \\./usr/([^ ]*[^/])( -> .*)?$")
       list(APPEND files ${CMAKE_MATCH_1})
+      if(CMAKE_MATCH_2)
+        list(APPEND links ${CMAKE_MATCH_1})
+      endif()
     elseif(line MATCHES " \\./[^ ]*[^/]( -> .*)?$")
       list(APPEND files "outside /usr: ${line}")
     endif()
   endforeach()
   list(SORT files)
   set(${out_var} ${files} PARENT_SCOPE)
+  set(${out_var}_links ${links} PARENT_SCOPE)
 endfunction()
 
 function(control_field deb field out_var)
@@ -145,14 +151,19 @@ foreach(which runtime dev)
   endforeach()
 endforeach()
 
+# The runtime package holds no link names (links "lib<name>.so"), which only
+# a build needs; a component loaded by path may be a plain "lib<name>.so" file.
+# The dev package holds no library file, only links to them.
 set(build_only "(^|/)(tests?|bench|fuzz|testsupport|kel_test)(/|$)|_tests?$|_bench|gtest|\\.a$")
 foreach(file IN LISTS runtime_files)
-  if(file MATCHES "^include/|/cmake/|\\.so$|${build_only}|^outside")
+  if(file MATCHES "^include/|/cmake/|${build_only}|^outside" OR
+     (file MATCHES "\\.so$" AND file IN_LIST runtime_files_links))
     fail("runtime holds usr/${file}, which belongs to no program")
   endif()
 endforeach()
 foreach(file IN LISTS dev_files)
-  if(file MATCHES "^bin/|\\.so\\.[0-9]|^share/(applications|icons|man|metainfo)/|${build_only}|^outside")
+  if(file MATCHES "^bin/|^share/(applications|icons|man|metainfo)/|${build_only}|^outside" OR
+     (file MATCHES "^${private}/" AND NOT file IN_LIST dev_files_links))
     fail("orlix-dev holds usr/${file}")
   endif()
 endforeach()
