@@ -134,7 +134,7 @@ struct tproductsettingkind {
 struct tmemberkind {
   using Record = tmember_record;
   static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask, .carriesLendings = true};
   const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
                          "update member record", "Append member record failed",
                          "update member record"};
@@ -223,7 +223,7 @@ struct tdepositkind {
 struct tbookkind {
   using Record = tbook_record;
   static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
+      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask, .carriesLendings = true};
   const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
                          "update book record", "append bookrec record", "update his record"};
   static constexpr GUID Record::*key = &Record::bookguid;
@@ -266,7 +266,7 @@ struct tbookkind {
 struct thiskind {
   using Record = t_his_record;
   static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask};
+      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask, .carriesLendings = true};
   const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
                          "update his record", "append his record", "update his record"};
   timport_context &context;
