@@ -140,14 +140,15 @@ bool declaredSizesFit(zip_t *archive, zip_uint64_t count, const std::string &des
     }
     if (info.size > limits.ratioFloor &&
         info.size / std::max<std::uint64_t>(info.comp_size, 1) > limits.maxRatio) {
-      why = "entry inflates " + std::to_string(info.size / std::max<std::uint64_t>(info.comp_size, 1)) +
+      why = "entry inflates " +
+            std::to_string(info.size / std::max<std::uint64_t>(info.comp_size, 1)) +
             " times its packed size: " + (info.valid & ZIP_STAT_NAME ? info.name : "");
       return false;
     }
     total += info.size;
     if (total > limits.maxTotalBytes) {
-      why = "the archive unpacks to more than " + std::to_string(limits.maxTotalBytes >> 20) +
-            " MiB";
+      why =
+          "the archive unpacks to more than " + std::to_string(limits.maxTotalBytes >> 20) + " MiB";
       return false;
     }
   }

@@ -148,7 +148,8 @@ TEST_F(HostilePackage, PackagesThatInflateBeyondALibraryAreRefusedBeforeUnpackin
 }
 
 TEST_F(HostilePackage, PackagesLargerThanTheFreeSpaceAreRefusedBeforeUnpacking) {
-  ASSERT_TRUE(kel_test::writeFile(file("big.zip"), zipWith({{"orlix.xml", std::string(5000, 'x')}})));
+  ASSERT_TRUE(
+      kel_test::writeFile(file("big.zip"), zipWith({{"orlix.xml", std::string(5000, 'x')}})));
   const struct {
     const char *name;
     std::uint64_t free;

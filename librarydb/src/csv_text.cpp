@@ -75,8 +75,8 @@ std::string lineFromGB18030(std::string_view line) {
   // Each GB18030 character grows by at most half in UTF-8.
   std::string converted(line.size() * 3 / 2 + 4, '\0');
   const int length =
-      AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()),
-               line.data(), static_cast<int>(line.size()));
+      AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()), line.data(),
+               static_cast<int>(line.size()));
   if (length <= 0) return std::string(line);
   converted.resize(static_cast<std::size_t>(length));
   // Undecodable bytes come out as the replacement character.

@@ -107,8 +107,7 @@ bool readDataFile(const char *path, std::vector<char> &buffer) {
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   bool read = fd >= 0;
   struct stat info {};
-  if (read && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0))
-    read = false;
+  if (read && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)) read = false;
   if (read && static_cast<std::size_t>(info.st_size) >= parseMemoryLimit()) {
     ::close(fd);
     return refuseSize(path, static_cast<std::size_t>(info.st_size));

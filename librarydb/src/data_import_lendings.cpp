@@ -57,8 +57,7 @@ bool settleLendings(CppSQLite3DB *db, tsettledlendings &settled) {
   int lent = 0;
   int shelved = 0;
   const bool done = run(db, kCloseOtherLoans, &settled.loans) && run(db, kLendBooks, &lent) &&
-                    run(db, kShelveBooks, &shelved) &&
-                    run(db, kCountBooksKept, &settled.members);
+                    run(db, kShelveBooks, &shelved) && run(db, kCountBooksKept, &settled.members);
   settled.books = lent + shelved;
   run(db, kStandingLoans[0]);
   if (done && settled.any())

@@ -28,8 +28,8 @@ inline tlendingviolations lendingViolations() {
     return orlix_current_db()->execScalar64(sql, &value) == 1 ? value : -1;
   };
   tlendingviolations found;
-  found.shelvedWithBorrower = count(
-      "SELECT count(*) FROM books WHERE (bookstatus&1)=1 AND borrower<>zeroblob(16)");
+  found.shelvedWithBorrower =
+      count("SELECT count(*) FROM books WHERE (bookstatus&1)=1 AND borrower<>zeroblob(16)");
   found.lentToNobody = count("SELECT count(*) FROM books WHERE (bookstatus&1)=0 AND borrower NOT "
                              "IN (SELECT personid FROM members)");
   found.lentWithoutOneOpenLoan =
