@@ -2,7 +2,8 @@
 // walks to its end, every record splits into fields, and every line either
 // becomes a book with in-range numbers or names why it cannot. The bytes are
 // then imported into a library as a file: every book stored has a title
-// (texts are stored up to a NUL), and as many are stored as reported.
+// (texts are stored up to a NUL), and as many are stored as reported when
+// the import went to the end.
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ CppSQLite3DB *library() {
     KEL_Log_SetEnable(0);
     orlix_open_db();
     FUZZ_CHECK(bookDB_check_and_create_db(scratch("library.dat").c_str(), "fuzz", 0) == 1);
+    // Each input commits once: without waiting for the disk, the fuzzer
+    // runs many times faster.
+    FUZZ_CHECK(orlix_current_db()->execUpdate("PRAGMA synchronous=OFF") >= 0);
     return orlix_current_db();
   }();
   return db;
@@ -44,10 +48,13 @@ void importAndCheck(const uint8_t *data, size_t size) {
   FUZZ_CHECK(file != nullptr);
   FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
   FUZZ_CHECK(std::fclose(file) == 0);
+  // -2: a line the books table refused (a library number longer than its
+  // column, say) stopped the import; the lines before it stay.
   const int added = orlix_import_books_from_csv(path.c_str(), 1, nullptr);
-  FUZZ_CHECK(added >= 0);
+  FUZZ_CHECK(added >= 0 || added == -2);
   int64_t stored = -1;
-  FUZZ_CHECK(db->execScalar64("SELECT count(*) FROM books", &stored) == 1 && stored == added);
+  FUZZ_CHECK(db->execScalar64("SELECT count(*) FROM books", &stored) == 1);
+  FUZZ_CHECK(added < 0 || stored == added);
   int64_t untitled = -1;
   FUZZ_CHECK(
       db->execScalar64("SELECT count(*) FROM books WHERE ifnull(bookname,'')=''", &untitled) == 1 &&
