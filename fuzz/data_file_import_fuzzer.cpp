@@ -1,6 +1,8 @@
 // Data file import: any text is merged into the library or refused. A
 // refused file leaves every table exactly as it was; a merged one leaves
-// members naming existing card types and folder trees that load. Between
+// members naming existing card types, folder trees that load and a whole
+// lending state (every lent book has one open lending, to an existing
+// member who counts it). Between
 // inputs the library is reset to the state it had after its set-up, so every
 // input meets the same library. The companion folder holds one attachment
 // ("a.png") and one cover picture ("b.jpg") that inputs may name.
@@ -101,6 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   db->execScalar64("SELECT count(*) FROM members WHERE cardtype NOT IN (SELECT IID FROM cardtypes)",
                    &strays);
   FUZZ_CHECK(strays == 0);
+  // The lending state is whole, whatever the file said.
+  for (const char *broken :
+       {"SELECT count(*) FROM books WHERE (bookstatus&1)=1 AND borrower<>zeroblob(16)",
+        "SELECT count(*) FROM books b WHERE (b.bookstatus&1)=0 AND (b.borrower NOT IN (SELECT "
+        "personid FROM members) OR (SELECT count(*) FROM his h WHERE h.bookid=b.IID AND "
+        "h.action=0 AND h.status=0 AND h.borrower=b.borrower)<>1)",
+        "SELECT count(*) FROM his h WHERE h.action=0 AND h.status=0 AND NOT EXISTS (SELECT 1 FROM "
+        "books b WHERE b.IID=h.bookid AND (b.bookstatus&1)=0 AND b.borrower=h.borrower)",
+        "SELECT count(*) FROM members m WHERE m.borrowbooks<>(SELECT count(*) FROM books b WHERE "
+        "(b.bookstatus&1)=0 AND b.borrower=m.personid)"}) {
+    int64_t rows = -1;
+    db->execScalar64(broken, &rows);
+    FUZZ_CHECK(rows == 0);
+  }
   for (const char *table : {"ffolder", "memberfoldertable"}) {
     tfoldertable folders(db, table);
     FUZZ_CHECK(folders.retriveAllFolders() > 0);

@@ -81,6 +81,11 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
     KEL_Log_Info("output dir is exitst,delete it...");
     removeTree(folder);
   }
+  // A backup killed in the middle leaves the archive's temporary copy (the
+  // members' data) beside the working folder and, killed while writing the
+  // package, a hidden file beside the package: gone before this one starts.
+  removeStaleTemporaries(folder + ".zip");
+  removeStaleTemporaries(hiddenSiblingStem(package));
   // The data files hold the members' data: gone on every exit, a cancelled
   // or failed backup included.
   FolderRemover removeFolder(folder);

@@ -32,7 +32,9 @@ struct OpenedPackage {
 // Opens and checks the package; 1 or the restore's result with the error
 // state set.
 int openPackage(const std::string &path, OpenedPackage &package) {
-  package.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking: a FIFO or a device named as the package is refused
+  // rather than waited on.
+  package.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!package.fd || ::fstat(package.fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     setLastErrorFormatted(KEL_ERROR_OPEN_PACKAGE, "open package failed:%s", path.c_str());
@@ -53,7 +55,7 @@ int openPackage(const std::string &path, OpenedPackage &package) {
 std::string readWholeFile(const std::string &path, bool &ok) {
   std::string bytes;
   ok = false;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       info.st_size > kMaxManifestSize)
@@ -165,6 +167,12 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
     std::string dataFile = folder;
     for (const std::string &part : nameParts)
       dataFile += "/" + part;
+    // The manifest describes the data files and is none of them.
+    if (dataFile == manifestPath) {
+      KEL_Log_Error("invalid file name:%s", file.filename.c_str());
+      setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
+      return -6;
+    }
     struct stat info {};
     if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
       KEL_Log_Error("missing file:%s", dataFile.c_str());

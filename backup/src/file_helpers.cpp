@@ -3,11 +3,14 @@
 #include "kel_common/log.h"
 #include "kel_common/strings_wide.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,12 +51,13 @@ bool UniqueFd::close() {
   return result == 0;
 }
 
-TemporarySibling::TemporarySibling(const std::string &target) : target_(target) {
+std::string hiddenSiblingStem(const std::string &target) {
   const std::filesystem::path path(target);
-  std::string hiddenName = ".";
-  hiddenName += path.filename().string();
-  hiddenName += ".XXXXXX";
-  const std::string pattern = (path.parent_path() / hiddenName).string();
+  return (path.parent_path() / ("." + path.filename().string())).string();
+}
+
+TemporarySibling::TemporarySibling(const std::string &target) : target_(target) {
+  const std::string pattern = hiddenSiblingStem(target) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp makes the file with mode 0600: a package is only scrambled, so
@@ -75,6 +79,27 @@ bool TemporarySibling::commit() {
       ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory) ::fsync(directory.get());
   return true;
+}
+
+void removeStaleTemporaries(const std::string &stem) {
+  const std::filesystem::path stemPath(stem);
+  const std::string prefix = stemPath.filename().string() + ".";
+  const std::filesystem::path folder =
+      stemPath.has_parent_path() ? stemPath.parent_path() : std::filesystem::path(".");
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::getuid())
+      continue;
+    if (::unlink(entry.path().c_str()) == 0)
+      KEL_Log_Info("removed the stale temporary file %s", entry.path().c_str());
+  }
 }
 
 void removeTree(const std::string &path) {

@@ -35,6 +35,10 @@ private:
   int fd_;
 };
 
+// The hidden name beside target that its temporary siblings start with:
+// "." + name.
+std::string hiddenSiblingStem(const std::string &target);
+
 // A new file beside target ("." + name + ".XXXXXX", mode 0600). commit()
 // syncs it and renames it over target; otherwise the destructor removes it.
 class TemporarySibling {
@@ -53,6 +57,11 @@ private:
   UniqueFd fd_;
   bool committed_ = false;
 };
+
+// Removes the files a killed run left under temporary names made from
+// stem: "<stem>.XXXXXX" in stem's folder (six letters or digits, as mkstemp
+// makes them), regular files of this user only. Logs each one removed.
+void removeStaleTemporaries(const std::string &stem);
 
 // Removes path with everything below it (links are removed, not followed).
 void removeTree(const std::string &path);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace arcline {
@@ -117,6 +118,50 @@ int cancelThunk(zip_t *, void *state) {
   return static_cast<ProgressState *>(state)->stop ? 1 : 0;
 }
 
+std::uint64_t diskFreeBytes(const std::string &folder) {
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) != 0) return 0;
+  return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
+// Holds the sizes the archive's directory declares against the limits and
+// the destination's free space, before anything is unpacked. The sizes may
+// lie low; extractEntry then stops at the declared size.
+bool declaredSizesFit(zip_t *archive, zip_uint64_t count, const std::string &destination,
+                      const ExtractLimits &limits, std::string &why) {
+  std::uint64_t total = 0;
+  for (zip_uint64_t index = 0; index < count; ++index) {
+    zip_stat_t info;
+    zip_stat_init(&info);
+    if (zip_stat_index(archive, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||
+        !(info.valid & ZIP_STAT_COMP_SIZE)) {
+      why = "unreadable entry " + std::to_string(index);
+      return false;
+    }
+    if (info.size > limits.ratioFloor &&
+        info.size / std::max<std::uint64_t>(info.comp_size, 1) > limits.maxRatio) {
+      why = "entry inflates " +
+            std::to_string(info.size / std::max<std::uint64_t>(info.comp_size, 1)) +
+            " times its packed size: " + (info.valid & ZIP_STAT_NAME ? info.name : "");
+      return false;
+    }
+    total += info.size;
+    if (total > limits.maxTotalBytes) {
+      why =
+          "the archive unpacks to more than " + std::to_string(limits.maxTotalBytes >> 20) + " MiB";
+      return false;
+    }
+  }
+  const std::uint64_t free =
+      limits.freeSpace ? limits.freeSpace(destination) : diskFreeBytes(destination);
+  if (free < total + limits.spareBytes) {
+    why = "not enough free space: the archive unpacks to " + std::to_string(total >> 20) +
+          " MiB, the disk has " + std::to_string(free >> 20) + " MiB free";
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 bool splitSafeName(std::string_view name, std::vector<std::string> &components) {
@@ -206,6 +251,8 @@ bool extractArchive(const std::string &zipPath, const std::string &destination,
     why = "too many entries: " + std::to_string(count);
     return false;
   }
+  if (!declaredSizesFit(archive.get(), static_cast<zip_uint64_t>(count), destination, limits, why))
+    return false;
   std::uint64_t totalBytes = 0;
   std::vector<std::string> components;
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {

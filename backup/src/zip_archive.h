@@ -8,7 +8,11 @@
 // refused), only regular files and folders are made (links and special
 // entries refused), files are created new (never over an existing one,
 // never through a link) with mode 0600, and the number of entries and the
-// bytes written are capped while writing. Any refusal fails the whole
+// bytes written are capped while writing. Before anything is written, the
+// sizes the archive declares are held against what a library's package can
+// hold (total size, compression ratio of large entries) and against the
+// free space of the destination's disk, so that a small package that
+// inflates without end is refused at once. Any refusal fails the whole
 // extraction; the caller removes the folder.
 #pragma once
 
@@ -20,9 +24,23 @@
 
 namespace arcline {
 
+// The free bytes of the disk that holds a folder (statvfs by default; tests
+// give their own).
+using FreeSpace = std::function<std::uint64_t(const std::string &folder)>;
+
+// What a package of a real library stays within: a library of 100,000 books
+// with a cover picture each and a few attachments unpacks to a few GiB, and
+// its data file deflates about 10:1 (pictures barely at all).
 struct ExtractLimits {
   std::uint64_t maxEntries = 200000;
-  std::uint64_t maxTotalBytes = std::uint64_t{64} << 30;
+  std::uint64_t maxTotalBytes = std::uint64_t{16} << 30;
+  // Entries larger than ratioFloor may inflate at most maxRatio times
+  // their packed size.
+  std::uint64_t ratioFloor = std::uint64_t{16} << 20;
+  std::uint64_t maxRatio = 200;
+  // Free space left on the destination's disk after the unpacking.
+  std::uint64_t spareBytes = std::uint64_t{64} << 20;
+  FreeSpace freeSpace; // empty: the disk's own figure
 };
 
 // Called while an archive is written with the share done (0 to 1); true asks

@@ -192,6 +192,30 @@ TEST_F(ArclineRoundTrip, FailedBackupLeavesTheOldPackageIntact) {
     EXPECT_EQ(name.find(".library.mdt."), std::string::npos) << name;
 }
 
+// What a backup killed midway leaves: the archive's temporary copy in the
+// private temporary folder and a hidden package beside the real one.
+TEST_F(ArclineRoundTrip, TheNextBackupClearsWhatAKilledOneLeft) {
+  fillEveryKind();
+  const std::string package = file("library.mdt");
+  const std::string work = kel::platform::privateTempFolder() + "/tvane";
+  ASSERT_TRUE(kel::platform::makePrivateFolders(work));
+  const struct {
+    std::string path;
+    bool stale;
+  } files[] = {
+      {work + "/library.mdt.zip.a1B2c3", true}, {file(".library.mdt.Xy34Zw"), true},
+      {work + "/library.mdt.zip.keep", false}, // not a temporary name
+      {work + "/other.mdt.zip.a1B2c3", false}, // another package's
+      {file("library.mdt.Xy34Zw"), false},     // not hidden: the user's
+      {file(".library.mdt.Xy34Zw7"), false},
+  };
+  for (const auto &f : files)
+    ASSERT_TRUE(kel_test::writeFile(f.path, "left over"));
+  ASSERT_EQ(backupTo(package), 1) << getLastErrorText();
+  for (const auto &f : files)
+    EXPECT_EQ(std::filesystem::exists(f.path), !f.stale) << f.path;
+}
+
 TEST_F(ArclineRoundTrip, PackageThatCannotBeCreatedFailsCleanly) {
   fillEveryKind();
   EXPECT_EQ(backupTo(file("no such folder/library.mdt")), -7);

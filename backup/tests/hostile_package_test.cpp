@@ -4,6 +4,9 @@
 // escape. Each is refused with its result, writes nothing outside the
 // restore folder, leaves the library unchanged and the restore folder gone.
 #include "arcline_fixture.h"
+#include "zip_archive.h"
+
+#include <sys/stat.h>
 
 using namespace arcline_test;
 
@@ -128,6 +131,70 @@ TEST_F(HostilePackage, ManifestsThatDifferOrNamesThatEscapeAreRefused) {
   for (int i = 0; i < 5000; ++i)
     deep += "<a>";
   expectRefused("manifest nested too deeply", packageOf(deep, zipWith({}, deep)), -4);
+}
+
+TEST_F(HostilePackage, PackagesThatInflateBeyondALibraryAreRefusedBeforeUnpacking) {
+  // 10.4 MB of packed zeros inflating 1000 times, as an honest entry.
+  const std::string zeros(std::size_t{24} << 20, '\0');
+  expectRefused("entry inflating 1000 times",
+                packageOf(kManifest, zipWith({{"orlix.xml", "<x/>"}, {"pad.bin", zeros}})), -5);
+  std::string why;
+  ASSERT_TRUE(kel_test::writeFile(file("bomb.zip"), zipWith({{"pad.bin", zeros}})));
+  const std::string out = file("bomb-out");
+  std::filesystem::create_directory(out);
+  EXPECT_FALSE(arcline::extractArchive(file("bomb.zip"), out, arcline::ExtractLimits{}, why));
+  EXPECT_NE(why.find("inflates"), std::string::npos) << why;
+  EXPECT_TRUE(std::filesystem::is_empty(out)) << "refused before anything was written";
+}
+
+TEST_F(HostilePackage, PackagesLargerThanTheFreeSpaceAreRefusedBeforeUnpacking) {
+  ASSERT_TRUE(
+      kel_test::writeFile(file("big.zip"), zipWith({{"orlix.xml", std::string(5000, 'x')}})));
+  const struct {
+    const char *name;
+    std::uint64_t free;
+    bool extracted;
+  } cases[] = {
+      {"room to spare", std::uint64_t{1} << 30, true},
+      {"room for the files but not the spare", 6000, false},
+      {"no room", 0, false},
+  };
+  for (const auto &c : cases) {
+    arcline::ExtractLimits limits;
+    std::string asked;
+    limits.freeSpace = [&](const std::string &folder) {
+      asked = folder;
+      return c.free;
+    };
+    const std::string out = file(std::string("free-") + c.name);
+    std::filesystem::create_directory(out);
+    std::string why;
+    EXPECT_EQ(arcline::extractArchive(file("big.zip"), out, limits, why), c.extracted)
+        << c.name << ": " << why;
+    EXPECT_EQ(asked, out) << "the destination's disk is asked";
+    EXPECT_EQ(std::filesystem::is_empty(out), !c.extracted) << c.name;
+  }
+}
+
+TEST_F(HostilePackage, AFifoNamedAsThePackageIsRefusedWithoutWaiting) {
+  const std::string path = file("fifo.mdt");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  tasked asked;
+  EXPECT_EQ(restoreFrom(path, asked), -1);
+  EXPECT_EQ(getLastErrorCode(), KEL_ERROR_OPEN_PACKAGE);
+  EXPECT_EQ(engine_->extractSummary(wide(path).c_str()), nullptr);
+  EXPECT_EQ(dump(), before_);
+  EXPECT_TRUE(restoreRootEmpty());
+}
+
+TEST_F(HostilePackage, AManifestNamingItselfAsTheDataFileIsRefused) {
+  for (const char *name : {"manifest.xml", "./manifest.xml"}) {
+    const std::string manifest =
+        "<?xml version='1.0' encoding='utf-8' ?>\n<files>\n\t<file filename=\"" +
+        std::string(name) + "\" componetname=\"orlix\" showname=\"x\"/>\n</files>\n\n";
+    expectRefused(std::string("data file ") + name,
+                  packageOf(manifest, zipWith({{"orlix.xml", "<x/>"}}, manifest)), -6);
+  }
 }
 
 TEST_F(HostilePackage, SummaryOfADamagedPackageIsNull) {

@@ -90,6 +90,7 @@ private Q_SLOTS:
       tbook_record book;
       book.bookname = name;
       book.bookguid.Data1 = static_cast<uint32_t>(std::strlen(name));
+      book.bookstatus = 1; // on the shelf, as the desk adds a book
       QVERIFY(books.append(&book, 1) > 0);
     }
     tcardtypesTable cardtypes(orlix_current_db());

@@ -61,15 +61,17 @@ bool writeFully(int descriptor, const char *data, std::size_t size) {
   return true;
 }
 
-// The common read of the narrow and the wide reader; path is not empty.
+// The common read of the narrow and the wide reader; path is not empty. The
+// file is opened without blocking, so that a FIFO or a device given as the
+// path cannot stall the caller, and only a regular file is read.
 int readWholeFile(const char *path, char **buffer, bool terminate, bool logFailure) {
-  FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) {
     if (logFailure) KEL_Log_Error("KEL_ReadFileA(),failed:%s", path);
     return -1;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) return -4;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -4;
   if (info.st_size == 0) return -2;
   // The size is returned as an int and two bytes follow the data.
   if (info.st_size > INT_MAX - 2) return -3;

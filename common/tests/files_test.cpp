@@ -38,6 +38,7 @@ protected:
 TEST_F(FilesTest, ReadFileReportsEachFailureWithItsCode) {
   ASSERT_TRUE(kel_test::writeFile(dir_.file("empty"), ""));
   ASSERT_EQ(::mkdir(dir_.file("folder").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(dir_.file("fifo").c_str(), 0600), 0);
   struct Case {
     const char *name;
     std::string path;
@@ -48,6 +49,8 @@ TEST_F(FilesTest, ReadFileReportsEachFailureWithItsCode) {
       {"missing file", dir_.file("missing"), -1},
       {"empty file", dir_.file("empty"), -2},
       {"folder", dir_.file("folder"), -4},
+      {"FIFO, refused without waiting for a writer", dir_.file("fifo"), -4},
+      {"device", "/dev/zero", -4},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,6 +79,13 @@ std::optional<int> parseShelfNumber(std::string_view text) {
 
 CsvBookLine bookFromCsvFields(const std::vector<std::string> &fields) {
   CsvBookLine line;
+  // Texts are stored up to their first NUL: a title "\0\0abc" would be
+  // stored empty, any other field cut short.
+  for (const std::string &field : fields)
+    if (field.find('\0') != std::string::npos) {
+      line.problem = LineProblem::NulCharacter;
+      return line;
+    }
   if (column(fields, kTitle).empty()) {
     line.problem = LineProblem::EmptyTitle;
     return line;

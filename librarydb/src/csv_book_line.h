@@ -26,7 +26,7 @@ std::optional<int> parsePriceInHundredths(std::string_view text);
 std::optional<int> parseShelfNumber(std::string_view text);
 
 // Why a line cannot become a book; None when it can.
-enum class LineProblem { None, EmptyTitle, BadShelfNumber, BadPrice };
+enum class LineProblem { None, NulCharacter, EmptyTitle, BadShelfNumber, BadPrice };
 
 struct CsvBookLine {
   LineProblem problem = LineProblem::None;

@@ -36,6 +36,8 @@ struct SkipReason {
 
 SkipReason skipReason(LineProblem problem) {
   switch (problem) {
+  case LineProblem::NulCharacter:
+    return {"行内含有空字符(NUL)", "the line holds a NUL byte."};
   case LineProblem::EmptyTitle:
     return {"书名为空", "bookname is empty. ignore line."};
   case LineProblem::BadShelfNumber:

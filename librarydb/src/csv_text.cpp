@@ -3,6 +3,7 @@
 #include "kel_common/charset.h"
 #include "kel_common/log.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace orlix_csv {
@@ -50,24 +51,59 @@ std::string unquoted(std::string_view quoted) {
   return value;
 }
 
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Calls each(line) for every line of the text with its LF. GB18030 never
+// uses the byte of LF inside a character, so lines can be cut before
+// decoding.
+template <class Each> void forEachLine(std::string_view text, Each &&each) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    each(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+}
+
+// The line converted from GB18030, or its own bytes when one of them does
+// not decode: the caller refuses such a line alone.
+std::string lineFromGB18030(std::string_view line) {
+  if (isAscii(line)) return std::string(line);
+  // Each GB18030 character grows by at most half in UTF-8.
+  std::string converted(line.size() * 3 / 2 + 4, '\0');
+  const int length =
+      AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()), line.data(),
+               static_cast<int>(line.size()));
+  if (length <= 0) return std::string(line);
+  converted.resize(static_cast<std::size_t>(length));
+  // Undecodable bytes come out as the replacement character.
+  if (converted.find("\xEF\xBF\xBD") != std::string::npos) return std::string(line);
+  return converted;
+}
+
 } // namespace
 
 std::string decodeCsvText(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.size() >= static_cast<std::size_t>(INT_MAX / 2)) return std::string(text);
   if (IsValidUTF8(text.data(), static_cast<int>(text.size())) == 1) return std::string(text);
-  // Each GB18030 character grows by at most half in UTF-8; a text with more
-  // growth holds undecodable bytes and does not fit, which refuses it too.
-  std::string converted(text.size() * 3 / 2 + 4, '\0');
-  const int length =
-      AnyToAny("UTF8", "gb18030", converted.data(), static_cast<int>(converted.size()), text.data(),
-               static_cast<int>(text.size()));
-  if (length <= 0) return std::string(text);
-  converted.resize(static_cast<std::size_t>(length));
-  // Undecodable bytes come out as the replacement character.
-  if (converted.find("\xEF\xBF\xBD") != std::string::npos) return std::string(text);
+  // The file's encoding is that of most of its lines that are not plain
+  // ASCII; one stray byte must not turn a whole GB18030 file unreadable.
+  int utf8Lines = 0;
+  int otherLines = 0;
+  forEachLine(text, [&](std::string_view line) {
+    if (isAscii(line)) return;
+    ++(IsValidUTF8(line.data(), static_cast<int>(line.size())) == 1 ? utf8Lines : otherLines);
+  });
+  if (otherLines <= utf8Lines) return std::string(text);
   KEL_Log_Info("the csv file is not UTF-8; read as GB18030.");
-  return converted;
+  std::string decoded;
+  decoded.reserve(text.size() * 3 / 2);
+  forEachLine(text, [&](std::string_view line) { decoded += lineFromGB18030(line); });
+  return decoded;
 }
 
 bool CsvRecordReader::next(CsvRecord &record) {

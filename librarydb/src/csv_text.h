@@ -10,10 +10,12 @@
 
 namespace orlix_csv {
 
-// The file's bytes as UTF-8 text. A UTF-8 byte-order mark is dropped; bytes
-// that are not UTF-8 but decode completely as GB18030, as Chinese spreadsheet
-// programs save them, are converted from it. Anything else is handed back as
-// it is: its broken lines are for the reader's caller to refuse.
+// The file's bytes as UTF-8 text. A UTF-8 byte-order mark is dropped. The
+// encoding is decided for the whole file: UTF-8 unless more of its non-ASCII
+// lines fail as UTF-8 than read as UTF-8, in which case it is GB18030, as
+// Chinese spreadsheet programs save it, and each line is converted on its
+// own. A line that does not decode in the file's encoding is handed back as
+// it is: such lines are for the reader's caller to refuse, one by one.
 std::string decodeCsvText(std::string_view bytes);
 
 // One record of the text: its first line's number (counted from 1 over every

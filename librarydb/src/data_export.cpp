@@ -4,6 +4,7 @@
 #include "orlix_db/data_file.h"
 
 #include "data_export_context.h"
+#include "data_export_staging.h"
 #include "data_file_elements.h"
 #include "data_file_guard.h"
 #include "data_file_paths.h"
@@ -75,23 +76,6 @@ bool gatherChildRows(texport_context &context) {
                               onOwner, &context) >= 0;
 }
 
-bool writeDataFile(const char *path, const std::string &bytes) {
-  std::FILE *file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    KEL_Log_Error("open file failed. filename:%s", path);
-    setLastError(KEL_ERROR_CREATE_PATH, "open file failed.");
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    KEL_Log_Error("KEL_WriteFile(),failed to write %s", path);
-    setLastError(KEL_ERROR_CREATE_PATH, "failed to write the data file");
-    return false;
-  }
-  return true;
-}
-
 int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdatasummary *summary) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
@@ -99,7 +83,9 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
     return -1;
   }
   TKELLogAutoTicks ticks("torlix_exporter::generateXML");
-  texport_context context(db, callbacks, summary, companionFolderOf(path));
+  tstagedexport staged(path);
+  if (staged.companionFolder().empty()) return -1;
+  texport_context context(db, callbacks, summary, staged.companionFolder());
   std::string bytes;
   {
     // Reads only: the scope is there for the snapshot and commits nothing.
@@ -142,7 +128,7 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
     if (logs > 0) context.addSummary(ORLIX_STR_SUMMARY_LOGS, logs);
   }
   rapidxml::print(std::back_inserter(bytes), context.document, 0);
-  return writeDataFile(path, bytes) ? 1 : -1;
+  return staged.commit(bytes) ? 1 : -1;
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "data_file_texts.h"
 #include "data_import_context.h"
 #include "data_import_document.h"
+#include "data_import_lendings.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
 #include "orlix_db/shared_connection.h"
 
+#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -96,6 +98,25 @@ bool importSections(timport_context &context, rapidxml::xml_document<char> &docu
   return true;
 }
 
+// The lending state of the merged library, settled by its one rule; the
+// librarian is told when that changed what the records said.
+bool settleImportedLendings(timport_context &context) {
+  tsettledlendings settled;
+  if (!settleLendings(context.db, settled)) {
+    setLastError(KEL_ERROR_DB_OPERATION, "the lending state could not be settled");
+    return false;
+  }
+  if (settled.any()) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "导入后已按借阅记录修正借阅状态：%d本书的在库或借出，%d条未还的借出记录标为已还，"
+                  "%d位会员的手中持有书本数。",
+                  settled.books, settled.loans, settled.members);
+    context.notice(1, utf16Of(text).c_str());
+  }
+  return true;
+}
+
 int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
@@ -118,7 +139,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
       KEL_Log_Error("torlix_importer::loadXML(),%s", getLastErrorText());
       return -1;
     }
-    const bool succeeded = importSections(context, document);
+    const bool succeeded = importSections(context, document) && settleImportedLendings(context);
     const std::string reason = getLastErrorText() != nullptr ? getLastErrorText() : "";
     const int code = getLastErrorCode();
     committed = transaction.end(succeeded);

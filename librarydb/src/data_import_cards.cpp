@@ -60,6 +60,17 @@ bool importSection(timport_context &context, xml_node *section, K &kind,
   return imported;
 }
 
+// The bit of the attributes found that stands for the record's IID (0 when
+// the element carries none). Found at run time: clang 14 finds a member
+// pointer to a base class's field unequal to itself in a constant expression.
+template <class Record> uint64_t bitOfIID(const data_file::telement<Record> &element) {
+  for (std::size_t i = 0; i < element.attributes.size(); ++i) {
+    const auto *field = std::get_if<int64_t Record::*>(&element.attributes[i].field);
+    if (field != nullptr && *field == &Record::IID) return uint64_t{1} << i;
+  }
+  return 0;
+}
+
 // Card types and product types: a record keeps the file's IID when it lies
 // in [1, highest]; the IID that finally stands for it goes to the map.
 template <class K, const auto &Element>
@@ -67,8 +78,7 @@ bool importTypes(timport_context &context, xml_node *section, int64_t highest,
                  std::unordered_map<int64_t, int64_t> &map, tcachedtable cached,
                  const char *changedLog) {
   using Record = typename K::Record;
-  static_assert(std::get<int64_t Record::*>(Element.attributes.front().field) == &Record::IID,
-                "the IID is the first attribute (bit 0 of the attributes found)");
+  const uint64_t iidFound = bitOfIID(Element);
   K kind{.context = context};
   int64_t fileIID = 0;
   bool hasFileIID = false;
@@ -76,7 +86,7 @@ bool importTypes(timport_context &context, xml_node *section, int64_t highest,
       context, section, kind, Element, cached, changedLog,
       [&](Record &record, tvaluereader &, uint64_t found) {
         fileIID = record.IID;
-        hasFileIID = (found & 1) != 0;
+        hasFileIID = (found & iidFound) != 0;
         record.IID = wantedIID(fileIID, highest);
         return true;
       },

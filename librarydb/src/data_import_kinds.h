@@ -133,8 +133,10 @@ struct tproductsettingkind {
 
 struct tmemberkind {
   using Record = tmember_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
+  static constexpr tkindrules rules{.lenientCheck = false,
+                                    .askOnAppendFailure = false,
+                                    .answerMask = kConflictMask,
+                                    .carriesLendings = true};
   const tkindtexts texts{"loadMember(),record check failed:%s", "append member record",
                          "update member record", "Append member record failed",
                          "update member record"};
@@ -222,8 +224,10 @@ struct tdepositkind {
 
 struct tbookkind {
   using Record = tbook_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = false, .answerMask = kConflictMask};
+  static constexpr tkindrules rules{.lenientCheck = false,
+                                    .askOnAppendFailure = false,
+                                    .answerMask = kConflictMask,
+                                    .carriesLendings = true};
   const tkindtexts texts{"loadbook(),record check failed:%s", "append book record",
                          "update book record", "append bookrec record", "update his record"};
   static constexpr GUID Record::*key = &Record::bookguid;
@@ -265,8 +269,10 @@ struct tbookkind {
 
 struct thiskind {
   using Record = t_his_record;
-  static constexpr tkindrules rules{
-      .lenientCheck = false, .askOnAppendFailure = true, .answerMask = kConflictMask};
+  static constexpr tkindrules rules{.lenientCheck = false,
+                                    .askOnAppendFailure = true,
+                                    .answerMask = kConflictMask,
+                                    .carriesLendings = true};
   const tkindtexts texts{"loadconsume(),record check failed:%s", "append his record",
                          "update his record", "append his record", "update his record"};
   timport_context &context;

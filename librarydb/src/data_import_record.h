@@ -24,6 +24,7 @@
 
 #include "data_file_texts.h"
 #include "data_import_context.h"
+#include "data_import_lendings.h"
 #include "data_import_values.h"
 #include "kel_common/files_confirm.h"
 #include "kel_common/log.h"
@@ -45,6 +46,9 @@ struct tkindrules {
   bool lenientCheck;       // refused check: skip instead of fail
   bool askOnAppendFailure; // failed append: ask instead of fail
   int answerMask;          // the answers the conflict question offers
+  // The record carries lending state, which the import settles by its own
+  // rule afterwards: the question says so.
+  bool carriesLendings = false;
 };
 
 // The log lines and error texts of one kind of record.
@@ -143,8 +147,9 @@ timported importRecord(timport_context &context, K &kind, typename K::Record &re
 
   int answer = KEL_ANSWER_IGNORE;
   if (context.callbacks != nullptr) {
-    const std::string question =
+    std::string question =
         formatOrlixText(ORLIX_STR_CONFLICT, kind.text(record).c_str(), kind.text(existing).c_str());
+    if (K::rules.carriesLendings) question += kLendingRuleQuestion;
     answer =
         confirm_override(utf16Of(question).c_str(), context.callbacks, K::rules.answerMask, 0, 0);
   }

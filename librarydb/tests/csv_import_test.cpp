@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -141,6 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {"小熊|||0|0|作者|出版社|"},
                  {}},
+        // The same with a line holding a byte GB18030 does not know: only
+        // that line is refused.
+        FileCase{"OneBadByteInAGb18030FileRefusesOnlyItsLine",
+                 "h\n,,,,\xd0\xa1\xd0\xdc\n,,,,\xd7\xf7\xff\n,,,,\xb3\xf6\xb0\xe6\xc9\xe7\n",
+                 2,
+                 {"小熊|||0|0|||", "出版社|||0|0|||"},
+                 {"[错误]忽略第3行,原因：文字编码无法识别"}},
+        // A title, or any field, that begins with NUL bytes would be stored cut short.
+        FileCase{"NulBytesInALineReported",
+                 std::string("h\n,,,,\0\0A\n,,,,B,,\0x\n,,,,C\n", 26),
+                 1,
+                 {"C|||0|0|||"},
+                 {"[错误]忽略第2行,原因：行内含有空字符(NUL)",
+                  "[错误]忽略第3行,原因：行内含有空字符(NUL)"}},
         FileCase{"SameLibraryNumberInTheFile",
                  "h\n,,L1,,A\n,,L1,,A\n,,L1,,B\n",
                  1,
@@ -157,6 +173,9 @@ TEST_F(CsvImportTest, SecondImportAddsOnlyLinesWithoutLibraryNumber) {
 }
 
 TEST_F(CsvImportTest, UnreadableFilesAddNothing) {
+  // A FIFO is refused at once rather than waited on.
+  ASSERT_EQ(::mkfifo(dir_.file("fifo.csv").c_str(), 0600), 0);
+  EXPECT_EQ(orlix_import_books_from_csv(dir_.file("fifo.csv").c_str(), 1, nullptr), 0);
   EXPECT_EQ(orlix_import_books_from_csv(dir_.file("missing.csv").c_str(), 1, nullptr), 0);
   EXPECT_EQ(orlix_import_books_from_csv(dir_.path().c_str(), 1, nullptr), 0);
   EXPECT_EQ(orlix_import_books_from_csv(nullptr, 1, nullptr), 0);

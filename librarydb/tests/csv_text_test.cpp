@@ -137,6 +137,9 @@ TEST(CsvDecodeTest, ReadsUtf8AndGb18030AndLeavesTheRestAsItIs) {
       {"\x81\x30\x81\x30", "\xC2\x80"}, // GB18030 four-byte form
       {"ok\xff\xfe", "ok\xff\xfe"},     // neither: kept for the caller to refuse
       {"\xd0\xa1\x80", "\xd0\xa1\x80"}, // GB18030 with a broken tail: kept
+      // The file's encoding holds for every line; a line that fails it is kept.
+      {"\xd0\xa1\xd0\xdc\n\xd0\xa1\xff\n\xd7\xf7\n", "小熊\n\xd0\xa1\xff\n作\n"},
+      {"小熊\n大熊\n\xd0\xa1\n", "小熊\n大熊\n\xd0\xa1\n"}, // mostly UTF-8: kept
       {"", ""},
   };
   for (const auto &c : cases)

@@ -213,7 +213,9 @@ TEST_F(DataExportFormat, CancelInsideAFolderWritesNoFile) {
   EXPECT_NE(0, ::stat(path.c_str(), &info));
 }
 
-TEST_F(DataExportFormat, FilesThatCannotBeWrittenFailTheExport) {
+// The pictures are written into a new folder that takes the old one's
+// place: whatever stood in the old companion folder is not in the way.
+TEST_F(DataExportFormat, AnOldCompanionFolderInTheWayIsReplaced) {
   fillEveryKind();
   struct tcase {
     const char *blocker; // a plain file where the sub-folder must go
@@ -223,10 +225,10 @@ TEST_F(DataExportFormat, FilesThatCannotBeWrittenFailTheExport) {
     const std::string path = file(std::string("blocked-") + c.blocker + ".xml");
     ASSERT_EQ(0, ::mkdir((path + ".datas").c_str(), 0700));
     ASSERT_TRUE(kel_test::writeFile(path + ".datas/" + c.blocker, "not a folder"));
-    EXPECT_EQ(-1, orlix_export_db_to_file(path.c_str(), nullptr, nullptr));
-    EXPECT_EQ(KEL_ERROR_CREATE_PATH, getLastErrorCode());
+    EXPECT_EQ(1, orlix_export_db_to_file(path.c_str(), nullptr, nullptr)) << getLastErrorText();
     struct stat info {};
-    EXPECT_NE(0, ::stat(path.c_str(), &info));
+    ASSERT_EQ(0, ::stat((path + ".datas/" + c.blocker).c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
   }
 }
 

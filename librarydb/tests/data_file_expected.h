@@ -33,15 +33,15 @@ inline constexpr const char *kEveryKindDataFile = R"xml(<?xml version='1.0' enco
 			<attach attachName="../证件/照片.jpg" dataFileName="41111111111111111111111111111111-.._证件_照片.jpg"/>
 		</attachs>
 	</member>
-	<member guid="42111111111111111111111111111111" name="李雨桐" telnumbers="138 0000 0000" cardid="C002" cardtypeid="7" membertype="2" memberstatus="1" borrowbooks="1" regdatetime="0x7e0a5c000042" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注"/>
+	<member guid="42111111111111111111111111111111" name="李雨桐" telnumbers="138 0000 0000" cardid="C002" cardtypeid="7" membertype="2" memberstatus="1" regdatetime="0x7e0a5c000042" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注"/>
 	<folder name="一班" guid="31F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0">
-		<member guid="43111111111111111111111111111111" name="张子涵" telnumbers="138 0000 0000" cardid="C003" cardtypeid="7" membertype="2" memberstatus="1" borrowbooks="1" regdatetime="0x7e0a5c000043" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注">
+		<member guid="43111111111111111111111111111111" name="张子涵" telnumbers="138 0000 0000" cardid="C003" cardtypeid="7" membertype="2" memberstatus="1" regdatetime="0x7e0a5c000043" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注">
 			<consumes>
 				<consume consumetype="0" payment="300" discount="5" productQuantity="1" consumetime="0x7e0b00000004" producStartTime="0x7e0b00000005" productEndTime="0x7e0b00000006" cardRemainTimes="7" description="消费"/>
 			</consumes>
 		</member>
 		<folder name="一班-甲" guid="32F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0">
-			<member guid="44111111111111111111111111111111" name="刘思远" telnumbers="138 0000 0000" cardid="C004" cardtypeid="7" membertype="2" memberstatus="1" borrowbooks="1" regdatetime="0x7e0a5c000044" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注"/>
+			<member guid="44111111111111111111111111111111" name="刘思远" telnumbers="138 0000 0000" cardid="C004" cardtypeid="7" membertype="2" memberstatus="1" regdatetime="0x7e0a5c000044" cardendtime="0x7e1a5c000000" cardRemainTimes="8" deposit="-105" description="会员 ' 备注"/>
 		</folder>
 	</folder>
 	<folder name="空班" guid="33F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0"/>
@@ -59,7 +59,7 @@ inline constexpr const char *kEveryKindDataFile = R"xml(<?xml version='1.0' enco
 	<book bookguid="64222222222222222222222222222222" ISBN="9787500000100" libiid="L100" positionid="1099511627876" shelfno="3" brrowedtimes="2" bookname="根上的书" authors="作者" translators="译者" publisher="出版社 &amp; Co" edition="1" publisheddate="0x7e0000000000" printdate="0x7e0100000000" booksize="16" lang="1" paper="2" pack="3" impression="4" pages="32" wordnumber="5000" price="1205" owner="99333333333333333333333333333333" description="简介"/>
 	<folder name="标签" data="1" guid="7F9EF90AB604804AB6FE18FC676A6D26">
 		<folder name="获奖" data="1" guid="53F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0">
-			<book bookguid="63222222222222222222222222222222" ISBN="978750000099" libiid="L99" positionid="1099511627875" shelfno="3" bookstatus="0" brrowedtimes="2" bookname="大卫不可以" authors="作者" translators="译者" publisher="出版社 &amp; Co" edition="1" publisheddate="0x7e0000000000" printdate="0x7e0100000000" booksize="16" lang="1" paper="2" pack="3" impression="4" pages="32" wordnumber="5000" price="1205" borrower="41111111111111111111111111111111" owner="99333333333333333333333333333333" description="简介" iconFileName="63222222222222222222222222222222.jpg"/>
+			<book bookguid="63222222222222222222222222222222" ISBN="978750000099" libiid="L99" positionid="1099511627875" shelfno="3" brrowedtimes="2" bookname="大卫不可以" authors="作者" translators="译者" publisher="出版社 &amp; Co" edition="1" publisheddate="0x7e0000000000" printdate="0x7e0100000000" booksize="16" lang="1" paper="2" pack="3" impression="4" pages="32" wordnumber="5000" price="1205" owner="99333333333333333333333333333333" description="简介" iconFileName="63222222222222222222222222222222.jpg"/>
 			<tagbookguid>61222222222222222222222222222222</tagbookguid>
 			<tagbookguid>62222222222222222222222222222222</tagbookguid>
 		</folder>

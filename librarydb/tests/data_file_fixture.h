@@ -168,7 +168,8 @@ protected:
   // outside and inside them, consumptions of every kind, allowances,
   // attachments (one with a name that is no plain file name), book folders
   // with a tag, books with pictures, attachments, lendings and tags, and
-  // log entries.
+  // log entries. Its lending state is whole: one book is lent, with its open
+  // lending, to the member who counts it.
   void fillEveryKind() {
     tcardtypesTable cardtypes(db());
     tcardtype_record cardtype;
@@ -216,7 +217,7 @@ protected:
       record.telnumber = "138 0000 0000";
       record.membertype = 2;
       record.memberstatus = 1;
-      record.borrowbooks = 1;
+      record.borrowbooks = guid == 0x41 ? 1 : 0; // holds the lent book below
       record.regdatetime = 0x7E0A5C000000ull + guid;
       record.cardendtime = 0x7E1A5C000000ull;
       record.cardRemainTimes = 8;
@@ -290,7 +291,7 @@ protected:
       record.libiid = "L" + std::to_string(guid);
       record.positionid = (int64_t{1} << 40) + guid; // needs 64 bits
       record.shelfno = 3;
-      record.bookstatus = guid % 2 == 0 ? 1 : 0;
+      record.bookstatus = guid == 0x61 ? 0 : 1; // lent, with its open lending below
       record.brrowedtimes = 2;
       record.authors = "作者";
       record.translators = "译者";

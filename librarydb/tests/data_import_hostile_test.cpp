@@ -3,6 +3,7 @@
 // database exactly as it was when the import fails.
 #include "data_file_fixture.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,10 @@ TEST_F(DataImportHostile, EveryBadFileFailsCleanlyOrIsReadSafely) {
       {"overflowing time", "regdatetime=\"0x7e0a5c000041\"",
        "regdatetime=\"0x1000000000000000000\"", nullptr, -1, 28},
       {"short GUID", "guid=\"" + kMember + "\"", "guid=\"4111\"", nullptr, -1, 28},
+      {"repeated attribute", "bookname=\"根上的书\"", "bookname=\"根上的书\" BOOKNAME=\"别的\"",
+       nullptr, -1, KEL_ERROR_CREATE_TABLE},
+      {"repeated attribute of a lending", "due=\"14\"", "due=\"14\" status=\"1\"", nullptr, -1,
+       KEL_ERROR_CREATE_TABLE},
       {"unknown elements and attributes", "<books>",
        "<gadget a=\"1\"><b/></gadget><books zz=\"1\"><widget/>", nullptr, 1, 0},
   };
@@ -142,6 +147,32 @@ TEST_F(DataImportHostile, CancelledProgressRollsBackEverything) {
     EXPECT_EQ(KEL_ERROR_CANCELLED, getLastErrorCode());
     EXPECT_EQ(before, dump());
   }
+}
+
+long peakMemoryKiB() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// 48 MB of empty elements would take about 1.2 GB once parsed.
+TEST_F(DataImportHostile, AFileTooLargeToParseIsRefusedBeforeParsing) {
+  const std::string path = file("elements.xml");
+  {
+    std::string xml = "<?xml version='1.0' encoding='utf-8' ?>\n<logs>";
+    for (int i = 0; i < 12 * 1000 * 1000; ++i)
+      xml += "<x/>";
+    xml += "</logs>\n";
+    ASSERT_TRUE(kel_test::writeFile(path, xml));
+  }
+  fillEveryKind();
+  const auto before = dump();
+  const long peakBefore = peakMemoryKiB();
+  EXPECT_EQ(-1, orlix_import_data_from_file(path.c_str(), nullptr));
+  EXPECT_LT(peakMemoryKiB() - peakBefore, 300L * 1024) << "the text was read, never parsed";
+  EXPECT_EQ(KEL_ERROR_CREATE_PATH, getLastErrorCode());
+  EXPECT_EQ(0, std::string(getLastErrorText()).rfind("数据文件太大", 0)) << getLastErrorText();
+  EXPECT_EQ(before, dump());
 }
 
 TEST_F(DataImportHostile, MissingFileFails) {

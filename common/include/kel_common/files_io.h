@@ -16,8 +16,9 @@ KEL_EXTERN_C_BEGIN
 // it with free(). *buffer is set to null first and stays null on failure.
 // Returns the size in bytes; 0 for a null or empty path; -1 when the file
 // cannot be opened for reading (logged by the A variant); -2 when it is
-// empty; -3 when no memory; -4 when the read fails (or the file is larger
-// than 2^31 - 3 bytes).
+// empty; -3 when no memory; -4 when the read fails, the path names no
+// regular file (a folder, a FIFO or a device: refused at once, never waited
+// on) or the file is larger than 2^31 - 3 bytes.
 KEL_COMMON_API int KEL_ReadFileA(const char *path, char **buffer, bool terminate);
 KEL_COMMON_API int KEL_ReadFileW(const char16_t *path, char **buffer, bool terminate);
 

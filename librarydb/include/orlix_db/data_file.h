@@ -29,9 +29,11 @@ struct tdatasummary {
 };
 
 extern "C" {
-// Writes the database into the data file at path (replaced when it exists;
-// written only at the very end, in one piece) and its pictures and
-// attachments into the companion folder. callbacks and summary may be null.
+// Writes the database into the data file at path and its pictures and
+// attachments into the companion folder. Both are written beside the old
+// ones and put in their place, synced, only when the whole export has
+// succeeded: a failed export leaves the old data file and companion folder
+// as they were. callbacks and summary may be null.
 // 1 on success; -1 on failure or cancel (the error state says why; code 46:
 // cancelled by the progress function).
 ORLIX_DB_API int orlix_export_db_to_file(const char *path, const KEL_ExportCallbacks *callbacks,
