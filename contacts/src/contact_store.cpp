@@ -150,7 +150,13 @@ bool ContactStore::hasTable() {
 
 bool ContactStore::makeTable() {
   static const std::string sql = createSql();
-  return db_.execUpdate(sql.c_str()) >= 0;
+  // The members of a library that had no contacts component get their
+  // contact (name and telephone) with the table, so that each member has one.
+  static const std::string seed =
+      std::string("INSERT OR IGNORE INTO ") + kTable +
+      "(guid,name,telnumbers,ismale) SELECT personid,membername,telnumber,1 FROM members WHERE "
+      "length(personid)=16 AND personid<>zeroblob(16)";
+  return db_.execUpdate(sql.c_str()) >= 0 && db_.execUpdate(seed.c_str()) >= 0;
 }
 
 std::unique_ptr<tcontacts_record> ContactStore::find(const unsigned char *personGUID,

@@ -25,8 +25,8 @@ public:
 
   // Whether the file holds the table.
   bool hasTable();
-  // Makes the table (and nothing else) when the file lacks it; false when
-  // it cannot be made.
+  // Makes the table when the file lacks it, with a contact (name and
+  // telephone) for every member the file holds; false when it cannot be made.
   bool makeTable();
 
   // A copy of the contact of that person (its picture only when asked for),

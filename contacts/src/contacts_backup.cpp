@@ -34,8 +34,7 @@ public:
     clearLastError();
     const std::string file = utf8Path(path);
     if (file.empty() || !openStoredLibraryFile()) return failed("export");
-    // A library file without the table has no contacts: an empty data file.
-    auto store = library_.forWriting();
+    auto store = library_.store();
     if (!store) return failed("export");
     return exportContacts(*store, file.c_str(), callbacks, summary) == 1 ? 1 : failed("export");
   }
@@ -44,7 +43,7 @@ public:
     clearLastError();
     const std::string file = utf8Path(path);
     if (file.empty() || !openStoredLibraryFile()) return failed("import");
-    auto store = library_.forWriting();
+    auto store = library_.store();
     if (!store) return failed("import");
     return importContacts(*orlix_current_db(), *store, file.c_str(), callbacks) == 1
                ? 1

@@ -47,7 +47,7 @@ public:
       setLastError(KEL_ERROR_INVALID_PARAMS, "contacts: no contact or no person GUID");
       return -1;
     }
-    auto store = file_.forWriting();
+    auto store = file_.store();
     if (!store) return -1;
     tcontacts_record entry = *record;
     entry.folderid = folderIID;
@@ -62,15 +62,14 @@ public:
   int64_t updateContact(const unsigned char *personGUID, const tcontacts_record *record, long mode,
                         intptr_t, intptr_t) override {
     if (record == nullptr || isNullGuid(personGUID)) return -1;
-    auto store = file_.forReading();
-    if (!store) return 0;
-    return store->update(personGUID, *record, mode);
+    auto store = file_.store();
+    return store ? store->update(personGUID, *record, mode) : -1;
   }
 
   // flag 1 leaves the picture out (for callers that want texts only).
   tcontacts_record *getContact(const unsigned char *personGUID, long flag) override {
     if (isNullGuid(personGUID)) return nullptr;
-    auto store = file_.forReading();
+    auto store = file_.store();
     if (!store) return nullptr;
     return store->find(personGUID, flag != 1).release();
   }
@@ -79,9 +78,8 @@ public:
 
   long deleteContact(const unsigned char *personGUID, intptr_t, intptr_t) override {
     if (isNullGuid(personGUID)) return -1;
-    auto store = file_.forReading();
-    if (!store) return 0;
-    return store->remove(personGUID);
+    auto store = file_.store();
+    return store ? store->remove(personGUID) : -1;
   }
 
   // Contacts are filed in the library's member folders: the folder of that
@@ -110,12 +108,8 @@ public:
 
   long forEachContact(tcontacts_visitor visit, void *context) override {
     if (visit == nullptr) return -1;
-    auto store = file_.forReading();
-    if (!store) {
-      CppSQLite3DB *db = orlix_current_db();
-      return db != nullptr && db->isOpen() ? 0 : -1;
-    }
-    return store->forEach(visit, context);
+    auto store = file_.store();
+    return store ? store->forEach(visit, context) : -1;
   }
 
 private:

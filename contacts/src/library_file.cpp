@@ -14,15 +14,7 @@ std::string fileKey(const CppSQLite3DB &db) {
 
 } // namespace
 
-std::optional<ContactStore> LibraryFile::forWriting() {
-  return store(true);
-}
-
-std::optional<ContactStore> LibraryFile::forReading() {
-  return store(false);
-}
-
-std::optional<ContactStore> LibraryFile::store(bool create) {
+std::optional<ContactStore> LibraryFile::store() {
   CppSQLite3DB *db = orlix_current_db();
   if (db == nullptr || !db->isOpen()) {
     setLastError(KEL_ERROR_OTHER, "contacts: the library database is not open");
@@ -32,7 +24,6 @@ std::optional<ContactStore> LibraryFile::store(bool create) {
   const std::string key = fileKey(*db);
   if (knownFile_ == key) return contacts;
   if (!contacts.hasTable()) {
-    if (!create) return std::nullopt;
     if (!contacts.makeTable()) {
       KEL_Log_Error("contacts: can not create the contacts table in %s", db->path().c_str());
       return std::nullopt;

@@ -15,15 +15,14 @@ namespace orlix_contacts {
 class LibraryFile {
 public:
   // The store on the open library file, or nothing (error state set) when no
-  // file is open. For writing, the table is made when the file lacks it; for
-  // reading, a file without the table gives nothing and no error.
-  std::optional<ContactStore> forWriting();
-  std::optional<ContactStore> forReading();
+  // file is open or its table cannot be made. The first use on a file makes
+  // the table, with a contact for each member already there, so that every
+  // member has one from the start.
+  std::optional<ContactStore> store();
   // Forget what is known of the open file's table (another file may follow).
   void forget() { knownFile_.clear(); }
 
 private:
-  std::optional<ContactStore> store(bool create);
   std::string knownFile_; // connection id and path of the file with the table
 };
 

@@ -145,8 +145,13 @@ TEST_F(ContactsBackup, PackageMadeWithoutTheContactsComponentStillRestores) {
       << getLastErrorText();
   EXPECT_TRUE(asked_.errors.empty());
   EXPECT_EQ(count("SELECT COUNT(*) FROM members"), 1);
-  // The member is back; its contact was never in the package.
-  EXPECT_FALSE(contactOf(person));
+  // The member is back; the package held no contact, so the member has the
+  // one every member gets: name and telephone, no picture, no birthday.
+  const HeldContact contactNow = contactOf(person);
+  ASSERT_TRUE(contactNow);
+  EXPECT_STREQ(contactNow->name, "小刚");
+  EXPECT_EQ(contactNow->iconSize, 0);
+  EXPECT_EQ(contactNow->birthday, 0u);
 }
 
 // The component's backup object, made by its own factory as the engine does.

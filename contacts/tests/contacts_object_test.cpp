@@ -179,11 +179,10 @@ TEST_F(ContactsObject, ContactsBelongToTheLibraryFileOpenOnTheConnection) {
   const tcontacts_record contact = fullContact(personOf(20), "第一馆", "1");
   ASSERT_GT(contacts()->addContact(0, &contact, 0, 0, 0), 0);
   openLibrary("second.dat");
-  // The new file has no contacts table until something is written.
   EXPECT_EQ(contacts()->getContact(bytesOf(personOf(20)), 0), nullptr);
   EXPECT_EQ(contacts()->forEachContact([](void *, const tcontacts_record *) { return 0; }, nullptr),
             0);
-  EXPECT_FALSE(db()->hasTable("contacts"));
+  EXPECT_TRUE(db()->hasTable("contacts"));
   openLibrary("library.dat");
   const HeldContact back = contactOf(personOf(20));
   ASSERT_TRUE(back);
@@ -198,6 +197,44 @@ TEST_F(ContactsObject, WithoutAnOpenLibraryFileEveryOperationFails) {
   EXPECT_EQ(contacts()->getContact(bytesOf(personOf(21)), 0), nullptr);
   EXPECT_EQ(contacts()->forEachContact([](void *, const tcontacts_record *) { return 0; }, nullptr),
             -1);
+}
+
+TEST_F(ContactsObject, MembersOfALibraryWithoutContactsGetTheirsOnFirstUse) {
+  // A library that ran without the component: members, no contacts table.
+  openLibrary("older.dat");
+  exec("DROP TABLE IF EXISTS contacts");
+  {
+    kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
+    for (unsigned char person : {0x51, 0x52}) {
+      tmember_record member;
+      member.personid = personOf(person);
+      member.membername = person == 0x51 ? "老会员" : "另一个";
+      member.telnumber = "13600000000";
+      member.cardid = std::to_string(3000 + person);
+      member.cardtype = 1;
+      ASSERT_GE(members->append(&member, 0), 0);
+    }
+  }
+  openLibrary("older.dat");
+  ASSERT_FALSE(db()->hasTable("contacts"));
+  const HeldContact seeded = contactOf(personOf(0x51));
+  ASSERT_TRUE(seeded);
+  EXPECT_STREQ(seeded->name, "老会员");
+  EXPECT_STREQ(seeded->telnumbers, "13600000000");
+  EXPECT_EQ(seeded->isMale, 1);
+  EXPECT_EQ(contacts()->forEachContact([](void *, const tcontacts_record *) { return 0; }, nullptr),
+            2);
+  // The desk's edit of such a member then updates its contact.
+  kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
+  tmember_record member = *static_cast<const tmember_record *>(
+      members->readRecordByCardID(std::to_string(3000 + 0x51).c_str()));
+  tcontacts_record edited = *seeded;
+  setText(edited.telnumbers, "13500000000");
+  member.telnumber = "13500000000";
+  EXPECT_EQ(members_update_record(nullptr, member.IID, &member, &edited, 0, nullptr, 0,
+                                  member.cardid.c_str()),
+            1);
+  EXPECT_STREQ(contactOf(personOf(0x51))->telnumbers, "13500000000");
 }
 
 TEST_F(ContactsObject, MemberAddedWithContactKeepsItUnderItsPersonGuid) {

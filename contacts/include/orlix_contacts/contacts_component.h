@@ -14,7 +14,9 @@
 // library's shared connection. The contacts therefore share the library
 // file's pass phrase, file modes, moves and transactions: a member change
 // that rolls back takes its contact change with it. The table is made on the
-// first write to a library file; a file without it simply has no contacts.
+// component's first use of a library file, with a contact (name, telephone)
+// for every member already there, so that a library that ran without the
+// component has a contact for each member from then on.
 //
 // Reading contacts: getContact(person GUID, flag) of the contacts object
 // gives a copy of the whole record (flag 0) or the record without its
