@@ -105,7 +105,7 @@ void LunarDatePicker::fillDays(int day) {
   const int days = getPMonthDays(year, key % 100, key >= 100 ? 1 : 0);
   m_day->clear();
   for (int number = 1; number <= days; ++number)
-    m_day->addItem(lunarText(year, 1, number, 0, 1), number);
+    m_day->addItem(lunarText(year, key % 100, number, key >= 100 ? 1 : 0, 1), number);
   // A 30th day in a month of 29 days becomes its last day.
   m_day->setCurrentIndex(std::clamp(day, 1, std::max(days, 1)) - 1);
   m_filling = false;

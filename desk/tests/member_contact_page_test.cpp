@@ -13,6 +13,7 @@
 #include "lunar_date_picker.h"
 #include "member_editor.h"
 #include "message_boxes.h"
+#include "text_helpers.h"
 
 #include <kel_common/platform/settings_store.h>
 #include <kel_datetime/lunar.h>
@@ -287,6 +288,17 @@ private Q_SLOTS:
     editor.okButton()->click();
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(int(editor.m_contactssettings.lunarBirthdayShowFirst), 1);
+  }
+
+  // A member added straight into the members table after the contacts table
+  // was made (as a program without the component would) has no contact: it
+  // is named by its member record, never by its GUID.
+  void memberWithoutContactIsNamedByItsRecord() {
+    const tmember_record withContact = addMember("有联系人", "8005");
+    QCOMPARE(memberNameText(withContact.personid), QStringLiteral("有联系人"));
+    const tmember_record bare = LibraryFixture::addMember(0x61, "无联系人");
+    QVERIFY(!library::contactsObject()->getContact(bytesOf(bare.personid), 1));
+    QCOMPARE(memberNameText(bare.personid), QStringLiteral("无联系人"));
   }
 
 private:
