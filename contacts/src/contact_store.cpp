@@ -151,10 +151,12 @@ bool ContactStore::hasTable() {
 bool ContactStore::makeTable() {
   static const std::string sql = createSql();
   // The members of a library that had no contacts component get their
-  // contact (name and telephone) with the table, so that each member has one.
+  // contact (name and telephone, card-end reminder on, as the desk gives a
+  // new member) with the table, so that each member has one.
   static const std::string seed =
       std::string("INSERT OR IGNORE INTO ") + kTable +
-      "(guid,name,telnumbers,ismale) SELECT personid,membername,telnumber,1 FROM members WHERE "
+      "(guid,name,telnumbers,ismale,notifysolarendtime) SELECT personid,membername,telnumber,1,1 "
+      "FROM members WHERE "
       "length(personid)=16 AND personid<>zeroblob(16)";
   return db_.execUpdate(sql.c_str()) >= 0 && db_.execUpdate(seed.c_str()) >= 0;
 }

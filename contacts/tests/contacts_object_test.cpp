@@ -222,6 +222,7 @@ TEST_F(ContactsObject, MembersOfALibraryWithoutContactsGetTheirsOnFirstUse) {
   EXPECT_STREQ(seeded->name, "老会员");
   EXPECT_STREQ(seeded->telnumbers, "13600000000");
   EXPECT_EQ(seeded->isMale, 1);
+  EXPECT_EQ(seeded->needNotifySolarEndTime, 1);
   EXPECT_EQ(contacts()->forEachContact([](void *, const tcontacts_record *) { return 0; }, nullptr),
             2);
   // The desk's edit of such a member then updates its contact.

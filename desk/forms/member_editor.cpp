@@ -160,6 +160,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   connect(m_cardType, &QComboBox::currentIndexChanged, this, changed);
   connect(m_memberType, &QButtonGroup::idClicked, this, changed);
   connect(m_male, &QRadioButton::toggled, this, changed);
+  connect(m_endNotify, &QCheckBox::toggled, this, changed);
   for (QLineEdit *edit : {m_regdate, m_enddate})
     connect(edit, &QLineEdit::textChanged, this, [this] {
       checkDate(m_regdate->text());
@@ -333,10 +334,13 @@ QWidget *Tfrmeditmember::makeContactPage() {
   birthdayRows->addWidget(m_solarNotify);
   birthdayRows->addWidget(m_lunarNotify);
 
+  m_endNotify = new QCheckBox(QStringLiteral("会员卡到期提醒"), page);
+
   auto *layout = new QVBoxLayout(page);
   layout->addLayout(photoRow);
   layout->addWidget(sexBox);
   layout->addWidget(birthdayBox);
+  layout->addWidget(m_endNotify);
   layout->addStretch(1);
   return page;
 }
@@ -374,6 +378,8 @@ void Tfrmeditmember::setrecord(const tmember_record &record) {
   m_photoImage = QImage();
   m_contactssettings.clear();
   m_contactssettings.isMale = 1;
+  // A member is reminded of the end of its card unless told otherwise.
+  m_contactssettings.needNotifySolarEndTime = 1;
   fresult_folderguid = GUID{};
   m_errorstrings.clear();
   loadContact();
@@ -442,6 +448,7 @@ void Tfrmeditmember::fillControls(bool withRecord) {
                               QString::fromLatin1(GUIDToNewText(frecord.personid, guidText)));
     m_solarNotify->setChecked(m_contactssettings.needNotifySolarBirthday > 0);
     m_lunarNotify->setChecked(m_contactssettings.needNotifyLunarBirthday > 0);
+    m_endNotify->setChecked(m_contactssettings.needNotifySolarEndTime > 0);
     m_lunarShow->setChecked(m_contactssettings.lunarBirthdayShowFirst == 1);
     m_memo->setPlainText(QString::fromStdString(frecord.description));
     m_name->setText(QString::fromStdString(frecord.membername));
@@ -571,6 +578,7 @@ void Tfrmeditmember::confirm() {
   }
   m_contactssettings.needNotifySolarBirthday = m_solarNotify->isChecked() ? 1 : 0;
   m_contactssettings.needNotifyLunarBirthday = m_lunarNotify->isChecked() ? 1 : 0;
+  m_contactssettings.needNotifySolarEndTime = m_endNotify->isChecked() ? 1 : 0;
   replaceText(m_contactssettings.telnumbers, edited.telnumber);
   replaceText(m_contactssettings.name, edited.membername);
   m_contactssettings.isMale = m_male->isChecked() ? 1 : 0;

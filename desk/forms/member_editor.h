@@ -73,6 +73,7 @@ public:
   QCheckBox *noBirthdayBox() const { return m_noBirthday; }
   QCheckBox *solarNotifyBox() const { return m_solarNotify; }
   QCheckBox *lunarNotifyBox() const { return m_lunarNotify; }
+  QCheckBox *cardEndNotifyBox() const { return m_endNotify; }
   QCheckBox *lunarShowBox() const { return m_lunarShow; }
   QDateTimeEdit *birthdayPicker() const { return m_birthday; }
   LunarDatePicker *lunarBirthdayPicker() const { return m_lunarBirthday; }
@@ -130,6 +131,7 @@ private:
   QCheckBox *m_noBirthday;
   QCheckBox *m_solarNotify;
   QCheckBox *m_lunarNotify;
+  QCheckBox *m_endNotify;
   QCheckBox *m_lunarShow;
   QDateTimeEdit *m_birthday;
   LunarDatePicker *m_lunarBirthday;

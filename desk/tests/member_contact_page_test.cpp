@@ -141,6 +141,11 @@ private Q_SLOTS:
     QVERIFY(editor.noBirthdayBox()->isChecked());
     QVERIFY(!editor.birthdayPicker()->isHidden());
     QVERIFY(editor.lunarBirthdayPicker()->isHidden());
+    // The card-end reminder: as the contact has it (off here), on for a new
+    // member.
+    QVERIFY(!editor.cardEndNotifyBox()->isChecked());
+    editor.setrecord(tmember_record{});
+    QVERIFY(editor.cardEndNotifyBox()->isChecked());
   }
 
   // A lunar day picked across leap months and the lunar new year is kept as
