@@ -66,6 +66,10 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+double fastest(const std::vector<double> &values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 class OpenDatabase : public desk::DatabaseSwitch {
 public:
   void closeDatabase() override {}
@@ -135,7 +139,10 @@ int fillContacts() {
     contact.iconSize = std::int32_t(jpeg.size());
     contact.pIcon = new unsigned char[jpeg.size()];
     std::memcpy(contact.pIcon, jpeg.constData(), jpeg.size());
-    if (contacts->addContact(0, &contact, 1, 0, 0) <= 0) {
+    // A library's members get a contact on the component's first use: it
+    // is completed here, or added when there is none.
+    if (contacts->updateContact(contact.contactorGUID, &contact, 0, 0, 0) <= 0 &&
+        contacts->addContact(0, &contact, 1, 0, 0) <= 0) {
       scope.setFailed();
       std::fprintf(stderr, "adding a contact failed\n");
       return 1;
@@ -151,7 +158,7 @@ int measure() {
   desk::TAppSettings settings;
   desk::DeskContext context(settings);
   context.showInFileManager = [](const QString &) {};
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < 30; ++run) {
     const auto began = Clock::now();
     desk::TFrameMemberList frame(context);
     frame.doinit();
@@ -268,7 +275,7 @@ int main(int argc, char **argv) {
   if (!runChild(QStringLiteral("--fill"), with, library, sandbox.filePath("fill"), nullptr))
     return 1;
   Figures plain, contacts;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 4; ++round) {
     if (!runChild(QStringLiteral("--without"), without, library,
                   sandbox.filePath(QStringLiteral("without-%1").arg(round)), &plain) ||
         !runChild(QStringLiteral("--with"), with, library,
@@ -277,10 +284,13 @@ int main(int argc, char **argv) {
   }
   const double openRatio = median(contacts.open) / median(plain.open);
   const double lendRatio = median(contacts.lend) / median(plain.lend);
-  std::printf("member list open: without %.1f ms, with contacts %.1f ms (%+.1f%%)\n",
-              median(plain.open), median(contacts.open), (openRatio - 1) * 100);
-  std::printf("lending (book Enter -> desk ready): without %.1f ms, with contacts %.1f ms "
-              "(%+.1f%%)\n",
-              median(plain.lend), median(contacts.lend), (lendRatio - 1) * 100);
+  std::printf("member list open (%zu runs each): median without %.1f ms, with contacts %.1f ms "
+              "(%+.1f%%); fastest %.1f / %.1f ms\n",
+              plain.open.size(), median(plain.open), median(contacts.open), (openRatio - 1) * 100,
+              fastest(plain.open), fastest(contacts.open));
+  std::printf("lending, book Enter -> desk ready (%zu runs each): median without %.1f ms, with "
+              "contacts %.1f ms (%+.1f%%); fastest %.1f / %.1f ms\n",
+              plain.lend.size(), median(plain.lend), median(contacts.lend), (lendRatio - 1) * 100,
+              fastest(plain.lend), fastest(contacts.lend));
   return 0;
 }
