@@ -170,10 +170,10 @@ int measure() {
   CppSQLite3DB *db = orlix_current_db();
   const std::vector<std::string> numbers =
       column(db, "SELECT libiid FROM books WHERE (bookstatus & 1) = 1 AND libiid <> '' "
-                 "GROUP BY libiid HAVING COUNT(*) = 1 LIMIT 7");
+                 "GROUP BY libiid HAVING COUNT(*) = 1 LIMIT 22");
   const std::vector<std::string> cards =
-      column(db, "SELECT cardid FROM members WHERE borrowbooks = 0 LIMIT 7");
-  if (numbers.size() < 7 || cards.size() < 7) return 1;
+      column(db, "SELECT cardid FROM members WHERE borrowbooks = 0 LIMIT 22");
+  if (numbers.size() < 22 || cards.size() < 22) return 1;
   OpenDatabase database;
   desk::Tfrmmainorx window(settings, database);
   window.context().scannerEnterGuardMs = 0;
@@ -197,7 +197,7 @@ int measure() {
     }
     return dialog.result();
   });
-  for (run = 0; run < 7; ++run) {
+  for (run = 0; run < 22; ++run) {
     window.lending()->borrowBooks();
     // The first two warm the window's caches.
     if (run >= 2) std::printf("lend %.2f\n", msBetween(bookEnter, Clock::now()));
