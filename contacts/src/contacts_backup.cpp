@@ -24,7 +24,7 @@ public:
   ~ContactsBackup() override { KEL_Log_Info("contacts_brobject::~contacts_brobject"); }
 
   const char16_t *getAppID() override { return u"contacts"; }
-  const char16_t *getAppName() override { return u"Contacts"; }
+  const char16_t *getAppName() override { return u"联系人"; }
   const char16_t *getDescription() override { return u"会员联系方式"; }
   // The contacts have no program of their own.
   int runApp(int) override { return 0; }

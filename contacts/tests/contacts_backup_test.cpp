@@ -190,6 +190,7 @@ TEST_F(ContactsDataFile, FactoryAnswersOnlyItsTwoIdentifiers) {
     EXPECT_EQ(create_(identifier, 0), nullptr);
   EXPECT_EQ(create_(nullptr, 0), nullptr);
   EXPECT_EQ(utf8(component_->getAppID()), "contacts");
+  EXPECT_EQ(utf8(component_->getAppName()), "联系人");
   EXPECT_EQ(utf8(component_->getDescription()), "会员联系方式");
   EXPECT_EQ(component_->getImportSummary(), nullptr);
   EXPECT_EQ(component_->runApp(0), 0);
