@@ -4,6 +4,7 @@
 #include "file_dialogs.h"
 #include "input_errors.h"
 #include "library_access.h"
+#include "lunar_date_picker.h"
 #include "member_photo.h"
 #include "message_boxes.h"
 #include "status_log.h"
@@ -20,11 +21,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,15 +87,17 @@ std::uint64_t packedOf(const QDateTime &when) {
       .asUInt64();
 }
 
-// "农历：" and the lunar month and day of a Gregorian day (empty outside the
-// calendar's years).
+// "农历：" with the lunar year, month and day of a Gregorian day, and the
+// Gregorian day itself (empty outside the calendar's years).
 QString lunarDayText(const QDate &day) {
   tpdate lunar;
   lunar.fromGDate(day.year(), day.month(), day.day());
   TAnsiString text;
   pdate2text(lunar, text, 3);
   const QString words = QString::fromUtf8(text.p());
-  return words.isEmpty() ? QString() : QStringLiteral("农历：") + words;
+  if (words.isEmpty()) return {};
+  return QStringLiteral("农历：") + lunarYearText(lunar.year) + words + QStringLiteral("（阳历 ") +
+         day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("）");
 }
 
 } // namespace
@@ -133,6 +138,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   m_pages->addTab(makeCommonPage(), QStringLiteral("常用"));
   m_pages->addTab(makeAdvancedPage(), QStringLiteral("高级"));
   m_pages->setTabVisible(1, false);
+  m_pages->addTab(makeContactPage(), QStringLiteral("联系方式"));
   m_error->setStyleSheet(QStringLiteral("color: red"));
   m_error->hide();
   auto *buttons = new QHBoxLayout;
@@ -154,6 +160,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   connect(m_cardType, &QComboBox::currentIndexChanged, this, changed);
   connect(m_memberType, &QButtonGroup::idClicked, this, changed);
   connect(m_male, &QRadioButton::toggled, this, changed);
+  connect(m_endNotify, &QCheckBox::toggled, this, changed);
   for (QLineEdit *edit : {m_regdate, m_enddate})
     connect(edit, &QLineEdit::textChanged, this, [this] {
       checkDate(m_regdate->text());
@@ -182,7 +189,14 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
       memodayschanged = true;
       m_ok->setEnabled(true);
     });
+  // A lunar day picked is stored as its Gregorian date, through the
+  // Gregorian picker's own change.
+  connect(m_lunarBirthday, &LunarDatePicker::dateChanged, this, [this](const QDate &day) {
+    if (m_updatectrl_tag) return;
+    m_birthday->setDateTime(QDateTime(day, m_birthday->time()));
+  });
   connect(m_photoButton, &QPushButton::clicked, this, &Tfrmeditmember::choosePhoto);
+  connect(m_pasteButton, &QPushButton::clicked, this, &Tfrmeditmember::pastePhoto);
   connect(m_ok, &QPushButton::clicked, this, &Tfrmeditmember::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   restoreWindowPlacement(this);
@@ -232,7 +246,7 @@ QWidget *Tfrmeditmember::makeCommonPage() {
   form->addRow(QStringLiteral("到期时间"), m_enddate);
   form->addRow(QStringLiteral("备注"), m_memo);
 
-  // Member type and sex.
+  // Member type, folder and contact: kept, not shown.
   auto *typeBox = new QGroupBox(QStringLiteral("会员类型"), page);
   m_memberType = new QButtonGroup(typeBox);
   auto *typeRow = new QHBoxLayout(typeBox);
@@ -242,41 +256,6 @@ QWidget *Tfrmeditmember::makeCommonPage() {
     m_memberType->addButton(button, typeId++);
     typeRow->addWidget(button);
   }
-  auto *sexBox = new QGroupBox(QStringLiteral("性别"), page);
-  m_male = new QRadioButton(QStringLiteral("男"), sexBox);
-  m_female = new QRadioButton(QStringLiteral("女"), sexBox);
-  auto *sexRow = new QHBoxLayout(sexBox);
-  sexRow->addWidget(m_male);
-  sexRow->addWidget(m_female);
-
-  // Birthday.
-  auto *birthdayBox = new QGroupBox(QStringLiteral("生日"), page);
-  m_noBirthday = new QCheckBox(QStringLiteral("不关心生日"), birthdayBox);
-  m_solarNotify = new QCheckBox(QStringLiteral("生日提醒"), birthdayBox);
-  m_lunarNotify = new QCheckBox(QStringLiteral("农历生日提醒"), birthdayBox);
-  m_lunarShow = new QCheckBox(QStringLiteral("农历"), birthdayBox);
-  m_birthday = new QDateTimeEdit(birthdayBox);
-  m_birthday->setObjectName(QStringLiteral("WUPDatePicker2"));
-  m_birthday->setCalendarPopup(true);
-  m_birthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  m_birthday->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-  m_lunarDay = new QLabel(birthdayBox);
-  auto *birthdayRows = new QVBoxLayout(birthdayBox);
-  auto *pickerRow = new QHBoxLayout;
-  pickerRow->addWidget(m_birthday);
-  pickerRow->addWidget(m_lunarDay, 1);
-  birthdayRows->addWidget(m_noBirthday);
-  birthdayRows->addLayout(pickerRow);
-  for (QCheckBox *box : {m_solarNotify, m_lunarNotify, m_lunarShow})
-    birthdayRows->addWidget(box);
-
-  // Picture, folder and contact.
-  m_photo = new QLabel(page);
-  m_photo->setObjectName(QStringLiteral("photo"));
-  m_photo->setFixedSize(kPhotoSize);
-  m_photo->setFrameShape(QFrame::Box);
-  m_photoButton = new QPushButton(QStringLiteral("修改缩略图"), page);
-  m_photoButton->setAutoDefault(false);
   m_folderButton = new QPushButton(QStringLiteral("<无分组>"), page);
   m_folderButton->setObjectName(QStringLiteral("selectGroupButton"));
   m_folderButton->setAutoDefault(false);
@@ -284,18 +263,85 @@ QWidget *Tfrmeditmember::makeCommonPage() {
   m_contactButton = new QPushButton(QStringLiteral("<无>"), page);
   m_contactButton->setAutoDefault(false);
 
-  for (QWidget *hidden : std::initializer_list<QWidget *>{
-           typeBox, sexBox, birthdayBox, m_photo, m_photoButton, m_folderButton, m_contactButton})
-    hidden->hide();
-
   auto *side = new QVBoxLayout;
-  for (QWidget *widget : std::initializer_list<QWidget *>{
-           m_photo, m_photoButton, m_folderButton, m_contactButton, typeBox, sexBox, birthdayBox})
-    side->addWidget(widget);
+  for (QWidget *hidden :
+       std::initializer_list<QWidget *>{typeBox, m_folderButton, m_contactButton}) {
+    hidden->hide();
+    side->addWidget(hidden);
+  }
   side->addStretch(1);
   auto *columns = new QHBoxLayout(page);
   columns->addLayout(form, 1);
   columns->addLayout(side);
+  return page;
+}
+
+QWidget *Tfrmeditmember::makeContactPage() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("contactPage"));
+
+  // Picture.
+  m_photo = new QLabel(page);
+  m_photo->setObjectName(QStringLiteral("photo"));
+  m_photo->setFixedSize(kPhotoSize);
+  m_photo->setFrameShape(QFrame::Box);
+  m_photoButton = new QPushButton(QStringLiteral("修改缩略图"), page);
+  m_photoButton->setAutoDefault(false);
+  m_pasteButton = new QPushButton(QStringLiteral("粘贴图片"), page);
+  m_pasteButton->setAutoDefault(false);
+  auto *photoButtons = new QVBoxLayout;
+  photoButtons->addWidget(m_photoButton);
+  photoButtons->addWidget(m_pasteButton);
+  photoButtons->addStretch(1);
+  auto *photoRow = new QHBoxLayout;
+  photoRow->addWidget(m_photo);
+  photoRow->addLayout(photoButtons);
+  photoRow->addStretch(1);
+
+  // Sex.
+  auto *sexBox = new QGroupBox(QStringLiteral("性别"), page);
+  m_male = new QRadioButton(QStringLiteral("男"), sexBox);
+  m_female = new QRadioButton(QStringLiteral("女"), sexBox);
+  auto *sexRow = new QHBoxLayout(sexBox);
+  sexRow->addWidget(m_male);
+  sexRow->addWidget(m_female);
+  sexRow->addStretch(1);
+
+  // Birthday: whether it is cared about and which calendar it is kept in
+  // come first, then the picker of that calendar and the reminders.
+  auto *birthdayBox = new QGroupBox(QStringLiteral("生日"), page);
+  m_noBirthday = new QCheckBox(QStringLiteral("不关心生日"), birthdayBox);
+  m_lunarShow = new QCheckBox(QStringLiteral("农历"), birthdayBox);
+  m_solarNotify = new QCheckBox(QStringLiteral("生日提醒"), birthdayBox);
+  m_lunarNotify = new QCheckBox(QStringLiteral("农历生日提醒"), birthdayBox);
+  m_birthday = new QDateTimeEdit(birthdayBox);
+  m_birthday->setObjectName(QStringLiteral("WUPDatePicker2"));
+  m_birthday->setCalendarPopup(true);
+  m_birthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  m_birthday->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+  m_lunarBirthday = new LunarDatePicker(birthdayBox);
+  m_lunarBirthday->hide();
+  m_lunarDay = new QLabel(birthdayBox);
+  auto *choiceRow = new QHBoxLayout;
+  choiceRow->addWidget(m_noBirthday);
+  choiceRow->addWidget(m_lunarShow);
+  choiceRow->addStretch(1);
+  auto *birthdayRows = new QVBoxLayout(birthdayBox);
+  birthdayRows->addLayout(choiceRow);
+  birthdayRows->addWidget(m_birthday);
+  birthdayRows->addWidget(m_lunarBirthday);
+  birthdayRows->addWidget(m_lunarDay);
+  birthdayRows->addWidget(m_solarNotify);
+  birthdayRows->addWidget(m_lunarNotify);
+
+  m_endNotify = new QCheckBox(QStringLiteral("会员卡到期提醒"), page);
+
+  auto *layout = new QVBoxLayout(page);
+  layout->addLayout(photoRow);
+  layout->addWidget(sexBox);
+  layout->addWidget(birthdayBox);
+  layout->addWidget(m_endNotify);
+  layout->addStretch(1);
   return page;
 }
 
@@ -332,12 +378,17 @@ void Tfrmeditmember::setrecord(const tmember_record &record) {
   m_photoImage = QImage();
   m_contactssettings.clear();
   m_contactssettings.isMale = 1;
+  // A member is reminded of the end of its card unless told otherwise.
+  m_contactssettings.needNotifySolarEndTime = 1;
   fresult_folderguid = GUID{};
   m_errorstrings.clear();
   loadContact();
-  // The picture lives in the contact: without the contacts component there
-  // is nowhere to keep a new one.
-  m_photoButton->setEnabled(library::contactsObject() != nullptr);
+  // The picture, sex and birthday live in the contact: without the contacts
+  // component there is nowhere to keep them.
+  const bool withContacts = library::contactsObject() != nullptr;
+  m_photoButton->setEnabled(withContacts);
+  m_pasteButton->setEnabled(withContacts);
+  m_pages->setTabVisible(2, withContacts);
   fillControls(true);
   setUpBirthdayGroup();
   m_ok->setEnabled(false);
@@ -379,6 +430,8 @@ void Tfrmeditmember::fillFolderAndBirthday() {
       m_dateupdate_tag = false;
     }
   }
+  // (A day picked on the lunar picker is already there.)
+  if (m_lunarBirthday->date() != m_birthday->date()) m_lunarBirthday->setDate(m_birthday->date());
   m_lunarDay->setText(
       m_contactssettings.lunarBirthdayShowFirst > 0 ? lunarDayText(m_birthday->date()) : QString());
 }
@@ -395,6 +448,7 @@ void Tfrmeditmember::fillControls(bool withRecord) {
                               QString::fromLatin1(GUIDToNewText(frecord.personid, guidText)));
     m_solarNotify->setChecked(m_contactssettings.needNotifySolarBirthday > 0);
     m_lunarNotify->setChecked(m_contactssettings.needNotifyLunarBirthday > 0);
+    m_endNotify->setChecked(m_contactssettings.needNotifySolarEndTime > 0);
     m_lunarShow->setChecked(m_contactssettings.lunarBirthdayShowFirst == 1);
     m_memo->setPlainText(QString::fromStdString(frecord.description));
     m_name->setText(QString::fromStdString(frecord.membername));
@@ -432,6 +486,9 @@ void Tfrmeditmember::setUpBirthdayGroup() {
   const bool lunarFirst = m_contactssettings.lunarBirthdayShowFirst == 1;
   m_solarNotify->setText(lunarFirst ? QStringLiteral("阳历生日提醒") : QStringLiteral("生日提醒"));
   m_lunarNotify->setHidden(!lunarFirst);
+  m_lunarBirthday->setEnabled(known);
+  m_lunarBirthday->setHidden(!lunarFirst);
+  m_birthday->setHidden(lunarFirst);
 }
 
 void Tfrmeditmember::birthdayEdited() {
@@ -445,7 +502,15 @@ void Tfrmeditmember::choosePhoto() {
   const QString path = chooseOpenFile(this, QStringLiteral("选择照片"),
                                       QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif)"));
   if (path.isEmpty()) return;
-  const PhotoReadResult read = readMemberPhoto(path, m_context.photoLimits, kPhotoSize);
+  usePhoto(readMemberPhoto(path, m_context.photoLimits, kPhotoSize));
+}
+
+void Tfrmeditmember::pastePhoto() {
+  usePhoto(memberPhotoFromImage(QGuiApplication::clipboard()->image(), m_context.photoLimits,
+                                kPhotoSize));
+}
+
+void Tfrmeditmember::usePhoto(const PhotoReadResult &read) {
   if (read.image.isNull()) {
     showMessage(this, read.reason);
     return;
@@ -513,6 +578,7 @@ void Tfrmeditmember::confirm() {
   }
   m_contactssettings.needNotifySolarBirthday = m_solarNotify->isChecked() ? 1 : 0;
   m_contactssettings.needNotifyLunarBirthday = m_lunarNotify->isChecked() ? 1 : 0;
+  m_contactssettings.needNotifySolarEndTime = m_endNotify->isChecked() ? 1 : 0;
   replaceText(m_contactssettings.telnumbers, edited.telnumber);
   replaceText(m_contactssettings.name, edited.membername);
   m_contactssettings.isMale = m_male->isChecked() ? 1 : 0;

@@ -4,13 +4,18 @@
 // Date boxes hold "yyyymmddhhnnss"; a text that is no calendar date shows
 // the box's input error and never erases the stored date.
 //
-// Besides the inputs on "常用", the window keeps controls this desk does not
-// show (member type, sex, birthday, picture, folder, contact, "高级"): they
-// are filled from the record and the contact and read back on OK, so their
-// values pass through unchanged.
+// With the contacts component present, the page "联系方式" shows the
+// contact's picture (chosen from a file or pasted), sex and birthday: the
+// choice of the calendar it is kept in comes first, then a Gregorian or a
+// lunar picker, and the reminder flags. Without the component the page is
+// not shown. Controls this desk does not show (member type, folder, contact,
+// "高级", and the contact page without the component) are still filled from
+// the record and the contact and read back on OK, so their values pass
+// through unchanged.
 #pragma once
 
 #include "chain_dialog.h"
+#include "member_photo.h"
 
 #include <orlix_db/contacts.h>
 #include <orlix_db/members.h>
@@ -30,6 +35,8 @@ class QRadioButton;
 class QTabWidget;
 
 namespace desk {
+
+class LunarDatePicker;
 
 class Tfrmeditmember : public ChainDialog {
   Q_OBJECT
@@ -66,8 +73,11 @@ public:
   QCheckBox *noBirthdayBox() const { return m_noBirthday; }
   QCheckBox *solarNotifyBox() const { return m_solarNotify; }
   QCheckBox *lunarNotifyBox() const { return m_lunarNotify; }
+  QCheckBox *cardEndNotifyBox() const { return m_endNotify; }
   QCheckBox *lunarShowBox() const { return m_lunarShow; }
   QDateTimeEdit *birthdayPicker() const { return m_birthday; }
+  LunarDatePicker *lunarBirthdayPicker() const { return m_lunarBirthday; }
+  QPushButton *pastePhotoButton() const { return m_pasteButton; }
   QLabel *lunarDayLabel() const { return m_lunarDay; }
   QLabel *photoBox() const { return m_photo; }
   QPushButton *photoButton() const { return m_photoButton; }
@@ -83,6 +93,7 @@ protected:
 private:
   QWidget *makeCommonPage();
   QWidget *makeAdvancedPage();
+  QWidget *makeContactPage();
   void fillCardTypes();
   void loadContact();
   void releaseHeldContact();
@@ -91,6 +102,8 @@ private:
   void setUpBirthdayGroup();
   void birthdayEdited();
   void choosePhoto();
+  void pastePhoto();
+  void usePhoto(const PhotoReadResult &read);
   void checkDate(const QString &text);
   void setError(int id, const QString &text);
   void confirm();
@@ -118,11 +131,14 @@ private:
   QCheckBox *m_noBirthday;
   QCheckBox *m_solarNotify;
   QCheckBox *m_lunarNotify;
+  QCheckBox *m_endNotify;
   QCheckBox *m_lunarShow;
   QDateTimeEdit *m_birthday;
+  LunarDatePicker *m_lunarBirthday;
   QLabel *m_lunarDay;
   QLabel *m_photo;
   QPushButton *m_photoButton;
+  QPushButton *m_pasteButton;
   QPushButton *m_folderButton;
   QPushButton *m_contactButton;
   QLabel *m_guid;

@@ -21,6 +21,7 @@
 #include <kel_common/platform/special_folders.h>
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <clocale>
 #include <cstring>
@@ -88,9 +89,13 @@ int runDesk(int argc, char **argv) {
   }
 
   // The data folder, and the entries through which the backup manager finds
-  // the library database.
+  // the library database and the library database finds the contacts
+  // component installed beside it.
   kel::platform::makePrivateFolders(deskDataFolder());
-  registerComponentEntries(library::libraryFilePath());
+  const QString libraryPath = library::libraryFilePath();
+  registerComponentEntries(libraryPath);
+  const QString contactsPath = contactsLibraryBeside(libraryPath);
+  if (QFileInfo(contactsPath).isFile()) registerContactsEntries(contactsPath);
 
   // The contacts component is optional: without one, members have no
   // contact details, which is how a new machine starts, so its absence is

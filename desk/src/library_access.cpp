@@ -205,10 +205,13 @@ std::optional<QString> findByPersonID(const GUID &personid) {
   if (tcontacts_interface *contacts = ::getContactsObject()) {
     tcontacts_record *contact =
         contacts->getContact(reinterpret_cast<const unsigned char *>(&personid), 1);
-    if (!contact) return std::nullopt;
-    QString name = contact->name ? QString::fromUtf8(contact->name) : QString();
-    contacts->releaseContact(contact);
-    return name;
+    if (contact) {
+      QString name = contact->name ? QString::fromUtf8(contact->name) : QString();
+      contacts->releaseContact(contact);
+      return name;
+    }
+    // A member added while no contacts component was installed has no
+    // contact: it is still named by its member record, never by its GUID.
   }
   DeskTables &desk = tables();
   const tmember_record *member =

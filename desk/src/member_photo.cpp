@@ -31,6 +31,14 @@ PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits, 
   return {std::move(image), {}};
 }
 
+PhotoReadResult memberPhotoFromImage(const QImage &image, const PhotoLimits &limits,
+                                     const QSize &box) {
+  if (image.isNull()) return {{}, QStringLiteral("剪贴板里没有图片，请先复制一张图片。")};
+  if (image.width() > limits.maxSide || image.height() > limits.maxSide)
+    return {{}, QStringLiteral("图片尺寸太大，长和宽都不能超过 %1 像素。").arg(limits.maxSide)};
+  return {fitMemberPhoto(image, box), {}};
+}
+
 QImage fitMemberPhoto(const QImage &image, const QSize &box) {
   return image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

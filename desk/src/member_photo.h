@@ -26,6 +26,11 @@ struct PhotoReadResult {
 // takes its full size in memory).
 PhotoReadResult readMemberPhoto(const QString &path, const PhotoLimits &limits, const QSize &box);
 
+// A picture from elsewhere (pasted), within the same pixel limit, stretched
+// to box; refused with a reason when there is none or it is too large.
+PhotoReadResult memberPhotoFromImage(const QImage &image, const PhotoLimits &limits,
+                                     const QSize &box);
+
 // The picture stretched to the picture box, smoothly.
 QImage fitMemberPhoto(const QImage &image, const QSize &box);
 

@@ -172,11 +172,11 @@ private Q_SLOTS:
     QCOMPARE(editor.contactButton()->text(), QStringLiteral("小明"));
     QVERIFY(editor.guidLabel()->text().startsWith(QStringLiteral("GUID:")));
     QCOMPARE(editor.guidLabel()->text().size(), 5 + 32);
-    // Kept but not shown in this desk.
+    // The contact page is shown; the rest is kept but not shown in this desk.
     QVERIFY(!editor.pages()->isTabVisible(1));
+    QVERIFY(editor.pages()->isTabVisible(2));
     for (QWidget *hidden :
-         std::initializer_list<QWidget *>{editor.photoButton(), editor.photoBox(),
-                                          editor.selectGroupButton(), editor.contactButton()})
+         std::initializer_list<QWidget *>{editor.selectGroupButton(), editor.contactButton()})
       QVERIFY(hidden->isHidden());
 
     const QByteArray picture = contactPicture(member.personid);

@@ -145,6 +145,9 @@ enum : long {
   CONTACTS_EVENT_BEFORE_OPEN = 1,     // the library database file is about to be opened
 };
 
+// What forEachContact calls for each contact: 0 goes on, anything else stops.
+typedef int (*tcontacts_visitor)(void *context, const tcontacts_record *record);
+
 // The component's interface object, reference counted like every interface
 // object (it leaves the component's factory with count 0). The results of the
 // three notifications are ignored. GUIDs are 16 raw bytes.
@@ -168,6 +171,15 @@ public:
   // The folder with that GUID, or null; give it back with releaseFolder.
   virtual tcontacts_folder *getFolder(const unsigned char *folderGUID) = 0;
   virtual void releaseFolder(tcontacts_folder *folder) = 0;
+  // Visits every contact, without its picture, in the order they were added;
+  // visit returns 0 to go on, anything else to stop. The record lives for the
+  // call only. The number visited, or -1 when the component offers no such
+  // pass (then read the contacts one by one with getContact).
+  virtual long forEachContact(tcontacts_visitor visit, void *context) {
+    (void)visit;
+    (void)context;
+    return -1;
+  }
 };
 
 // The factory every component library of the maker exports under this name:
