@@ -102,7 +102,7 @@ class RenewalRefusalTest : public RenewalTest, public testing::WithParamInterfac
 TEST_P(RenewalRefusalTest, ChangesNothing) {
   const Refusal &refusal = GetParam();
   addMember(kExpired, kMonthCard, endOfDay(2026, 3, 9));
-  const int64_t expiredBook = addBook("expired card");
+  const int64_t expiredBook = addBook("expired");
   lend(kExpired, expiredBook, endOfDay(2026, 3, 20), at(2026, 3, 1));
   for (int i = 0; i < refusal.renewalsBefore; ++i)
     ASSERT_EQ(renew(kReader, book_, kNow), RENEW_DONE) << errorText();
