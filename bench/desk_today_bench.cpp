@@ -178,8 +178,8 @@ void measureRenewal(const TDateTime &now) {
     failures += book_renew(books[index], &members[index].first, members[index].second.c_str(),
                            &rules, now.asUInt64(), nullptr) != 1;
   const double renewMs = msSince(start) / double(count);
-  std::printf("lending of one book %.2f ms, renewal %.2f ms (%.2fx), %zu each, %d failed\n",
-              lendMs, renewMs, renewMs / lendMs, count, failures);
+  std::printf("lending of one book %.2f ms, renewal %.2f ms (%.2fx), %zu each, %d failed\n", lendMs,
+              renewMs, renewMs / lendMs, count, failures);
 }
 
 } // namespace

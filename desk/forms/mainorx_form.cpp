@@ -205,8 +205,7 @@ void Tfrmmainorx::createToolBar() {
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tools->setIconSize(QSize(24, 24));
   const std::pair<const char *, const char *> icons[] = {
-      {"actToday", "appointment-soon"}, {"actOperation", "go-home"},
-      {"actBooks", "accessories-dictionary"},
+      {"actOperation", "go-home"},    {"actBooks", "accessories-dictionary"},
       {"actMembers", "system-users"}, {"actBorrowHis", "document-open-recent"},
       {"actConsume", "wallet-open"},  {"actLog", "text-x-generic"},
       {"actDelete", "edit-delete"},   {"actRefresh", "view-refresh"},

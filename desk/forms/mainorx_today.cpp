@@ -1,5 +1,6 @@
 // The 今日 page of the main window: its page, the counts in the status bar,
 // and what its rows and the renewals of the lending lists ask of the window.
+#include "desk_icons.h"
 #include "frame_books.h"
 #include "mainorx_form.h"
 #include "member_list_frame.h"
@@ -13,6 +14,7 @@
 namespace desk {
 
 void Tfrmmainorx::createTodayPage() {
+  action("actToday")->setIcon(deskIcon("appointment-soon"));
   m_today = new TtodayPage(m_context, this);
   m_pages->insertWidget(viewpage_today, m_today);
   m_todayStatus = new QLabel(this);

@@ -1,7 +1,6 @@
 #include "options_form.h"
 
 #include "app_settings.h"
-#include "today_options_page.h"
 #include "color_value.h"
 #include "database_move.h"
 #include "failure_reasons.h"
@@ -9,6 +8,7 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "text_format.h"
+#include "today_options_page.h"
 #include "window_placement.h"
 
 #include <kel_common/platform/settings_store.h>

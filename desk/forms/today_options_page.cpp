@@ -34,7 +34,8 @@ TtodayOptionsPage::TtodayOptionsPage(const TodaySettings &settings, QWidget *par
   renewalsForm->addRow(QStringLiteral("每次借阅最多续借次数"), m_maxRenewals);
   renewalsForm->addRow(QStringLiteral("超期多少天以内仍可续借"), m_renewOverdueDays);
   renewalsForm->addRow(new QLabel(
-      QStringLiteral("续借时归还日期顺延一个默认借书周期（常规页），从原归还日期和续借当天中较晚的一天算起。"),
+      QStringLiteral(
+          "续借时归还日期顺延一个默认借书周期（常规页），从原归还日期和续借当天中较晚的一天算起。"),
       renewals));
 
   auto *templates = new QGroupBox(QStringLiteral("提醒模板"), this);
@@ -47,8 +48,8 @@ TtodayOptionsPage::TtodayOptionsPage(const TodaySettings &settings, QWidget *par
     m_templates[index]->setFixedHeight(48);
     templatesForm->addRow(QString::fromUtf8(captions[index]), m_templates[index]);
   }
-  templatesForm->addRow(new QLabel(QStringLiteral("可用：") + QString::fromUtf8(kReminderPlaceholders),
-                                   templates));
+  templatesForm->addRow(
+      new QLabel(QStringLiteral("可用：") + QString::fromUtf8(kReminderPlaceholders), templates));
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(lists);

@@ -15,13 +15,13 @@
 #include <orlix_db/librarian_day.h>
 
 #include <QApplication>
-#include <functional>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace desk {
 namespace {
@@ -30,7 +30,8 @@ std::size_t slot(TodayList which) {
   return std::size_t(which);
 }
 
-template <typename Row> std::vector<std::unique_ptr<trecordobject>> records(std::vector<Row> &rows) {
+template <typename Row>
+std::vector<std::unique_ptr<trecordobject>> records(std::vector<Row> &rows) {
   std::vector<std::unique_ptr<trecordobject>> result;
   result.reserve(rows.size());
   for (Row &row : rows)
@@ -115,7 +116,8 @@ bool TtodayPage::reload() {
   const bool read = library::databaseOpen() && librarian_day_read(&query, &day) >= 0;
   m_failure = read ? QString()
               : library::databaseOpen()
-                  ? QStringLiteral("今日提醒没有读出来，请点“刷新”重试；仍不行请检查数据库（选项-数据库-检查数据库）。")
+                  ? QStringLiteral("今日提醒没有读出来，请点“刷新”重试；仍不行请检查数据库（选项-"
+                                   "数据库-检查数据库）。")
                   : library::unavailableText();
   m_models[slot(TodayList::overdue)]->setRecords(records(day.overdue));
   m_models[slot(TodayList::dueSoon)]->setRecords(records(day.dueSoon));
@@ -156,8 +158,8 @@ void TtodayPage::openRow(TodayList which, int row, int column) {
   const bool loan = which == TodayList::overdue || which == TodayList::dueSoon;
   if (loan && (column == 3 || column == 4)) {
     const auto &lending = static_cast<const tday_loan_row &>(*record);
-    Q_EMIT bookRequested(QString::fromStdString(lending.libiid.empty() ? lending.bookname
-                                                                       : lending.libiid));
+    Q_EMIT bookRequested(
+        QString::fromStdString(lending.libiid.empty() ? lending.bookname : lending.libiid));
     return;
   }
   const std::int64_t memberIID =
@@ -222,19 +224,20 @@ ListReport TtodayPage::report(TodayList which) const {
 }
 
 bool TtodayPage::exportCsv(TodayList which) {
-  const QString proposed =
-      todayListTitle(which) + QLatin1Char('-') + dateText(m_context.now()).replace(QLatin1Char('/'), QLatin1Char('-')) +
-      QStringLiteral(".csv");
+  const QString proposed = todayListTitle(which) + QLatin1Char('-') +
+                           dateText(m_context.now()).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                           QStringLiteral(".csv");
   const QString fileName = chooseSaveFile(this, QStringLiteral("导出为CSV文件"),
                                           QStringLiteral("excel逗号分隔符文件 (*.csv)"), proposed,
                                           QStringLiteral("csv"));
   if (fileName.isEmpty()) return false;
   if (!writeReportCsv(report(which), fileName)) {
-    showMessage(this, QStringLiteral("CSV文件没有写成，请检查所选文件夹是否可以写入、磁盘空间是否足够。"));
+    showMessage(
+        this, QStringLiteral("CSV文件没有写成，请检查所选文件夹是否可以写入、磁盘空间是否足够。"));
     return false;
   }
-  app_status_show(QStringLiteral("已导出") + todayListTitle(which) + QStringLiteral("到 ") + fileName,
-                  false);
+  app_status_show(
+      QStringLiteral("已导出") + todayListTitle(which) + QStringLiteral("到 ") + fileName, false);
   return true;
 }
 

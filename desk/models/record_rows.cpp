@@ -85,8 +85,9 @@ protected:
       return utf8(lending.isbn);
     case 9:
       // A lending's renewals are counted in its "due" column.
-      return lending.action == 0 && lending.due > 0 ? QString::number(lending.due) + QStringLiteral("次")
-                                                    : QString();
+      return lending.action == 0 && lending.due > 0
+                 ? QString::number(lending.due) + QStringLiteral("次")
+                 : QString();
     default:
       return {};
     }

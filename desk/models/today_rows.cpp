@@ -26,7 +26,8 @@ QString monthDayText(std::uint64_t packed) {
 
 QString daysLeftText(int daysLeft) {
   if (daysLeft == 0) return QStringLiteral("今天");
-  if (daysLeft < 0) return QStringLiteral("已过期") + QString::number(-daysLeft) + QStringLiteral("天");
+  if (daysLeft < 0)
+    return QStringLiteral("已过期") + QString::number(-daysLeft) + QStringLiteral("天");
   return QString::number(daysLeft) + QStringLiteral("天");
 }
 
@@ -198,18 +199,25 @@ std::vector<ListColumn> todayColumns(TodayList list) {
   switch (list) {
   case TodayList::overdue:
   case TodayList::dueSoon:
-    return numbered({member, card, phone, {QStringLiteral("书名"), 220},
-                     {QStringLiteral("编号"), 80}, {QStringLiteral("应还日期"), 90},
-                     {list == TodayList::overdue ? QStringLiteral("超期天数")
-                                                 : QStringLiteral("剩余天数"),
-                      70},
-                     {QStringLiteral("续借"), 50}});
+    return numbered(
+        {member,
+         card,
+         phone,
+         {QStringLiteral("书名"), 220},
+         {QStringLiteral("编号"), 80},
+         {QStringLiteral("应还日期"), 90},
+         {list == TodayList::overdue ? QStringLiteral("超期天数") : QStringLiteral("剩余天数"), 70},
+         {QStringLiteral("续借"), 50}});
   case TodayList::cardsEnding:
     return numbered(
         {member, card, phone, {QStringLiteral("到期日期"), 90}, {QStringLiteral("剩余天数"), 80}});
   case TodayList::birthdays:
-    return numbered({member, card, phone, {QStringLiteral("生日"), 130},
-                     {QStringLiteral("今年生日"), 90}, {QStringLiteral("还有"), 60},
+    return numbered({member,
+                     card,
+                     phone,
+                     {QStringLiteral("生日"), 130},
+                     {QStringLiteral("今年生日"), 90},
+                     {QStringLiteral("还有"), 60},
                      {QStringLiteral("年龄"), 50}});
   }
   return {};

@@ -71,7 +71,8 @@ bool writeReportPdf(const ListReport &report, const QString &fileName) {
 }
 
 TreportPreview::TreportPreview(ListReport report, QWidget *parent)
-    : QDialog(parent), m_report(std::move(report)), m_printer(new QPrinter(QPrinter::HighResolution)),
+    : QDialog(parent), m_report(std::move(report)),
+      m_printer(new QPrinter(QPrinter::HighResolution)),
       m_preview(new QPrintPreviewWidget(m_printer, this)) {
   setWindowTitle(QStringLiteral("打印预览"));
   setObjectName(QStringLiteral("reportPreview"));
@@ -107,12 +108,13 @@ bool TreportPreview::printToPrinter() {
 }
 
 bool TreportPreview::exportPdf() {
-  const QString fileName = chooseSaveFile(this, QStringLiteral("导出PDF"),
-                                          QStringLiteral("PDF文件 (*.pdf)"),
-                                          m_report.title + QStringLiteral(".pdf"), QStringLiteral("pdf"));
+  const QString fileName =
+      chooseSaveFile(this, QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)"),
+                     m_report.title + QStringLiteral(".pdf"), QStringLiteral("pdf"));
   if (fileName.isEmpty()) return false;
   if (writeReportPdf(m_report, fileName)) return true;
-  showMessage(this, QStringLiteral("PDF文件没有写成，请检查所选文件夹是否可以写入、磁盘空间是否足够。"));
+  showMessage(this,
+              QStringLiteral("PDF文件没有写成，请检查所选文件夹是否可以写入、磁盘空间是否足够。"));
   return false;
 }
 

@@ -36,8 +36,8 @@ int renewLendings(const DeskContext &context, const std::vector<LendingToRenew> 
   for (const LendingToRenew &lending : lendings) {
     const QByteArray card = lending.cardid.toUtf8();
     std::uint64_t due = 0;
-    const int result = book_renew(lending.bookIID, &lending.member, card.constData(), &rules,
-                                  context.now(), &due);
+    const int result =
+        book_renew(lending.bookIID, &lending.member, card.constData(), &rules, context.now(), &due);
     const QString who = lending.memberName + QLatin1Char('(') + lending.cardid + QLatin1Char(')');
     if (result == RENEW_DONE) {
       ++renewed;

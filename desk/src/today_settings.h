@@ -26,7 +26,8 @@ struct TodaySettings {
       QStringLiteral("{姓名}小朋友，你借的《{书名}》将于{应还日期}到期，记得按时归还或来续借哦！");
   QString cardTemplate =
       QStringLiteral("{姓名}家长您好，会员卡{卡号}的有效期到{到期日期}，欢迎来馆续卡！");
-  QString birthdayTemplate = QStringLiteral("{姓名}小朋友，{生日}是你的{年龄}岁生日，祝你生日快乐！");
+  QString birthdayTemplate =
+      QStringLiteral("{姓名}小朋友，{生日}是你的{年龄}岁生日，祝你生日快乐！");
 
   // Reads the values of the open key (defaults for missing ones).
   void read(TRegistryEx &registry);

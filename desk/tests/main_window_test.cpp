@@ -121,7 +121,8 @@ private Q_SLOTS:
     QCOMPARE(m_window->action("actDelete")->isEnabled(), deleteEnabled);
     // "书籍" never shows as pressed.
     QVERIFY(!m_window->action("actBooks")->isChecked());
-    for (const char *name : {"actToday", "actOperation", "actMembers", "actBorrowHis", "actConsume"})
+    for (const char *name :
+         {"actToday", "actOperation", "actMembers", "actBorrowHis", "actConsume"})
       QCOMPARE(m_window->action(name)->isChecked(), QString::fromLatin1(name) == checkedAction);
   }
 
@@ -132,8 +133,9 @@ private Q_SLOTS:
   }
 
   void toolBarAndGridShowIcons() {
-    for (const char *name : {"actToday", "actOperation", "actBooks", "actMembers", "actBorrowHis",
-                             "actConsume", "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
+    for (const char *name :
+         {"actToday", "actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
+          "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
       QVERIFY2(!m_window->action(name)->icon().pixmap(24, 24).isNull(), name);
     for (const QPushButton *button : m_window->findChildren<QPushButton *>())
       if (button->objectName().startsWith(QStringLiteral("btn")))

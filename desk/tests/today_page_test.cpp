@@ -80,8 +80,7 @@ private:
   // A member holding a new book due at due.
   void lendTo(unsigned char seed, const char *name, std::uint64_t due) {
     const tmember_record member = reader(seed, name);
-    const std::int64_t book =
-        LibraryFixture::addBook(std::string("书") + name, 0);
+    const std::int64_t book = LibraryFixture::addBook(std::string("书") + name, 0);
     QCOMPARE(LibraryFixture::lend(book, member, due), 1);
   }
 
@@ -162,11 +161,14 @@ private Q_SLOTS:
     // Born 2023-03-22, the first day of the leap second month; 2024 has no
     // leap month, so the day is the ordinary second month's first.
     QTest::newRow("leap month") << at(2023, 3, 22) << at(2024, 3, 5, 9) << "农历闰二月初一"
-                                << "2024/03/10" << "1岁";
+                                << "2024/03/10"
+                                << "1岁";
     // Born on the second day of lunar 2020; on 2025-01-25 lunar 2024 has not
     // ended yet, and the birthday is the second day of lunar 2025.
-    QTest::newRow("across the lunar new year") << at(2020, 1, 26) << at(2025, 1, 25, 9)
-                                               << "农历正月初二" << "2025/01/30" << "5岁";
+    QTest::newRow("across the lunar new year")
+        << at(2020, 1, 26) << at(2025, 1, 25, 9) << "农历正月初二"
+        << "2025/01/30"
+        << "5岁";
   }
 
   void listsLunarBirthdays() {
@@ -215,7 +217,8 @@ private Q_SLOTS:
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY(text.startsWith(QStringLiteral("\uFEFF姓名,卡号,电话,书名,编号,应还日期,超期天数,续借,提醒\r\n")));
+    QVERIFY(text.startsWith(
+        QStringLiteral("\uFEFF姓名,卡号,电话,书名,编号,应还日期,超期天数,续借,提醒\r\n")));
     QVERIFY(text.contains(QStringLiteral("小明,C63,,书小明,")));
 
     const QString pdf = m_library->filePath(QStringLiteral("超期.pdf"));
@@ -250,8 +253,9 @@ private Q_SLOTS:
     history.list()->focusRow(0);
     QCOMPARE(history.renewSelected(), 1);
     // Renewed by the lending period (30 days) from the old due date.
-    QCOMPARE(history.model()->data(history.model()->index(0, 6), Qt::DisplayRole).toString().left(10),
-             QStringLiteral("2026/04/11"));
+    QCOMPARE(
+        history.model()->data(history.model()->index(0, 6), Qt::DisplayRole).toString().left(10),
+        QStringLiteral("2026/04/11"));
     QCOMPARE(history.model()->data(history.model()->index(0, 9), Qt::DisplayRole).toString(),
              QStringLiteral("1次"));
     QVERIFY(LibraryFixture::logLines().last().contains(QStringLiteral("第1次续借")));
@@ -269,8 +273,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("reason");
     QTest::newRow("expired card") << at(2026, 3, 9, 23, 59, 59) << at(2026, 3, 12, 23, 59, 59)
                                   << "会员卡已过期";
-    QTest::newRow("overdue too long") << at(2027, 1, 1) << at(2026, 3, 2, 23, 59, 59)
-                                      << "已超期7天以上";
+    QTest::newRow("overdue too long")
+        << at(2027, 1, 1) << at(2026, 3, 2, 23, 59, 59) << "已超期7天以上";
   }
 
   void refusesRenewalsOfAnExpiredCardOrALongOverdueLoan() {

@@ -75,8 +75,8 @@ int renewLending(int64_t bookIID, const GUID *memberGUID, const char *cardid,
     return RENEW_NO_MEMBER;
   }
   const tmember_record member = *found;
-  if (member_account_check_valid(&member, cardid, member.cardtype, withTimeOfDay(time, 0, 0, 0),
-                                 0, nullptr, 0) < 1)
+  if (member_account_check_valid(&member, cardid, member.cardtype, withTimeOfDay(time, 0, 0, 0), 0,
+                                 nullptr, 0) < 1)
     return RENEW_CARD_EXPIRED;
 
   std::optional<t_his_record> lending = openLending(history.get(), bookIID, member.personid);
@@ -118,9 +118,9 @@ int renewLending(int64_t bookIID, const GUID *memberGUID, const char *cardid,
 
 } // namespace
 
-extern "C" ORLIX_DB_API int book_renew(int64_t bookIID, const GUID *memberGUID,
-                                       const char *cardid, const trenewal_rules *rules,
-                                       uint64_t time, uint64_t *newDue) {
+extern "C" ORLIX_DB_API int book_renew(int64_t bookIID, const GUID *memberGUID, const char *cardid,
+                                       const trenewal_rules *rules, uint64_t time,
+                                       uint64_t *newDue) {
   TKELLogAutoTicks ticks("book_renew");
   clearLastError();
   if (bookIID <= 0 || isZeroGUID(memberGUID) || isEmptyText(cardid) || rules == nullptr ||

@@ -210,9 +210,8 @@ bool readBirthdays(CppSQLite3DB *db, tcontacts_interface *contacts, int64_t toda
   if (contacts == nullptr) return true;
   BirthdayRead read{&rows, contacts, today, days};
   if (db->execRowsCached(kAllMembersSql, nullptr, 0, onMemberRow, &read) < 0) return false;
-  std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
-    return a.daysUntil < b.daysUntil;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto &a, const auto &b) { return a.daysUntil < b.daysUntil; });
   return true;
 }
 

@@ -55,10 +55,10 @@ class LunarBirthdayTest : public testing::TestWithParam<Birthday> {};
 
 TEST_P(LunarBirthdayTest, FindsTheComingBirthday) {
   const Birthday &c = GetParam();
-  expectComing(orlix_internal::comingLunarBirthday(
-                   c.year, c.month, c.day, c.leap,
-                   EncodeDate(c.todayYear, c.todayMonth, c.todayDay)),
-               c);
+  expectComing(
+      orlix_internal::comingLunarBirthday(c.year, c.month, c.day, c.leap,
+                                          EncodeDate(c.todayYear, c.todayMonth, c.todayDay)),
+      c);
 }
 
 // Lunar facts: 2024-01-01 is 2024-02-10 and 2025-01-01 is 2025-01-29; the

@@ -76,19 +76,18 @@ protected:
 };
 
 TEST_F(LibrarianDayTest, ListsOverdueLongestFirstAndDueSoonSoonestFirst) {
-  lendTo(61, at(2026, 3, 10, 8, 0, 0));  // due earlier today: 0 days overdue
-  lendTo(62, endOfDay(2026, 3, 9));      // 1 day
-  lendTo(63, endOfDay(2026, 2, 1));      // 37 days
-  lendTo(64, endOfDay(2026, 3, 10));     // due tonight
-  lendTo(65, endOfDay(2026, 3, 13));     // due in 3 days
-  lendTo(66, at(2026, 3, 14, 0, 0, 0));  // beyond the 3 days
+  lendTo(61, at(2026, 3, 10, 8, 0, 0)); // due earlier today: 0 days overdue
+  lendTo(62, endOfDay(2026, 3, 9));     // 1 day
+  lendTo(63, endOfDay(2026, 2, 1));     // 37 days
+  lendTo(64, endOfDay(2026, 3, 10));    // due tonight
+  lendTo(65, endOfDay(2026, 3, 13));    // due in 3 days
+  lendTo(66, at(2026, 3, 14, 0, 0, 0)); // beyond the 3 days
   const int64_t returned = lendTo(67, endOfDay(2026, 2, 1));
   const GUID person = guidOf(67);
   ASSERT_EQ(book_return(&returned, 1, &person, "C67", ""), RETURN_DONE);
 
   const tlibrarian_day day = read();
-  EXPECT_EQ(names(day.overdue),
-            (std::vector<std::string>{"member 63", "member 62", "member 61"}));
+  EXPECT_EQ(names(day.overdue), (std::vector<std::string>{"member 63", "member 62", "member 61"}));
   std::vector<int> overdueDays;
   for (const tday_loan_row &row : day.overdue)
     overdueDays.push_back(row.daysOverdue);
@@ -108,9 +107,9 @@ TEST_F(LibrarianDayTest, ListsCardsEndingAroundTodayWhoseReminderIsOn) {
     unsigned char seed;
     uint64_t end;
     bool reminder;
-  } members[] = {{71, endOfDay(2026, 3, 10), true},  {72, endOfDay(2026, 3, 24), true},
-                 {73, endOfDay(2026, 3, 25), true},  {74, endOfDay(2026, 3, 3), true},
-                 {75, endOfDay(2026, 3, 2), true},   {76, endOfDay(2026, 3, 12), false},
+  } members[] = {{71, endOfDay(2026, 3, 10), true}, {72, endOfDay(2026, 3, 24), true},
+                 {73, endOfDay(2026, 3, 25), true}, {74, endOfDay(2026, 3, 3), true},
+                 {75, endOfDay(2026, 3, 2), true},  {76, endOfDay(2026, 3, 12), false},
                  {77, endOfDay(2026, 3, 11), true}};
   for (const auto &entry : members) {
     const tmember_record member = addMember(entry.seed, kMonthCard, entry.end);
@@ -120,8 +119,8 @@ TEST_F(LibrarianDayTest, ListsCardsEndingAroundTodayWhoseReminderIsOn) {
   forgetContact(guidOf(77));
 
   const tlibrarian_day day = read();
-  EXPECT_EQ(names(day.cardsEnding), (std::vector<std::string>{"member 74", "member 71",
-                                                              "member 77", "member 72"}));
+  EXPECT_EQ(names(day.cardsEnding),
+            (std::vector<std::string>{"member 74", "member 71", "member 77", "member 72"}));
   std::vector<int> daysLeft;
   for (const tday_card_row &row : day.cardsEnding)
     daysLeft.push_back(row.daysLeft);
@@ -137,8 +136,11 @@ TEST_F(LibrarianDayTest, ListsBirthdaysByTheMembersCalendar) {
       // Lunar 2024-01-25; this lunar year's day is solar 2026-03-13.
       {82, {.birthday = at(2024, 3, 5), .lunarReminder = true}},
       // Both reminders, the lunar calendar shown first.
-      {83, {.birthday = at(2024, 3, 5), .solarReminder = true, .lunarReminder = true,
-            .lunarFirst = true}},
+      {83,
+       {.birthday = at(2024, 3, 5),
+        .solarReminder = true,
+        .lunarReminder = true,
+        .lunarFirst = true}},
       // No reminder chosen.
       {84, {.birthday = at(2018, 3, 12)}},
       {85, {.birthday = at(2018, 3, 17), .solarReminder = true}}, // a week on

@@ -56,8 +56,8 @@ protected:
   }
 
   int64_t lendingColumn(const char *column) const {
-    return scalar(std::string("SELECT ") + column + " FROM his WHERE action=0 AND bookid=" +
-                  std::to_string(book_));
+    return scalar(std::string("SELECT ") + column +
+                  " FROM his WHERE action=0 AND bookid=" + std::to_string(book_));
   }
 
   int64_t book_ = 0;
@@ -117,14 +117,14 @@ TEST_P(RenewalRefusalTest, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenewalRefusalTest,
-    testing::Values(
-        Refusal{"LimitReached", kReader, 2, kNow, RENEW_LIMIT_REACHED, 44},
-        // Due 2026-03-20: four days late is beyond the three days allowed,
-        // three days late is not.
-        Refusal{"OverdueTooLong", kReader, 0, at(2026, 3, 24, 9), RENEW_OVERDUE_TOO_LONG, 34},
-        Refusal{"ExpiredCard", kExpired, 0, kNow, RENEW_CARD_EXPIRED, 37},
-        Refusal{"NotTheBorrower", kOther, 0, kNow, RENEW_NOT_LENT, 36},
-        Refusal{"NotAMember", 99, 0, kNow, RENEW_NO_MEMBER, 35}),
+    testing::Values(Refusal{"LimitReached", kReader, 2, kNow, RENEW_LIMIT_REACHED, 44},
+                    // Due 2026-03-20: four days late is beyond the three days allowed,
+                    // three days late is not.
+                    Refusal{"OverdueTooLong", kReader, 0, at(2026, 3, 24, 9),
+                            RENEW_OVERDUE_TOO_LONG, 34},
+                    Refusal{"ExpiredCard", kExpired, 0, kNow, RENEW_CARD_EXPIRED, 37},
+                    Refusal{"NotTheBorrower", kOther, 0, kNow, RENEW_NOT_LENT, 36},
+                    Refusal{"NotAMember", 99, 0, kNow, RENEW_NO_MEMBER, 35}),
     orlix_test::CaseName());
 
 TEST_F(RenewalTest, OverdueWithinTheAllowanceIsRenewed) {

@@ -28,11 +28,11 @@
 
 // What the lists look at. Days are whole calendar days counted from now's date.
 struct ORLIX_DB_API tlibrarian_day_query {
-  uint64_t now = 0;         // packed date-time; 0 is refused
-  int dueSoonDays = 3;      // due within today and the next dueSoonDays days
+  uint64_t now = 0;          // packed date-time; 0 is refused
+  int dueSoonDays = 3;       // due within today and the next dueSoonDays days
   int cardEndAheadDays = 14; // card ends within today and the next cardEndAheadDays days
-  int cardEndedDays = 7;    // ... or ended within the last cardEndedDays days
-  int birthdayDays = 7;     // birthday within today and the next birthdayDays - 1 days
+  int cardEndedDays = 7;     // ... or ended within the last cardEndedDays days
+  int birthdayDays = 7;      // birthday within today and the next birthdayDays - 1 days
 };
 
 // One open lending; IID is the lending's history row.
