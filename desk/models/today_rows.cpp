@@ -283,7 +283,7 @@ QString fillReminder(QString text, const QMap<QString, QString> &values) {
 QString lunarDateText(int month, int day, bool leap) {
   static const char *const months[] = {"正", "二", "三", "四", "五", "六",
                                        "七", "八", "九", "十", "冬", "腊"};
-  static const char *const tens[] = {"初", "十", "廿", "三"};
+  static const char *const tens[] = {"初", "十", "廿"};
   static const char *const units[] = {"十", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   if (month < 1 || month > 12 || day < 1 || day > 30) return {};
   QString dayText;

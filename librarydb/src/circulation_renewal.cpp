@@ -2,6 +2,7 @@
 // member's open lending of a book, counts the renewal on the lending's
 // history row and writes the renewal into the operation log.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "circulation_check.h"
