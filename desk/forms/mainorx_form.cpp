@@ -25,6 +25,7 @@
 #include "search_frame.h"
 #include "text_format.h"
 #include "text_helpers.h"
+#include "today_page.h"
 #include "users_form.h"
 #include "window_placement.h"
 

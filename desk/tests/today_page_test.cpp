@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 
@@ -193,6 +194,7 @@ private Q_SLOTS:
         QStringLiteral("{姓名}小朋友，你借的《{书名}》已超期{天数}天");
     TtodayPage page(m_library->context());
     page.reload();
+    page.list(TodayList::overdue)->focusRow(0);
     page.list(TodayList::overdue)->selectAll();
     QCOMPARE(page.reminderTexts(TodayList::overdue),
              QStringLiteral("小明小朋友，你借的《书小明》已超期8天\n"
@@ -216,9 +218,12 @@ private Q_SLOTS:
     QVERIFY(page.exportCsv(TodayList::overdue));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A byte order mark, so that spreadsheet programs read UTF-8.
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY(text.startsWith(
-        QStringLiteral("\uFEFF姓名,卡号,电话,书名,编号,应还日期,超期天数,续借,提醒\r\n")));
+        QStringLiteral("姓名,卡号,电话,书名,编号,应还日期,超期天数,续借,提醒\r\n")));
     QVERIFY(text.contains(QStringLiteral("小明,C63,,书小明,")));
 
     const QString pdf = m_library->filePath(QStringLiteral("超期.pdf"));
