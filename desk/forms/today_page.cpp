@@ -63,12 +63,13 @@ TtodayPage::TtodayPage(DeskContext &context, QWidget *parent)
   top->addSpacing(16);
   top->addWidget(m_counts, 1);
   top->addWidget(refresh);
+  // The lending lists are wide: each takes a whole row; cards and birthdays
+  // share the last one.
   auto *grid = new QGridLayout;
-  int place = 0;
-  for (TodayList which : kTodayLists) {
-    grid->addWidget(buildList(which), place / 2, place % 2);
-    ++place;
-  }
+  grid->addWidget(buildList(TodayList::overdue), 0, 0, 1, 2);
+  grid->addWidget(buildList(TodayList::dueSoon), 1, 0, 1, 2);
+  grid->addWidget(buildList(TodayList::cardsEnding), 2, 0);
+  grid->addWidget(buildList(TodayList::birthdays), 2, 1);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(grid, 1);
@@ -80,6 +81,7 @@ QWidget *TtodayPage::buildList(TodayList which) {
   auto *model = new TableListModel(todayColumns(which), makeTodayPresenter(which, m_context), box);
   auto *list = new DeskListView(box);
   list->setListModel(model);
+  list->stretchLastColumn(true);
   list->setObjectName(QStringLiteral("todayList%1").arg(int(which)));
   connect(list, &QAbstractItemView::doubleClicked, this,
           [this, which](const QModelIndex &index) { openRow(which, index.row(), index.column()); });

@@ -194,8 +194,8 @@ QString todayListTitle(TodayList list) {
 }
 
 std::vector<ListColumn> todayColumns(TodayList list) {
-  const ListColumn member{QStringLiteral("姓名"), 90}, card{QStringLiteral("卡号"), 80},
-      phone{QStringLiteral("电话"), 110};
+  const ListColumn member{QStringLiteral("姓名"), 80}, card{QStringLiteral("卡号"), 60},
+      phone{QStringLiteral("电话"), 100};
   switch (list) {
   case TodayList::overdue:
   case TodayList::dueSoon:
@@ -203,8 +203,8 @@ std::vector<ListColumn> todayColumns(TodayList list) {
         {member,
          card,
          phone,
-         {QStringLiteral("书名"), 220},
-         {QStringLiteral("编号"), 80},
+         {QStringLiteral("书名"), 200},
+         {QStringLiteral("编号"), 70},
          {QStringLiteral("应还日期"), 90},
          {list == TodayList::overdue ? QStringLiteral("超期天数") : QStringLiteral("剩余天数"), 70},
          {QStringLiteral("续借"), 50}});
@@ -215,10 +215,10 @@ std::vector<ListColumn> todayColumns(TodayList list) {
     return numbered({member,
                      card,
                      phone,
-                     {QStringLiteral("生日"), 130},
-                     {QStringLiteral("今年生日"), 90},
-                     {QStringLiteral("还有"), 60},
-                     {QStringLiteral("年龄"), 50}});
+                     {QStringLiteral("生日"), 110},
+                     {QStringLiteral("今年生日"), 80},
+                     {QStringLiteral("还有"), 50},
+                     {QStringLiteral("年龄"), 40}});
   }
   return {};
 }
