@@ -20,6 +20,7 @@
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <orlix_db/circulation.h>
+#include <orlix_db/librarian_day.h>
 #include <orlix_db/renewal.h>
 #include <orlix_db/shared_connection.h>
 #include <sqlcipher/sqlite3.h>
@@ -101,13 +102,18 @@ int bareRows(sqlite3 *db, const char *sql, std::int64_t from, std::int64_t to, b
   return count;
 }
 
-constexpr const char *kLoansSql =
-    "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"
-    "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "
-    "FROM his JOIN books ON books.IID=his.bookid "
-    "LEFT JOIN members ON members.personid=his.borrower "
-    "WHERE his.action=0 AND his.status=0 AND his.rtime>=? AND his.rtime<? "
-    "ORDER BY his.rtime,his.IID";
+// The library's statements (librarian_day.cpp), run on the engine directly.
+#define OPEN_LOANS_SELECT                                                                          \
+  "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
+  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
+  "FROM his JOIN books ON books.IID=his.bookid "                                                   \
+  "LEFT JOIN members ON members.personid=his.borrower "
+constexpr const char *kOverdueSql =
+    OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
+                      "+his.rtime<? ORDER BY his.rtime,his.IID";
+constexpr const char *kDueSoonSql =
+    OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
+                      "+his.action=0 ORDER BY his.rtime,his.IID";
 constexpr const char *kCardsSql =
     "SELECT IID,personid,membername,cardid,telnumber,cardendtime FROM members "
     "WHERE cardendtime>=? AND cardendtime<=? ORDER BY cardendtime,IID";
@@ -134,16 +140,16 @@ void measurePage(desk::DeskContext &context, const TDateTime &now) {
   int rows = 0;
   const double bareMs = bestOf(5, [&] {
     std::vector<BareRow> overdue, dueSoon, cards;
-    rows = bareRows(db, kLoansSql, 1, std::int64_t(now.asUInt64()), true, overdue) +
-           bareRows(db, kLoansSql, std::int64_t(now.asUInt64()),
+    rows = bareRows(db, kOverdueSql, 1, std::int64_t(now.asUInt64()), true, overdue) +
+           bareRows(db, kDueSoonSql, std::int64_t(now.asUInt64()),
                     std::int64_t(dayAt(now, 3, 23, 59, 59)) + 1, true, dueSoon) +
            bareRows(db, kCardsSql, std::int64_t(dayAt(now, -7, 0, 0, 0)),
                     std::int64_t(dayAt(now, 14, 23, 59, 59)), false, cards);
   });
   std::printf("now %s: %s\n  page filled %.1f ms (library call alone %.1f ms), bare statements "
               "%.1f ms for %d rows (%.2fx)\n",
-              now.asDateTimeString().c_str(), qPrintable(page.countsText()), pageMs, libraryMs,
-              bareMs, rows, pageMs / bareMs);
+              now.asDateTimeString().p(), qPrintable(page.countsText()), pageMs, libraryMs, bareMs,
+              rows, pageMs / bareMs);
 }
 
 void measureRenewal(const TDateTime &now) {

@@ -12,6 +12,8 @@
 #include "kel_common/log.h"
 #include "kel_datetime/date_functions.h"
 #include "kel_datetime/datetime.h"
+#include "kel_db/connection.h"
+#include "kel_db/sql_text.h"
 #include "orlix_db/renewal.h"
 
 using namespace orlix_internal;
@@ -23,23 +25,27 @@ int64_t dayNumberOf(uint64_t packed) {
   return EncodeDate(int(value.year()), int(value.month()), int(value.day()));
 }
 
-// The newest open lending of the book by the member, or nothing.
+// The newest open lending of the book by the member, or nothing. Looked up
+// by the book's index only ("+" keeps the engine off the indexes of action
+// and status, which hold nearly every row), then read through the table.
 std::optional<t_his_record> openLending(thistable_interface *history, int64_t bookIID,
                                         const GUID &member) {
-  history->close();
-  history->reset();
-  history->setBookID(bookIID);
-  history->setborrower(&member);
-  history->setAction(0);
-  history->setStatus(0);
-  history->setOrderBy(HIS_ORDER_IID);
-  history->setSortType(1);
-  if (history->open() < 1) return std::nullopt;
-  const auto *row = static_cast<const t_his_record *>(history->getRecordByIndex(0));
-  std::optional<t_his_record> found;
-  if (row != nullptr) found = *row;
-  history->close();
-  return found;
+  const _TParamContentType params[2] = {{&bookIID, 8, KEL_PARAM_INT64},
+                                        {&member, int(sizeof member), KEL_PARAM_BLOB}};
+  int64_t lendingIID = 0;
+  auto onRow = [](void *found, int, sqlite3_stmt *row) {
+    *static_cast<int64_t *>(found) = kel_db::columnInt64(row, 0);
+    return 0;
+  };
+  if (operationsConnection()->execRowsCached(
+          "SELECT IID FROM his WHERE bookid=? AND borrower=? AND +action=0 AND +status=0 "
+          "ORDER BY IID DESC LIMIT 1",
+          params, 2, onRow, &lendingIID) < 0 ||
+      lendingIID <= 0)
+    return std::nullopt;
+  const auto *row = static_cast<const t_his_record *>(history->readRecord(lendingIID));
+  if (row == nullptr) return std::nullopt;
+  return *row;
 }
 
 // The operation log's line of a renewal, in the desk's language: the log

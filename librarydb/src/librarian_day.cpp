@@ -27,14 +27,22 @@ namespace {
 
 // Lending rows: his.action 0 is a lending, status 0 not yet returned. A
 // lending whose member was deleted is still listed (the book is still out);
-// one whose book was deleted is not.
-constexpr const char *kOpenLoansSql =
-    "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"
-    "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "
-    "FROM his JOIN books ON books.IID=his.bookid "
-    "LEFT JOIN members ON members.personid=his.borrower "
-    "WHERE his.action=0 AND his.status=0 AND his.rtime>=? AND his.rtime<? "
-    "ORDER BY his.rtime,his.IID";
+// one whose book was deleted is not. The two lists read different indexes:
+// the overdue ones are most of the open lendings, found through the status
+// index and sorted; the ones due soon are a short range of the due-time
+// index. The unary "+" keeps the engine off the other indexes.
+#define ORLIX_OPEN_LOANS_SELECT                                                                    \
+  "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
+  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
+  "FROM his JOIN books ON books.IID=his.bookid "                                                   \
+  "LEFT JOIN members ON members.personid=his.borrower "
+constexpr const char *kOverdueLoansSql =
+    ORLIX_OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
+                            "+his.rtime<? ORDER BY his.rtime,his.IID";
+constexpr const char *kLoansDueSoonSql =
+    ORLIX_OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
+                            "+his.action=0 ORDER BY his.rtime,his.IID";
+#undef ORLIX_OPEN_LOANS_SELECT
 
 constexpr const char *kCardsEndingSql =
     "SELECT IID,personid,membername,cardid,telnumber,cardendtime FROM members "
@@ -87,13 +95,13 @@ int onLoanRow(void *argument, int, sqlite3_stmt *row) {
   return 0;
 }
 
-bool readLoans(CppSQLite3DB *db, uint64_t from, uint64_t before, int64_t today,
+bool readLoans(CppSQLite3DB *db, const char *sql, uint64_t from, uint64_t before, int64_t today,
                std::vector<tday_loan_row> &rows) {
   const int64_t bounds[2] = {int64_t(from), int64_t(before)};
   const _TParamContentType params[2] = {{&bounds[0], 8, KEL_PARAM_INT64},
                                         {&bounds[1], 8, KEL_PARAM_INT64}};
   LoanRead read{&rows, today};
-  return db->execRowsCached(kOpenLoansSql, params, 2, onLoanRow, &read) >= 0;
+  return db->execRowsCached(sql, params, 2, onLoanRow, &read) >= 0;
 }
 
 // The contact of a member, given back to the component when it goes.
@@ -218,8 +226,8 @@ bool readBirthdays(CppSQLite3DB *db, tcontacts_interface *contacts, int64_t toda
 int fillDay(CppSQLite3DB *db, const tlibrarian_day_query &query, tlibrarian_day &day) {
   const int64_t today = dayNumberOf(query.now);
   const uint64_t dueSoonEnd = packedDay(today + query.dueSoonDays, 23, 59, 59);
-  if (!readLoans(db, 1, query.now, today, day.overdue) ||
-      !readLoans(db, query.now, dueSoonEnd + 1, today, day.dueSoon))
+  if (!readLoans(db, kOverdueLoansSql, 1, query.now, today, day.overdue) ||
+      !readLoans(db, kLoansDueSoonSql, query.now, dueSoonEnd + 1, today, day.dueSoon))
     return -2;
 
   tcontacts_interface *contacts = getContactsObject();
