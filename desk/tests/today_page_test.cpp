@@ -8,16 +8,20 @@
 #include "message_boxes.h"
 #include "record_views.h"
 #include "return_confirm_form.h"
+#include "today_options_page.h"
 #include "today_page.h"
 
 #include <kel_common/platform/settings_store.h>
 #include <orlix_db/contacts.h>
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <memory>
 
@@ -130,12 +134,39 @@ private Q_SLOTS:
     TtodayPage page(m_library->context());
     page.reload();
     TableListModel *overdue = page.model(TodayList::overdue);
+    QAbstractItemModelTester tester(overdue,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    page.list(TodayList::overdue)->focusRow(2);
     QVERIFY(overdue->clickHeader(6));
+    // The current row follows its record.
+    QCOMPARE(page.list(TodayList::overdue)->focusedRow(), 0);
     QCOMPARE(column(overdue, 6), (QStringList{"0天", "1天", "8天"}));
     QVERIFY(overdue->clickHeader(6));
     QCOMPARE(column(overdue, 6), (QStringList{"8天", "1天", "0天"}));
     QVERIFY(overdue->clickHeader(0));
     QCOMPARE(column(overdue, 0).size(), 3);
+  }
+
+  void optionsPageKeepsTheDaysLimitsAndTemplates() {
+    TAppSettings &settings = m_library->context().settings;
+    TtodayOptionsPage options(settings.today);
+    options.dueSoonDaysEdit()->setValue(5);
+    options.maxRenewalsEdit()->setValue(3);
+    options.renewOverdueDaysEdit()->setValue(0);
+    options.templateEdit(3)->setPlainText(QStringLiteral("{姓名}生日快乐"));
+    options.apply(settings.today);
+    QVERIFY(settings.WriteToRegistry());
+    TAppSettings read;
+    read.ReadFromRegistry();
+    QCOMPARE(read.today.dueSoonDays, 5);
+    QCOMPARE(read.today.cardEndAheadDays, 14);
+    QCOMPARE(read.today.maxRenewals, 3);
+    QCOMPARE(read.today.renewOverdueDays, 0);
+    QCOMPARE(read.today.birthdayTemplate, QStringLiteral("{姓名}生日快乐"));
+    QCOMPARE(read.today.overdueTemplate, TodaySettings().overdueTemplate);
+    // The other cases start from the defaults.
+    settings.today = TodaySettings();
+    QVERIFY(settings.WriteToRegistry());
   }
 
   void listsCardsEndingWithTheirReminderOn() {
