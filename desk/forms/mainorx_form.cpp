@@ -25,6 +25,7 @@
 #include "search_frame.h"
 #include "text_format.h"
 #include "text_helpers.h"
+#include "today_page.h"
 #include "users_form.h"
 #include "window_placement.h"
 
@@ -81,9 +82,10 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   createToolBar();
   createPages();
   createStatusBar();
+  createTodayPage();
   action("actUpdate")->setEnabled(false);
 
-  showPage(viewpage_operation);
+  showPage(viewpage_today);
   setWindowTitle(productName() + QStringLiteral("-(") + fileVersionText() + QStringLiteral(")"));
   setWindowIcon(appIcon());
   resize(960, 640);
@@ -124,6 +126,8 @@ QAction *Tfrmmainorx::action(const char *objectName) const {
 }
 
 void Tfrmmainorx::createActions() {
+  connect(addAction("actToday", QStringLiteral("今日"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_today); });
   connect(addAction("actOperation", QStringLiteral("操作"), true), &QAction::triggered, this,
           [this] { showPage(viewpage_operation); });
   connect(addAction("actBooks", QStringLiteral("书籍"), true), &QAction::triggered, this,
@@ -209,8 +213,8 @@ void Tfrmmainorx::createToolBar() {
       {"actAddBook", "list-add"},     {"actExit", "application-exit"}};
   for (const auto &[actionName, iconName] : icons)
     action(actionName)->setIcon(deskIcon(iconName));
-  for (const char *name :
-       {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume", "actLog"})
+  for (const char *name : {"actToday", "actOperation", "actBooks", "actMembers", "actBorrowHis",
+                           "actConsume", "actLog"})
     tools->addAction(action(name));
   tools->addSeparator();
   for (const char *name : {"actDelete", "actRefresh", "actAddBook", "actExit"})
@@ -320,6 +324,7 @@ void Tfrmmainorx::initViews() {
   m_books->doinit(true);
   m_borrowHis->doinit();
   m_consume->doinit();
+  m_today->reload();
 }
 
 void Tfrmmainorx::createStatusBar() {
@@ -364,6 +369,7 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actOperation")->setChecked(page == viewpage_operation);
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
+  action("actToday")->setChecked(page == viewpage_today);
   reloadStaleViews();
   update_statics();
 }
@@ -397,6 +403,7 @@ void Tfrmmainorx::updatedb() {
     m_log->updatedb();
     m_consume->updatedb();
     m_borrowHis->updatedb();
+    m_today->reload();
   }
   Q_EMIT viewsReloaded();
   KEL_Log_EndTickCount("updatedb", true);
@@ -478,6 +485,7 @@ void Tfrmmainorx::connectLending() {
 // their page is shown. The desk is ready for the next scan without waiting
 // for lists nobody looks at (the borrow history and the log are large).
 void Tfrmmainorx::reloadChangedViews(unsigned views) {
+  if (m_page == viewpage_today) m_today->reload();
   m_staleViews |= views;
   reloadStaleViews();
 }
@@ -571,6 +579,9 @@ void Tfrmmainorx::reloadPage() {
       break;
     case viewpage_log:
       m_log->updatedb();
+      break;
+    case viewpage_today:
+      m_today->reload();
       break;
     default:
       break;

@@ -43,6 +43,7 @@ class TframeBooks;
 class Tfrmusers;
 class TlogViewFrame;
 class TsearchFrame;
+class TtodayPage;
 
 enum tviewpagetype : int {
   viewpage_operation = 0,
@@ -51,6 +52,7 @@ enum tviewpagetype : int {
   viewpage_borrowhis = 3,
   viewpage_consume = 4,
   viewpage_log = 5,
+  viewpage_today = 6, // 今日: first in the tool bar, shown at start
 };
 
 class Tfrmmainorx : public QMainWindow, public StatusWindow {
@@ -100,6 +102,7 @@ public:
   TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
+  TtodayPage *todayPage() const { return m_today; }
   Tfrmusers *operatorsWindow() const { return m_users; }
   // The CSV export of the catalogue view to fileName (".CSV" appended when
   // missing); false when nothing was written.
@@ -140,6 +143,8 @@ private:
   // "会员充值", "消费登记", the consumption editor and "会员活动管理"
   // (mainorx_account_chains.cpp).
   void connectAccountChains();
+  // The 今日 page: its action, page, status panel and requests (mainorx_today.cpp).
+  void createTodayPage();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -170,6 +175,8 @@ private:
   TborrowHisFrame *m_borrowHis = nullptr;
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
+  TtodayPage *m_today = nullptr;
+  QLabel *m_todayStatus = nullptr;
   Tfrmusers *m_users = nullptr;
   class TfrmScanInput *m_isbnInput = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "text_format.h"
+#include "today_options_page.h"
 #include "window_placement.h"
 
 #include <kel_common/platform/settings_store.h>
@@ -68,6 +69,8 @@ TOptionsForm::TOptionsForm(TAppSettings &settings, DatabaseSwitch &database, QWi
   m_pages->addTab(buildGeneralPage(), QStringLiteral("常规"));
   m_pages->addTab(buildColorPage(), QStringLiteral("颜色"));
   m_pages->addTab(buildDatabasePage(), QStringLiteral("数据库"));
+  m_today = new TtodayOptionsPage(m_settings.today, this);
+  m_pages->addTab(m_today, QStringLiteral("今日与续借"));
 
   m_reset = new QPushButton(QStringLiteral("复位默认值"), this);
   auto *ok = new QPushButton(QStringLiteral("确定"), this);
@@ -307,6 +310,7 @@ void TOptionsForm::applyAndClose() {
   m_settings.m_focusedFolderColor = m_colors[FocusedFolder];
   m_settings.returnbookdays = m_returnDays->value();
   m_settings.m_scan_isbn = m_scanIsbn->isChecked();
+  m_today->apply(m_settings.today);
   if (!m_settings.WriteToRegistry()) {
     const kel::platform::SettingsStore store;
     const int problem = store.readProblem();

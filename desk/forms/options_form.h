@@ -19,6 +19,7 @@ namespace desk {
 
 class DatabaseSwitch;
 class TAppSettings;
+class TtodayOptionsPage;
 
 class TOptionsForm : public QDialog {
   Q_OBJECT
@@ -44,6 +45,7 @@ public:
   QLineEdit *databaseFileEdit() const { return m_dbFile; }
   QPushButton *resetButton() const { return m_reset; }
   QTabWidget *pages() const { return m_pages; }
+  TtodayOptionsPage *todayPage() const { return m_today; }
   // Set when the database file was moved.
   bool needUpdateDb() const { return m_needupdatedb; }
 
@@ -71,6 +73,7 @@ private:
   std::uint32_t m_colors[ColorBoxCount] = {};
   QLabel *m_colorBoxes[ColorBoxCount] = {};
   QTabWidget *m_pages = nullptr;
+  TtodayOptionsPage *m_today = nullptr;
   QSpinBox *m_returnDays = nullptr;
   QCheckBox *m_scanIsbn = nullptr;
   QLineEdit *m_dbFile = nullptr;

@@ -5,6 +5,7 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "record_rows.h"
+#include "renewals.h"
 #include "search_frame.h"
 #include "status_log.h"
 #include "text_format.h"
@@ -15,6 +16,7 @@
 #include <orlix_db/operators.h>
 #include <orlix_db/oplog.h>
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,6 +52,33 @@ TborrowHisFrame::TborrowHisFrame(DeskContext &context, QWidget *parent)
                       parent) {
   setSortState(4, 5, 1);
   list()->stretchLastColumn(true);
+  auto *renew = new QAction(QStringLiteral("续借"), this);
+  renew->setObjectName(QStringLiteral("actRenew"));
+  list()->addAction(renew);
+  list()->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(renew, &QAction::triggered, this, &TborrowHisFrame::renewSelected);
+}
+
+int TborrowHisFrame::renewSelected() {
+  std::vector<LendingToRenew> lendings;
+  for (std::int64_t iid : getselectedIIDs()) {
+    const auto *row = model()->recordAs<t_his_record>(model()->rowOfIID(iid));
+    // Only lendings still out can be renewed; returns and returned lendings are skipped.
+    if (row == nullptr || row->action != 0 || (row->status & 1) != 0) continue;
+    lendings.push_back({row->bookid, row->borrower, QString::fromStdString(row->cardid),
+                        QString::fromStdString(row->membername),
+                        QString::fromStdString(row->bookname)});
+  }
+  if (lendings.empty()) {
+    showMessage(this, QStringLiteral("请选定尚未归还的借阅记录后再续借。"));
+    return 0;
+  }
+  const int renewed = renewLendings(m_context, lendings);
+  if (renewed > 0) {
+    updatedb();
+    Q_EMIT lendingsRenewed();
+  }
+  return renewed;
 }
 
 void TborrowHisFrame::setfiltertext(const QString &text) {

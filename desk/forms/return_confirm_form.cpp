@@ -4,8 +4,10 @@
 #include "desk_list_view.h"
 #include "frame_books.h"
 #include "member_statics_frame.h"
+#include "renewals.h"
 #include "table_list_model.h"
 
+#include <orlix_db/books_record.h>
 #include <orlix_db/members.h>
 
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@ TfrmBookReturnConfrim::TfrmBookReturnConfrim(DeskContext &context, QWidget *pare
       m_books(new TframeBooks(context, this)), m_memo(new QLineEdit(this)),
       m_message(new QLabel(this)), m_all(chainButton(QStringLiteral("全选"), "checkAll")),
       m_none(chainButton(QStringLiteral("全清"), "clearAll")),
+      m_renew(chainButton(QStringLiteral("续借"), "renew")),
       m_ok(chainButton(QStringLiteral("确定"), "ok")),
       m_cancel(chainButton(QStringLiteral("取消"), "cancel")) {
   setWindowTitle(QStringLiteral("归还确认"));
@@ -36,6 +39,7 @@ TfrmBookReturnConfrim::TfrmBookReturnConfrim(DeskContext &context, QWidget *pare
   buttons->addWidget(m_all);
   buttons->addWidget(m_none);
   buttons->addWidget(m_message, 1);
+  buttons->addWidget(m_renew);
   buttons->addWidget(m_ok);
   buttons->addWidget(m_cancel);
   auto *layout = new QVBoxLayout(this);
@@ -50,6 +54,7 @@ TfrmBookReturnConfrim::TfrmBookReturnConfrim(DeskContext &context, QWidget *pare
 
   connect(m_all, &QPushButton::clicked, this, [this] { checkAll(true); });
   connect(m_none, &QPushButton::clicked, this, [this] { checkAll(false); });
+  connect(m_renew, &QPushButton::clicked, this, &TfrmBookReturnConfrim::renewChecked);
   connect(m_ok, &QPushButton::clicked, this, &TfrmBookReturnConfrim::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_books->model(), &QAbstractItemModel::dataChanged, this,
@@ -83,7 +88,25 @@ void TfrmBookReturnConfrim::checkAll(bool checked) {
 }
 
 void TfrmBookReturnConfrim::updateOk() {
-  m_ok->setEnabled(!m_books->getcheckedIIDs().empty());
+  const bool checked = !m_books->getcheckedIIDs().empty();
+  m_ok->setEnabled(checked);
+  m_renew->setEnabled(checked);
+}
+
+int TfrmBookReturnConfrim::renewChecked() {
+  const tmember_record *member = m_statics->memberrecord();
+  if (member == nullptr) return 0;
+  std::vector<LendingToRenew> lendings;
+  TableListModel *model = m_books->model();
+  for (std::int64_t iid : m_books->getcheckedIIDs()) {
+    const auto *book = model->recordAs<tbook_record>(model->rowOfIID(iid));
+    lendings.push_back({iid, member->personid, QString::fromStdString(member->cardid),
+                        QString::fromStdString(member->membername),
+                        book ? QString::fromStdString(book->bookname) : QString()});
+  }
+  const int renewed = renewLendings(m_context, lendings);
+  checkAll(false);
+  return renewed;
 }
 
 void TfrmBookReturnConfrim::confirm() {

@@ -1,6 +1,7 @@
 // TfrmBookReturnConfrim ("归还确认"): the member's summary and the books the
 // member holds, each with a check box, and a remark. On OK it holds the IIDs
-// of the ticked books; the main window takes them back.
+// of the ticked books; the main window takes them back. "续借" renews the
+// ticked books at once instead.
 #pragma once
 
 #include "chain_dialog.h"
@@ -39,6 +40,10 @@ public:
   QLabel *messageLabel() const { return m_message; }
   QPushButton *okButton() const { return m_ok; }
   QPushButton *cancelButton() const { return m_cancel; }
+  QPushButton *renewButton() const { return m_renew; }
+  // "续借": renews the ticked books instead of taking them back; the window
+  // stays open on the member's books. The number renewed.
+  int renewChecked();
 
 private:
   void updateOk();
@@ -51,6 +56,7 @@ private:
   QLabel *m_message;
   QPushButton *m_all;
   QPushButton *m_none;
+  QPushButton *m_renew;
   QPushButton *m_ok;
   QPushButton *m_cancel;
 };

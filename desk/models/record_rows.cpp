@@ -83,6 +83,11 @@ protected:
       return utf8(lending.description);
     case 8:
       return utf8(lending.isbn);
+    case 9:
+      // A lending's renewals are counted in its "due" column.
+      return lending.action == 0 && lending.due > 0
+                 ? QString::number(lending.due) + QStringLiteral("次")
+                 : QString();
     default:
       return {};
     }
@@ -200,7 +205,7 @@ std::vector<ListColumn> historyColumns() {
           {QStringLiteral("动作"), 40, 3},    {QStringLiteral("状态"), 50, 4},
           {QStringLiteral("时间"), 140, 5},   {QStringLiteral("书名"), 240, 6},
           {QStringLiteral("应归还"), 160, 8}, {QStringLiteral("说明"), 80, 1},
-          {QStringLiteral("ISBN"), 150, 7}};
+          {QStringLiteral("ISBN"), 150, 7},   {QStringLiteral("续借"), 50, 0}};
 }
 
 std::unique_ptr<RowPresenter> makeHistoryPresenter(const DeskContext &context) {

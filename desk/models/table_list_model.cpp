@@ -136,8 +136,49 @@ bool TableListModel::clickHeader(int column) {
     m_sortColumn = column;
     m_sortDescending = false;
   }
+  if (!m_table && !m_records.empty()) sortRecords();
   Q_EMIT sortRequested(m_columns[column].orderValue, m_sortDescending ? 1 : 2);
   return true;
+}
+
+namespace {
+// Numbers and times by value, texts in the order of the user's language.
+bool keyLess(const QVariant &a, const QVariant &b) {
+  const auto isNumber = [](const QVariant &value) {
+    const int type = value.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::ULongLong ||
+           type == QMetaType::Double;
+  };
+  if (isNumber(a) && isNumber(b)) return a.toDouble() < b.toDouble();
+  return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+}
+} // namespace
+
+void TableListModel::sortRecords() {
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> order(m_records.size());
+  for (std::size_t row = 0; row < order.size(); ++row)
+    order[row] = int(row);
+  std::vector<QVariant> keys;
+  keys.reserve(m_records.size());
+  for (const auto &record : m_records)
+    keys.push_back(record ? m_presenter->sortKey(*record, m_sortColumn) : QVariant());
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return m_sortDescending ? keyLess(keys[b], keys[a]) : keyLess(keys[a], keys[b]);
+  });
+  std::vector<std::unique_ptr<trecordobject>> sorted;
+  std::vector<int> newRowOf(order.size());
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    sorted.push_back(std::move(m_records[std::size_t(order[row])]));
+    newRowOf[std::size_t(order[row])] = int(row);
+  }
+  m_records = std::move(sorted);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex &index : before)
+    after << this->index(newRowOf[std::size_t(index.row())], index.column());
+  changePersistentIndexList(before, after);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 std::size_t TableListModel::cachedRowCount() const {

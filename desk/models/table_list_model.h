@@ -8,7 +8,9 @@
 // Check states are kept by IID, so they survive reloads and re-sorting. A
 // header click does not sort in memory: the model keeps the sort column and
 // direction and asks its owner to reload from the database with the column's
-// order value (sortRequested). Rows are dragged as a private MIME type
+// order value (sortRequested). A list of handed-over records (setRecords) has
+// no database to ask: a click sorts its rows in memory by the presenter's
+// sort key, and sortRequested is still emitted. Rows are dragged as a private MIME type
 // carrying the IIDs of the dragged rows.
 //
 // The model borrows the table; the frame that owns both closes, filters and
@@ -20,6 +22,7 @@
 #include <QAbstractTableModel>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <list>
@@ -53,6 +56,11 @@ public:
   virtual QString text(const trecordobject &record, int column) const = 0;
   virtual QString hint(const trecordobject &record) const = 0;
   virtual RowColors colors(const trecordobject &record, int row) const = 0;
+  // What a header click sorts a list of handed-over records by: the cell's
+  // text unless a presenter gives a number or a time for the column.
+  virtual QVariant sortKey(const trecordobject &record, int column) const {
+    return text(record, column);
+  }
 };
 
 class TableListModel : public QAbstractTableModel {
@@ -101,6 +109,7 @@ public:
   bool sortDescending() const { return m_sortDescending; }
   // A header click: another sortable column sorts ascending, the current one
   // reverses. Emits sortRequested and returns true when the sort changed.
+  // Handed-over records are sorted at once.
   bool clickHeader(int column);
 
   // Rows held in the cache now (bounded by kPageRows * kCachedPages).
@@ -129,6 +138,7 @@ private:
     std::vector<std::unique_ptr<trecordobject>> rows;
   };
   const Page *pageOf(std::int64_t row) const;
+  void sortRecords();
 
   std::vector<ListColumn> m_columns;
   std::unique_ptr<RowPresenter> m_presenter;

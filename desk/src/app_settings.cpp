@@ -55,6 +55,7 @@ void TAppSettings::ReadFromRegistry() {
       m_registry.ReadStringDef("isbnSearchHost", QStringLiteral("http://search.dangdang.com"));
   isbnProductHost =
       m_registry.ReadStringDef("isbnProductHost", QStringLiteral("http://product.dangdang.com"));
+  today.read(m_registry);
   storedDatabaseFile = !DBFileName.isEmpty();
   if (!storedDatabaseFile) DBFileName = defaultDatabaseFile();
   m_registry.CloseKey();
@@ -92,6 +93,7 @@ bool TAppSettings::WriteToRegistry() {
       "apppath", QString::fromStdString(kel::platform::programFolder()) + QLatin1Char('/'));
   if (runonce) stored &= m_registry.WriteBool("runonce", false);
   stored &= m_registry.WriteBool("m_scan_isbn", m_scan_isbn);
+  stored &= today.write(m_registry);
   m_registry.CloseKey();
   if (!stored) KEL_Log_Error("TAppSettings::WriteToRegistry(),some values were not stored.");
   return stored;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "registry_ex.h"
+#include "today_settings.h"
 
 #include <QString>
 
@@ -66,6 +67,8 @@ public:
   // Whether DBFileName came from the store (not kept there): without it the
   // default database file may be created, as on a first start.
   bool storedDatabaseFile = false;
+  // The librarian's day and renewals.
+  TodaySettings today;
 
 private:
   TRegistryEx m_registry;

@@ -23,10 +23,21 @@ bool statusQuiet() {
   return g_quiet;
 }
 
-void app_status_log(const QString &text, bool showBox, int level) {
+namespace {
+void logToFile(const QString &text) {
   // The process code page is UTF-8 here, so the text goes to the log as is.
   KEL_Log_Info("APP Status Log:%s", text.toUtf8().constData());
+}
+} // namespace
+
+void app_status_log(const QString &text, bool showBox, int level) {
+  logToFile(text);
   library::orlix_log(level, QString(), text);
+  app_status_show(text, showBox, false);
+}
+
+void app_status_show(const QString &text, bool showBox, bool toLogFile) {
+  if (toLogFile) logToFile(text);
   if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
     g_statusWindow->showStatusReport(text);
   if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);

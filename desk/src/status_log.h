@@ -26,4 +26,9 @@ bool statusQuiet();
 
 void app_status_log(const QString &text, bool showBox, int level);
 
+// The same report for an operation whose entry in the operation log table
+// the library wrote itself: the log file (unless toLogFile is false),
+// the status bar and the box only.
+void app_status_show(const QString &text, bool showBox, bool toLogFile = true);
+
 } // namespace desk

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolBar>
 
 using namespace desk;
 
@@ -62,11 +63,14 @@ private Q_SLOTS:
     setMessageBoxResponder({});
   }
 
-  void opensOnOperationPageWithProductCaption() {
-    QCOMPARE(m_window->currentPage(), viewpage_operation);
+  void opensOnTodayPageWithProductCaption() {
+    // 今日 comes first in the tool bar and is the page shown at start.
+    QCOMPARE(m_window->currentPage(), viewpage_today);
+    QVERIFY(m_window->action("actToday")->isChecked());
+    QCOMPARE(m_window->findChild<QToolBar *>()->actions().first(), m_window->action("actToday"));
     QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("Orlix图书管理-(")));
     QVERIFY(m_window->windowTitle().endsWith(QLatin1Char(')')));
-    QVERIFY(m_window->action("actOperation")->isChecked());
+    QVERIFY(!m_window->action("actOperation")->isChecked());
     QVERIFY(!m_window->action("actUpdate")->isEnabled());
     QVERIFY(!m_window->action("actOperators")->isVisible());
   }
@@ -101,6 +105,8 @@ private Q_SLOTS:
     QTest::newRow("consumption") << int(viewpage_consume) << QStringLiteral("删除记录")
                                  << QStringLiteral("actConsume") << true;
     QTest::newRow("log") << int(viewpage_log) << QStringLiteral("删除") << QString() << false;
+    QTest::newRow("today") << int(viewpage_today) << QStringLiteral("删除")
+                           << QStringLiteral("actToday") << false;
   }
   void showPage() {
     QFETCH(int, page);
@@ -115,7 +121,8 @@ private Q_SLOTS:
     QCOMPARE(m_window->action("actDelete")->isEnabled(), deleteEnabled);
     // "书籍" never shows as pressed.
     QVERIFY(!m_window->action("actBooks")->isChecked());
-    for (const char *name : {"actOperation", "actMembers", "actBorrowHis", "actConsume"})
+    for (const char *name :
+         {"actToday", "actOperation", "actMembers", "actBorrowHis", "actConsume"})
       QCOMPARE(m_window->action(name)->isChecked(), QString::fromLatin1(name) == checkedAction);
   }
 
@@ -126,8 +133,9 @@ private Q_SLOTS:
   }
 
   void toolBarAndGridShowIcons() {
-    for (const char *name : {"actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
-                             "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
+    for (const char *name :
+         {"actToday", "actOperation", "actBooks", "actMembers", "actBorrowHis", "actConsume",
+          "actLog", "actDelete", "actRefresh", "actAddBook", "actExit"})
       QVERIFY2(!m_window->action(name)->icon().pixmap(24, 24).isNull(), name);
     for (const QPushButton *button : m_window->findChildren<QPushButton *>())
       if (button->objectName().startsWith(QStringLiteral("btn")))

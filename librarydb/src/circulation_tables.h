@@ -11,6 +11,7 @@
 #include "orlix_db/deposit.h"
 #include "orlix_db/history.h"
 #include "orlix_db/members.h"
+#include "orlix_db/oplog.h"
 
 namespace orlix_internal {
 
@@ -27,6 +28,7 @@ using MembersTable = OwnedTable<tmemberstable_interface, destroy_com_memberstabl
 using HistoryTable = OwnedTable<thistable_interface, destroy_com_histable_obj>;
 using DepositTable = OwnedTable<tdepositTable_interface, destroy_com_deposittable_obj>;
 using ConsumesTable = OwnedTable<tconsumestable_interface, destroy_com_consumestable_obj>;
+using LogTable = OwnedTable<tlogtable_interface, destroy_com_logtable_obj>;
 using FolderTable = OwnedTable<tfoldertable_interface, destroy_com_bookfolder_table_obj>;
 
 } // namespace orlix_internal

@@ -114,3 +114,17 @@ enum CardSummaryResult : int {
   CARD_SUMMARY_NOT_ALLOWED = 0, // the card does not allow use on that day
   CARD_SUMMARY_NO_MEMBER = -1,  // also: unknown card type
 };
+
+// book_renew.
+enum RenewResult : int {
+  RENEW_DONE = 1,
+  RENEW_BAD_ARGUMENTS = -1,
+  RENEW_NO_TABLE = -2, // a table object could not be made
+  RENEW_NO_MEMBER = -3,
+  RENEW_CARD_EXPIRED = -4,
+  RENEW_NOT_LENT = -5, // the member holds no open lending of the book
+  RENEW_LIMIT_REACHED = -6,
+  RENEW_OVERDUE_TOO_LONG = -7,
+  RENEW_NOT_STORED = -8,
+  RENEW_LOG_NOT_WRITTEN = -9,
+};
