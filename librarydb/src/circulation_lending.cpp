@@ -185,6 +185,7 @@ extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint
     return BORROW_DUE_TOO_EARLY;
   }
   return inOperationTransaction(
+      BORROW_BOOK_NOT_CHANGED,
       [&] { return lendBooks(bookIIDs, count, due, memberGUID, cardid, remark, lendingTime); });
 }
 
@@ -197,5 +198,6 @@ extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, cons
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
 
   return inOperationTransaction(
+      RETURN_BOOK_NOT_CHANGED,
       [&] { return takeBooksBack(bookIIDs, count, memberGUID, cardid, remark); });
 }
