@@ -112,19 +112,14 @@ int64_t rebuildTable(const Subject &s) {
 }
 
 const WriteCase kWrites[] = {
-    {"ScopeCommit", scopeWithInsert, 0, -1},
-    {"TableDeleteByIIDs", deleteSamples, -1, -1},
-    {"FolderAppend", appendFolder, -5, -3},
-    {"FolderRenameAndMove", renameAndMoveFolder, -1, -1},
-    {"FolderDelete", deleteFolder, -1, -1},
-    {"TagAssignments", assignTags, -1, -1},
-    {"TagRemoval", removeTags, -1, -1},
-    {"TableRebuild", rebuildTable, 0, 0},
+    {"ScopeCommit", scopeWithInsert, 0, -1}, {"TableDeleteByIIDs", deleteSamples, -1, -1},
+    {"FolderAppend", appendFolder, -5, -3},  {"FolderRenameAndMove", renameAndMoveFolder, -1, -1},
+    {"FolderDelete", deleteFolder, -1, -1},  {"TagAssignments", assignTags, -1, -1},
+    {"TagRemoval", removeTags, -1, -1},      {"TableRebuild", rebuildTable, 0, 0},
 };
 
 class RefusedWriteTest : public RefusedWriteFixture,
-                         public testing::WithParamInterface<std::tuple<WriteCase, RefusalCause>> {
-};
+                         public testing::WithParamInterface<std::tuple<WriteCase, RefusalCause>> {};
 
 TEST_P(RefusedWriteTest, FailsWithTheErrorStateAndLeavesTheFileUnchanged) {
   const auto &[write, cause] = GetParam();

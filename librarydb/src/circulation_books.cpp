@@ -66,9 +66,9 @@ extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_
     setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     return BOOK_ADD_NOT_IN_LIBRARY;
   }
-  return inOperationTransaction(
-      int64_t{BOOK_ADD_NO_RECORD},
-      [&] { return addBook(folderIID, *record, returnIID, attachs, count); });
+  return inOperationTransaction(int64_t{BOOK_ADD_NO_RECORD}, [&] {
+    return addBook(folderIID, *record, returnIID, attachs, count);
+  });
 }
 
 extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {

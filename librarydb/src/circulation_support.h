@@ -36,8 +36,8 @@ int refuseArguments(int result);
 // success stands only once the transaction committed: when the commit is
 // refused, nothing was stored and the operation answers notStored (the error
 // state tells why).
-template <class Work> auto inOperationTransaction(decltype(std::declval<Work>()()) notStored,
-                                                  Work &&work) {
+template <class Work>
+auto inOperationTransaction(decltype(std::declval<Work>()()) notStored, Work &&work) {
   ttransactionScope scope(operationsConnection());
   const auto result = work();
   if (result < 1) scope.setFailed();

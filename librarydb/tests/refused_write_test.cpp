@@ -70,8 +70,7 @@ int64_t consume(const Library &l) {
   tproduct_consumeitem item{};
   item.producttypeid = kStoryHour;
   item.quantity = 1;
-  return product_consume(&item, 1, &l.member, l.member.cardtype, l.member.cardid.c_str(), kNow,
-                         "");
+  return product_consume(&item, 1, &l.member, l.member.cardtype, l.member.cardid.c_str(), kNow, "");
 }
 
 int64_t addBook(const Library &) {

@@ -9,9 +9,10 @@
 // on destruction: it commits (unless an enclosing scope failed) or rolls back
 // when marked failed. An operation that reports success calls commit() and
 // reports success only when it says true: a commit the engine refuses (the
-// file held by another program) stores nothing. A failed inner scope makes the outermost end roll back everything.
-// A scope left because an exception passes through it rolls back whatever its
-// failed flag says, so a step that throws between two writes never leaves
+// file held by another program) stores nothing. A failed inner scope makes
+// the outermost end roll back everything. A scope left because an exception
+// passes through it rolls back whatever its failed flag says, so a step that
+// throws between two writes never leaves
 // the first one committed. A scope made while another exception is already
 // unwinding (in a destructor) still commits when it ends normally.
 #pragma once

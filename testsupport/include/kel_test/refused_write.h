@@ -62,7 +62,8 @@ public:
       : writer_(writer) {
     sqlite3_busy_timeout(writer_->handle(), kBusyTimeoutMs);
     if (cause == RefusalCause::commitHookRefuses) {
-      sqlite3_commit_hook(writer_->handle(), [](void *) { return 1; }, nullptr);
+      sqlite3_commit_hook(
+          writer_->handle(), [](void *) { return 1; }, nullptr);
       hooked_ = true;
       applies_ = true;
       return;
@@ -124,8 +125,8 @@ inline std::string databaseContent(const std::string &path, const std::string &p
     return 0;
   };
   std::string tables;
-  reader->execRows("SELECT name||char(10)||sql FROM sqlite_master ORDER BY name", nullptr, 0,
-                   onRow, &tables);
+  reader->execRows("SELECT name||char(10)||sql FROM sqlite_master ORDER BY name", nullptr, 0, onRow,
+                   &tables);
   text += tables;
   std::string names;
   reader->execRows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", nullptr, 0,
