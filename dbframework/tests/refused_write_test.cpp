@@ -16,7 +16,8 @@ using kel_test::RefusalCause;
 
 constexpr char kPassPhrase[] = "folder pass";
 
-// What a write of the framework works on: the sample table, two top-level
+// What a write of the framework works on: the sample table (rows with a
+// score, which a rebuild keeping IID and name drops), two top-level
 // folders and the tags of samples 1 and 2 under the first folder.
 struct Subject {
   CppSQLite3DB *db;
@@ -34,7 +35,7 @@ protected:
     ASSERT_EQ(CREATE_TABLE_DONE, ttable::CreateTable(db.get(), &res));
     for (int iid = 1; iid <= 3; ++iid) {
       const std::string sql =
-          "INSERT INTO samples(IID,name) VALUES(" + std::to_string(iid) + ",'s')";
+          "INSERT INTO samples(IID,name,score) VALUES(" + std::to_string(iid) + ",'s',7)";
       ASSERT_EQ(1, db->execUpdate(sql.c_str()));
     }
     first = add("一班");
@@ -78,12 +79,12 @@ int64_t deleteSamples(const Subject &s) {
 int64_t appendFolder(const Subject &s) {
   tfoldertable_record record;
   record.fname = "三班";
-  record.guid = FolderTableTest::guidOf(77);
+  record.guid.Data1 = 77; // no other folder has this GUID
   return s.folders.appendByIID(&record, s.first, nullptr);
 }
 
 int64_t renameAndMoveFolder(const Subject &s) {
-  const tfoldertable_record *stored = s.folders.readRecord(s.second);
+  const auto *stored = static_cast<const tfoldertable_record *>(s.folders.readRecord(s.second));
   if (stored == nullptr) return -100;
   tfoldertable_record renamed = *stored;
   renamed.fname = "二班（新）";
@@ -91,7 +92,7 @@ int64_t renameAndMoveFolder(const Subject &s) {
 }
 
 int64_t deleteFolder(const Subject &s) {
-  const tfoldertable_record *stored = s.folders.readRecord(s.first);
+  const auto *stored = static_cast<const tfoldertable_record *>(s.folders.readRecord(s.first));
   if (stored == nullptr) return -100;
   return s.folders.deleteFolder(stored->leftv, stored->rightv, nullptr);
 }
