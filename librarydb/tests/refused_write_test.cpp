@@ -61,9 +61,10 @@ int64_t takeBack(const Library &l) {
 
 int64_t charge(const Library &l) {
   int payment = 0, units = 0, uses = 0;
-  uint64_t end = 0;
+  TDateTime end;
   if (account_charge_recommendvalues(&l.member, &payment, &units, &uses, &end, 0) != 1) return -100;
-  return account_charge(&l.member.personid, l.member.cardid.c_str(), payment, units, end, 0, "");
+  return account_charge(&l.member.personid, l.member.cardid.c_str(), payment, units, end.asUInt64(),
+                        0, "");
 }
 
 int64_t consume(const Library &l) {
@@ -98,8 +99,10 @@ int64_t changeMember(const Library &l) {
   tmember_record changed = l.member;
   changed.membername = "改名";
   changed.cardid = "C901";
-  return members_update_record(nullptr, l.member.IID, &changed, nullptr, 0, nullptr, 0,
-                               l.member.cardid.c_str());
+  // Adds the member's contact entry where a contacts component keeps them;
+  // a refused change takes it back.
+  return members_update_record(nullptr, l.member.IID, &changed, nullptr, MEMBER_UPDATE_ADD_CONTACT,
+                               nullptr, 0, l.member.cardid.c_str());
 }
 
 int64_t deleteFolderWithBooks(const Library &l) {
@@ -183,7 +186,8 @@ protected:
 
     tfoldertable folders(db(), "ffolder");
     const int64_t folder = addFolderTo(folders, "旧书");
-    library_.folderGUID = folders.readRecord(folder)->guid;
+    library_.folderGUID =
+        static_cast<const tfoldertable_record *>(folders.readRecord(folder))->guid;
     const int64_t inFolder = LibraryFixture::addBook("旧书一");
     exec("UPDATE books SET folderid=" + std::to_string(folder) +
          " WHERE IID=" + std::to_string(inFolder));
