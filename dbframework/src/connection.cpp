@@ -203,6 +203,7 @@ int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, 
     setLastError(KEL_ERROR_DB_OPERATION, "Database not open");
     return -1;
   }
+  if (refusesWriteOutsideTransaction(__LINE__)) return -1;
   KEL_Log_BeginTickCount();
   const char *message = nullptr;
   const int result = sqlite3_execEx(handle_, sql, params, paramCount, nullptr, nullptr, &message);
@@ -250,8 +251,10 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
-    KEL_Log_Error("%s", message != nullptr ? message : "");
-    KEL_Error(0, "CppSQLite3", __LINE__);
+    if (message != kel_db::kStoppedByRowCallback) {
+      KEL_Log_Error("%s", message != nullptr ? message : "");
+      KEL_Error(0, "CppSQLite3", __LINE__);
+    }
     return -1;
   }
   return sqlite3_changes(handle_);
@@ -271,6 +274,10 @@ int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *para
     }
     statementCache_->add(sql, statement);
   }
+  if (sqlite3_stmt_readonly(statement) == 0 && refusesWriteOutsideTransaction(__LINE__)) {
+    KEL_Log_EndTickCount(nullptr, false);
+    return -1;
+  }
   const char *message = nullptr;
   const int result =
       kel_db::runPreparedStatement(statement, params, paramCount, onRow, arg, &message);
@@ -279,8 +286,10 @@ int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *para
   const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, sql);
   if (result != SQLITE_OK) {
-    KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
-    KEL_Error(0, "CppSQLite3", __LINE__);
+    if (message != kel_db::kStoppedByRowCallback) {
+      KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
+      KEL_Error(0, "CppSQLite3", __LINE__);
+    }
     return -1;
   }
   return sqlite3_changes(handle_);
@@ -380,34 +389,68 @@ int64_t CppSQLite3DB::lastInsertRowId() const {
 int CppSQLite3DB::beginTransaction() {
   if (transactionDepth_ == 0) {
     transactionFailed_ = false;
-    // A begin that the engine refuses leaves nothing to commit: the whole
-    // transaction is marked failed so that its end rolls back what ran.
-    if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) transactionFailed_ = true;
+    // A begin that the engine refuses (another program holds the file)
+    // leaves nothing to commit: the whole transaction is marked failed, and
+    // its writes are refused (see refusesWriteOutsideTransaction) so that none
+    // of them commits on its own.
+    if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) {
+      transactionFailed_ = true;
+      setLastError(KEL_ERROR_DB_OPERATION, sqlite3_errmsg(handle_));
+    }
   }
   return ++transactionDepth_;
 }
 
-int CppSQLite3DB::runEndOfTransaction(bool rollback) {
+bool CppSQLite3DB::refusesWriteOutsideTransaction(int line) {
+  // Inside a transaction the engine must hold one too; when it has none (its
+  // begin was refused, or the engine rolled it back after a failure), a
+  // write would commit by itself and outlive the rollback of its operation.
+  if (transactionDepth_ == 0 || handle_ == nullptr || sqlite3_get_autocommit(handle_) == 0)
+    return false;
+  KEL_Log_Error("CppSQLite3DB: write refused, the transaction is not open in the engine");
+  KEL_Error(0, "CppSQLite3", line);
+  transactionFailed_ = true;
+  if (getLastErrorCode() == 0)
+    setLastError(KEL_ERROR_DB_OPERATION, "the transaction is not open in the engine");
+  return true;
+}
+
+bool CppSQLite3DB::runEndOfTransaction(bool rollback) {
+  const bool engineHoldsTransaction = handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0;
   if (rollback) {
-    runQuery("ROLLBACK TRANSACTION");
-    return transactionDepth_;
+    // The engine may have rolled back already (a refused begin, a failure
+    // it could not recover from): nothing is left to undo then.
+    if (engineHoldsTransaction) runQuery("ROLLBACK TRANSACTION");
+    return false;
   }
-  if (!runQuery("END TRANSACTION").hasStatement()) {
-    // A commit the engine refused must not leave the transaction open: roll
-    // it back and tell the caller through the error state.
-    KEL_Log_Error("CppSQLite3DB: commit failed, rolling back");
-    runQuery("ROLLBACK TRANSACTION");
-    setLastError(KEL_ERROR_DB_OPERATION, "commit failed");
+  if (runQuery("END TRANSACTION").hasStatement()) return true;
+  // A commit the engine refused (another program reads or holds the file, a
+  // commit hook said no, the disk is full) must not leave the transaction
+  // open: roll it back and tell the caller through the result and the error
+  // state, keeping the engine's reason.
+  setLastError(KEL_ERROR_DB_OPERATION, sqlite3_errmsg(handle_));
+  KEL_Log_Error("CppSQLite3DB: commit failed, rolling back");
+  if (sqlite3_get_autocommit(handle_) == 0) runQuery("ROLLBACK TRANSACTION");
+  return false;
+}
+
+bool CppSQLite3DB::commitTransaction() {
+  if (transactionDepth_ <= 0) {
+    KEL_Log_Error("CppSQLite3DB::endTransaction(),no transaction is open.");
+    return false;
   }
-  return transactionDepth_;
+  --transactionDepth_;
+  if (!transactionFailed_) return transactionDepth_ > 0 || runEndOfTransaction(false);
+  // Something inside failed (or the begin was refused): the transaction
+  // rolls back at its outermost end, whatever this level did.
+  if (transactionDepth_ == 0) runEndOfTransaction(true);
+  if (getLastErrorCode() == 0)
+    setLastError(KEL_ERROR_DB_OPERATION, "the transaction was rolled back");
+  return false;
 }
 
 int CppSQLite3DB::endTransaction() {
-  if (transactionDepth_ <= 0) {
-    KEL_Log_Error("CppSQLite3DB::endTransaction(),no transaction is open.");
-    return 0;
-  }
-  if (--transactionDepth_ == 0) return runEndOfTransaction(transactionFailed_);
+  commitTransaction();
   return transactionDepth_;
 }
 
@@ -417,7 +460,7 @@ int CppSQLite3DB::rollbackTransaction() {
     return 0;
   }
   transactionFailed_ = true;
-  if (--transactionDepth_ == 0) return runEndOfTransaction(true);
+  if (--transactionDepth_ == 0) runEndOfTransaction(true);
   return transactionDepth_;
 }
 

@@ -86,6 +86,7 @@ int createDatabase(CppSQLite3DB *db, const char *path, const char *narrowPath,
       scope.setFailed();
     }
   }
+  if (!scope.commit() && result == DB_SETUP_DONE) return DB_SETUP_FAILED;
   return result;
 }
 
@@ -114,7 +115,7 @@ int openDatabase(CppSQLite3DB *db, const char *path, const char *passPhrase,
     scope.setFailed();
     return DB_SETUP_VERSION_NOT_WRITTEN;
   }
-  return DB_SETUP_DONE;
+  return scope.commit() ? DB_SETUP_DONE : DB_SETUP_FAILED;
 }
 
 } // namespace

@@ -34,6 +34,8 @@ int bindParameter(sqlite3_stmt *statement, int position, const _TParamContentTyp
 
 namespace kel_db {
 
+const char kStoppedByRowCallback[] = "sqlite3_execEx: stopped by the row callback";
+
 int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *params, int paramCount,
                          TSqlRowCallback onRow, void *arg, const char **errorMessage) {
   int result = SQLITE_OK;
@@ -47,7 +49,7 @@ int runPreparedStatement(sqlite3_stmt *statement, const _TParamContentType *para
   }
   while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
     if (onRow != nullptr && onRow(arg, 0, statement) != 0) {
-      if (errorMessage != nullptr) *errorMessage = "sqlite3_execEx: stopped by the row callback";
+      if (errorMessage != nullptr) *errorMessage = kStoppedByRowCallback;
       return SQLITE_ABORT;
     }
   }

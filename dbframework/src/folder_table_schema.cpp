@@ -52,7 +52,7 @@ bool init_createrecords(CppSQLite3DB *db, TTableRes *res) {
     scope.setFailed();
     return false;
   }
-  return true;
+  return scope.commit();
 }
 
 TTableRes standardDescriptor(const char *tableName, TTableVersionAction versionAction) {

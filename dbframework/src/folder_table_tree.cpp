@@ -58,7 +58,10 @@ int64_t tfoldertable::append(const tfoldertable_record *record, int64_t parentRi
   ttransactionScope scope(db());
   const int64_t result = appendInScope(folder, parentRight, outIID);
   if (result < 0) scope.setFailed();
-  return result;
+  if (scope.commit()) return result;
+  // The loaded tree may hold the folder that the refused commit dropped.
+  if (cacheModeOn() && tree_->loaded() && db()->transactionDepth() == 0) refreshLoadedTree();
+  return result < 0 ? result : -5;
 }
 
 int64_t tfoldertable::appendInScope(const tfoldertable_record &folder, int64_t parentRight,
@@ -184,6 +187,7 @@ int tfoldertable::inTransaction(const std::function<int()> &change) {
     ttransactionScope scope(db());
     result = change();
     if (result < 1) scope.setFailed();
+    if (!scope.commit() && result >= 1) result = -1;
   }
   // The change may have updated the loaded tree before it failed; once the rollback has
   // reached the file, the tree is read again.

@@ -6,6 +6,11 @@
 
 namespace kel_db {
 
+// The message of a statement that its row callback stopped: the callback
+// found what it looked for or logged its own failure, so the stop is no
+// engine failure to log.
+extern const char kStoppedByRowCallback[];
+
 // Binds params, steps through every row calling onRow (when given) and stops
 // when it returns non-zero. Returns 0 or an engine result code (SQLITE_ABORT
 // when the callback stopped it). *errorMessage is set only for failures of

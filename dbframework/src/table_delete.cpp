@@ -46,7 +46,7 @@ int ttable::deleteByIIDs(const int64_t *iids, int count) {
     total += deleted;
   }
   onCommand(KEL_ONCMD_DELETED, reinterpret_cast<long>(iids), total);
-  return total;
+  return scope.commit() ? total : -1;
 }
 
 int ttable::deleteAll() {

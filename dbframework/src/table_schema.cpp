@@ -164,7 +164,7 @@ bool ttable::updateTableImpl(CppSQLite3DB *db, const TTableRes *res, const char 
     return false;
   }
   if (columns != nullptr) {
-    if (!hasOldTable) return true;
+    if (!hasOldTable) return scope.commit();
     const std::string sql = kel_db::formatSql("INSERT INTO %s (%s) SELECT %s FROM Temp_%s",
                                               table.c_str(), columns, columns, table.c_str());
     if (db->execUpdate(sql.c_str()) < 0) {
@@ -177,5 +177,5 @@ bool ttable::updateTableImpl(CppSQLite3DB *db, const TTableRes *res, const char 
     scope.setFailed();
     return false;
   }
-  return true;
+  return scope.commit();
 }

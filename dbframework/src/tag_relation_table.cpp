@@ -107,7 +107,7 @@ int ttagRelationTable::insertAssignments(const int64_t *objectIDs, int count, in
       return -1;
     }
   }
-  return static_cast<int>(taken.size());
+  return scope.commit() ? static_cast<int>(taken.size()) : -1;
 }
 
 int ttagRelationTable::insertObjAssignments(int64_t objectID, const int64_t *tagIDs, long count) {
@@ -121,7 +121,7 @@ int ttagRelationTable::insertObjAssignments(int64_t objectID, const int64_t *tag
       return -1;
     }
   }
-  return static_cast<int>(count);
+  return scope.commit() ? static_cast<int>(count) : -1;
 }
 
 int ttagRelationTable::deleteAssignments(const int64_t *objectIDs, int count, int64_t tagID) {
@@ -157,7 +157,7 @@ int ttagRelationTable::runInBatches(const char *head, const char *tail, const in
     }
     deleted += changed;
   }
-  return static_cast<int>(deleted);
+  return scope.commit() ? static_cast<int>(deleted) : -1;
 }
 
 // ---- lists and statistics ----

@@ -8,9 +8,21 @@ ttransactionScope::ttransactionScope(CppSQLite3DB *db)
 }
 
 ttransactionScope::~ttransactionScope() {
-  if (db_ == nullptr || depth_ <= 0) return;
+  if (ended_ || db_ == nullptr || depth_ <= 0) return;
   if (failed_ || std::uncaught_exceptions() > uncaughtAtBegin_)
     db_->rollbackTransaction();
   else
     db_->endTransaction();
+}
+
+bool ttransactionScope::commit() {
+  if (ended_) return false;
+  ended_ = true;
+  // No connection, no transaction: nothing was stored.
+  if (db_ == nullptr || depth_ <= 0) return false;
+  if (failed_) {
+    db_->rollbackTransaction();
+    return false;
+  }
+  return db_->commitTransaction();
 }

@@ -171,7 +171,7 @@ int account_charge_at(const GUID *personGUID, const char *cardid, int payment, i
     setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
     return CHARGE_NO_MEMBER;
   }
-  return inOperationTransaction([&] {
+  return inOperationTransaction(CHARGE_NOT_STORED, [&] {
     return chargeMember(members.get(), personGUID, cardid, payment, units, newEndTime, discount,
                         description, now);
   });

@@ -199,5 +199,6 @@ extern "C" ORLIX_DB_API int product_consume(const tproduct_consumeitem *items, i
   const uint64_t consumeTime = time != 0 ? time : currentLocalTime();
   // The table objects end after the scope, as the transaction they wrote in.
   Consumption consumption(*member, cardid, consumeTime, description);
-  return inOperationTransaction([&] { return consumption.run(items, count, cardtype); });
+  return inOperationTransaction(CONSUME_NOT_RECORDED,
+                                [&] { return consumption.run(items, count, cardtype); });
 }

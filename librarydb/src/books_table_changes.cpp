@@ -184,7 +184,7 @@ int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_recor
     setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
-  return 1;
+  return scope.commit() ? 1 : -1;
 }
 
 int tbooksTable::updateInBatches(const char *name, const std::string &head, const int64_t *ids,
@@ -207,7 +207,7 @@ int tbooksTable::updateInBatches(const char *name, const std::string &head, cons
       return -1;
     }
   }
-  return 1;
+  return scope.commit() ? 1 : -1;
 }
 
 int tbooksTable::moveTo(const int64_t *iids, int count, int64_t folderIID) {
@@ -258,7 +258,7 @@ int tbooksTable::deleteByFolderIIDs(const int64_t *folderIIDs, int count) {
     setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }
-  return deleted;
+  return scope.commit() ? deleted : -1;
 }
 
 // ---- deletions of the framework ----
@@ -271,7 +271,7 @@ int tbooksTable::deleteWithTags(const std::function<int()> &deletion) {
     scope.setFailed();
     return -1;
   }
-  return deleted;
+  return scope.commit() || deleted < 0 ? deleted : -1;
 }
 
 int tbooksTable::deleteByIID(int64_t iid) {

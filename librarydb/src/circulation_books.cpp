@@ -66,8 +66,9 @@ extern "C" ORLIX_DB_API int64_t books_add_record(int64_t folderIID, const tbook_
     setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     return BOOK_ADD_NOT_IN_LIBRARY;
   }
-  return inOperationTransaction(
-      [&] { return addBook(folderIID, *record, returnIID, attachs, count); });
+  return inOperationTransaction(int64_t{BOOK_ADD_NO_RECORD}, [&] {
+    return addBook(folderIID, *record, returnIID, attachs, count);
+  });
 }
 
 extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {
@@ -92,5 +93,5 @@ extern "C" ORLIX_DB_API int books_delete_fullrecord(int64_t bookIID) {
       return BOOK_DELETE_FAILED;
     }
   }
-  return BOOK_DELETE_DONE;
+  return scope.commit() ? BOOK_DELETE_DONE : BOOK_DELETE_FAILED;
 }

@@ -108,5 +108,6 @@ extern "C" ORLIX_DB_API int orlix_delete_group(int kind, const GUID *folderGUID,
   const int result = kind == DELETE_GROUP_BOOKS ? deleteBookGroup(folderGUID, includeRecords)
                                                 : deleteMemberGroup(folderGUID, includeRecords);
   if (result < 0) scope.setFailed();
+  if (!scope.commit() && result >= 0) return GROUP_DELETE_FAILED;
   return result;
 }

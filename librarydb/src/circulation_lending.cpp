@@ -184,8 +184,9 @@ extern "C" ORLIX_DB_API int book_borrow(const int64_t *bookIIDs, int count, uint
     setLastError(KEL_ERROR_TIME_ORDER, "Return date time is too early");
     return BORROW_DUE_TOO_EARLY;
   }
-  return inOperationTransaction(
-      [&] { return lendBooks(bookIIDs, count, due, memberGUID, cardid, remark, lendingTime); });
+  return inOperationTransaction(BORROW_BOOK_NOT_CHANGED, [&] {
+    return lendBooks(bookIIDs, count, due, memberGUID, cardid, remark, lendingTime);
+  });
 }
 
 extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, const GUID *memberGUID,
@@ -196,6 +197,7 @@ extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, cons
     return refuseArguments(RETURN_BAD_ARGUMENTS);
   KEL_Log_Info("memberguid:%s,cardid:%s", guidText(memberGUID).c_str(), cardid);
 
-  return inOperationTransaction(
-      [&] { return takeBooksBack(bookIIDs, count, memberGUID, cardid, remark); });
+  return inOperationTransaction(RETURN_BOOK_NOT_CHANGED, [&] {
+    return takeBooksBack(bookIIDs, count, memberGUID, cardid, remark);
+  });
 }

@@ -81,10 +81,11 @@ private:
 };
 
 // Runs change (given the undo of the contact entry) in one nested
-// transaction; the contact entry is put back unless the change succeeds.
-template <class Change> auto withContactUndo(Change &&change) {
+// transaction; the contact entry is put back unless the change succeeds and
+// commits (notStored when the commit is refused).
+template <class Result, class Change> Result withContactUndo(Result notStored, Change &&change) {
   ContactUndo undo(getContactsObject());
-  const auto result = inOperationTransaction([&] { return change(undo); });
+  const Result result = inOperationTransaction(notStored, [&] { return change(undo); });
   if (result >= 1) undo.keep();
   return result;
 }
@@ -254,7 +255,7 @@ extern "C" ORLIX_DB_API int64_t members_add_record(const GUID *folderGUID,
   TKELLogAutoTicks ticks("members_add_record");
   clearLastError();
   if (!memberRecordAccepted(member)) return MEMBER_ADD_INVALID_RECORD;
-  return withContactUndo([&](ContactUndo &undo) {
+  return withContactUndo<int64_t>(MEMBER_ADD_NOT_STORED, [&](ContactUndo &undo) {
     return addMember(folderGUID, *member, contactFlag, contact, attachs, count, undo);
   });
 }
@@ -267,7 +268,7 @@ extern "C" ORLIX_DB_API int members_update_record(const GUID *folderGUID, int64_
   TKELLogAutoTicks ticks("members_update_record");
   clearLastError();
   if (!memberRecordAccepted(member)) return MEMBER_CHANGE_INVALID_RECORD;
-  return withContactUndo([&](ContactUndo &undo) {
+  return withContactUndo<int>(MEMBER_CHANGE_NOT_STORED, [&](ContactUndo &undo) {
     return updateMember(folderGUID, memberIID, *member, contact, flags, attachs, count, oldCardID,
                         undo);
   });

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "kel_common/strings_types.h"
 #include "kel_db/transaction.h"
@@ -31,11 +32,16 @@ uint64_t currentLocalTime();
 int refuseArguments(int result);
 
 // Runs work (returning the operation's result) in one nested transaction of
-// the shared connection, rolled back when the result is below 1.
-template <class Work> auto inOperationTransaction(Work &&work) {
+// the shared connection, rolled back when the result is below 1. A result of
+// success stands only once the transaction committed: when the commit is
+// refused, nothing was stored and the operation answers notStored (the error
+// state tells why).
+template <class Work>
+auto inOperationTransaction(decltype(std::declval<Work>()()) notStored, Work &&work) {
   ttransactionScope scope(operationsConnection());
   const auto result = work();
   if (result < 1) scope.setFailed();
+  if (!scope.commit() && result >= 1) return notStored;
   return result;
 }
 

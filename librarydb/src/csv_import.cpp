@@ -58,6 +58,7 @@ public:
   int run(const std::string &text);
 
 private:
+  int importLines(tbooksTable &books, const std::string &text);
   // Ignored, added, or the import stops with this result.
   enum class Outcome { Skipped, Added, Failed };
 
@@ -149,7 +150,7 @@ CsvBookImport::Outcome CsvBookImport::importLine(tbooksTable &books, const CsvRe
 
 int CsvBookImport::run(const std::string &text) {
   // The books added before a failure or a stop are kept: the scope always
-  // commits.
+  // commits. When the commit is refused, none of them is stored.
   CppSQLite3DB *connection = operationsConnection();
   if (connection == nullptr) {
     setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
@@ -157,7 +158,12 @@ int CsvBookImport::run(const std::string &text) {
   }
   ttransactionScope scope(connection);
   tbooksTable books(connection);
+  const int result = importLines(books, text);
+  if (!scope.commit() && result >= 0) return -2;
+  return result;
+}
 
+int CsvBookImport::importLines(tbooksTable &books, const std::string &text) {
   CsvRecordReader reader(text);
   CsvRecord line;
   reader.next(line); // the header line, whatever it holds

@@ -38,8 +38,7 @@ public:
       return false;
     }
     clearLastError();
-    db_->endTransaction();
-    return getLastErrorCode() == 0;
+    return db_->commitTransaction();
   }
 
 private:

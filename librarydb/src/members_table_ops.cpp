@@ -135,8 +135,9 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
     scope.setFailed();
     return -1;
   }
+  // Forgotten whatever the commit says: the next look-up reads the file.
   forgetMember(iid, record->personid);
-  return 1;
+  return scope.commit() ? 1 : -1;
 }
 
 bool tmembersTable::carryOverCardID(const std::string &oldCardID, const std::string &newCardID) {
@@ -165,7 +166,7 @@ int64_t tmembersTable::runInBatches(const std::string &head, const int64_t *ids,
     }
     changed += rows;
   }
-  return changed;
+  return scope.commit() ? changed : -1;
 }
 
 int tmembersTable::moveTo(const int64_t *iids, int count, int64_t folderIID) {

@@ -57,7 +57,7 @@ bool addDefaultOperators(CppSQLite3DB *db, TTableRes *res) {
     scope.setFailed();
     return false;
   }
-  return true;
+  return scope.commit();
 }
 
 // Files of version 1 or less had no operators.

@@ -23,7 +23,7 @@ template <class Table, auto Fill> bool appendsDefaultRow(CppSQLite3DB *db, TTabl
   Table table(db);
   typename FilledRecord<decltype(Fill)>::type record;
   Fill(record);
-  if (table.append(&record, 0) == 1) return true;
+  if (table.append(&record, 0) == 1) return scope.commit();
   scope.setFailed();
   return false;
 }

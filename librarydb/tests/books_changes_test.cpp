@@ -1,6 +1,7 @@
 // Storing, changing, moving, tagging and deleting books, and what a failed
 // change leaves behind.
 #include "books_fixture.h"
+#include "library_test_support.h"
 #include "kel_db/db_exports.h"
 #include "orlix_db/books_exports.h"
 
@@ -446,7 +447,13 @@ TEST_F(BooksChangesTest, RecordExistsTellsSamePartlySameAndMissing) {
   same.bookguid = guidOf(0x99); // the GUID plays no part in the comparison
   int64_t found = -1;
   tbook_record copy;
-  EXPECT_EQ(erSame, books.recordExists(&same, &found, BOOKS_KEY_LIBIID, &copy));
+  {
+    // The identical book ends the look-up early, which is no failure: no
+    // Error line (an import asks this for every book it already holds).
+    orlix_test::LogTail log;
+    EXPECT_EQ(erSame, books.recordExists(&same, &found, BOOKS_KEY_LIBIID, &copy));
+    EXPECT_FALSE(log.contains("[E-")) << log.text();
+  }
   EXPECT_EQ(iid, found);
 
   tbook_record partly = stored;

@@ -69,8 +69,16 @@ public:
   void setCustomizeFun(const char *name, int argumentCount, TSqlScalarFunction function);
 
   // Nested transactions: only the outermost begin and end reach the engine;
-  // a rollback anywhere makes the outermost end roll everything back.
+  // a rollback anywhere makes the outermost end roll everything back. While
+  // a transaction is open, writes are refused when the engine holds none (its
+  // begin was refused), so that nothing commits on its own.
   int beginTransaction();
+  // Ends one level and tells whether the work stands: true when the
+  // outermost end committed, or an inner end leaves a transaction that can
+  // still commit; false when the transaction rolls back or the engine refused
+  // the commit (then rolled back, error 18 with the engine's reason).
+  bool commitTransaction();
+  // As commitTransaction, returning the depth left.
   int endTransaction();
   int rollbackTransaction();
   int transactionDepth() const { return transactionDepth_; }
@@ -98,7 +106,9 @@ public:
   int liveTables() const { return *liveTables_; }
 
 private:
-  int runEndOfTransaction(bool rollback);
+  // Commits (or rolls back) the engine's transaction; true when committed.
+  bool runEndOfTransaction(bool rollback);
+  bool refusesWriteOutsideTransaction(int line);
   bool isOpenForStatement(int line);
 
   sqlite3 *handle_ = nullptr;
