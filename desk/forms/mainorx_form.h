@@ -41,6 +41,7 @@ class TconsumeViewFrame;
 class TFrameMemberList;
 class TframeBooks;
 class Tfrmusers;
+class StatisticsPage;
 class TlogViewFrame;
 class TsearchFrame;
 
@@ -51,6 +52,7 @@ enum tviewpagetype : int {
   viewpage_borrowhis = 3,
   viewpage_consume = 4,
   viewpage_log = 5,
+  viewpage_statistics = 6,
 };
 
 class Tfrmmainorx : public QMainWindow, public StatusWindow {
@@ -101,6 +103,7 @@ public:
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
   Tfrmusers *operatorsWindow() const { return m_users; }
+  StatisticsPage *statisticsPage() const { return m_statistics; }
   // The CSV export of the catalogue view to fileName (".CSV" appended when
   // missing); false when nothing was written.
   bool exportBooksCsv(const QString &fileName);
@@ -171,6 +174,7 @@ private:
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   Tfrmusers *m_users = nullptr;
+  StatisticsPage *m_statistics = nullptr;
   class TfrmScanInput *m_isbnInput = nullptr;
 };
 

@@ -53,6 +53,11 @@ public:
   virtual QString text(const trecordobject &record, int column) const = 0;
   virtual QString hint(const trecordobject &record) const = 0;
   virtual RowColors colors(const trecordobject &record, int row) const = 0;
+  // How a column's cells are aligned (figures to the right); left by default.
+  virtual Qt::Alignment alignment(int column) const {
+    (void)column;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+  }
 };
 
 class TableListModel : public QAbstractTableModel {
