@@ -227,7 +227,10 @@ void StatisticsPage::showStatistics() {
     }
     entry.table = std::move(result.table);
     showStatisticsRows(*entry.model, entry.table);
-    if (entry.chart) entry.chart->showChart(result.chart.value_or(StatChart{entry.table.title}));
+    if (entry.chart) {
+      if (!result.chart) result.chart.emplace().title = entry.table.title;
+      entry.chart->showChart(*result.chart);
+    }
   }
   m_failure->setText(failure);
   m_failure->setVisible(!failure.isEmpty());
