@@ -111,15 +111,40 @@ bool tlibraryStatistics::readCategory(FolderRange &range) {
   return found;
 }
 
+// A row found through an index costs the engine a look-up of its own, some
+// five times a row read in a pass over the table: a period that spans more
+// than a fifth of the table's time span is read faster by the pass.
+std::string tlibraryStatistics::periodCondition(const char *table, const char *column) const {
+  int64_t first = 0, last = 0;
+  const std::string sql = kel_db::formatSql(
+      "SELECT (SELECT MIN(%s) FROM %s),(SELECT MAX(%s) FROM %s)", column, table, column, table);
+  forEachRow(db_, sql, [&](sqlite3_stmt *row) {
+    first = kel_db::columnInt64(row, 0);
+    last = kel_db::columnInt64(row, 1);
+  });
+  const auto dayOf = [](uint64_t packed) {
+    const TDateTime value(packed);
+    return EncodeDate(int(value.year()), int(value.month()), int(value.day()));
+  };
+  const int64_t span = std::max<int64_t>(1, dayOf(uint64_t(last)) - dayOf(uint64_t(first)) + 1);
+  const int64_t overlap = dayOf(std::min(period_.to, uint64_t(last))) -
+                          dayOf(std::max(period_.from, uint64_t(first))) + 1;
+  // "+" keeps the engine from using the column's index.
+  const char *through = overlap * 5 < span ? "" : "+";
+  return kel_db::formatSql("%s%s.%s>=%llu AND %s%s.%s<=%llu", through, table, column,
+                           ull(period_.from), through, table, column, ull(period_.to));
+}
+
 std::string tlibraryStatistics::lendingSource(const FolderRange *category) const {
-  std::string sql = "FROM his";
-  if (category != nullptr) sql += " JOIN books ON books.IID=his.bookid";
-  sql += kel_db::formatSql(" WHERE his.action=0 AND his.eventtime>=%llu AND his.eventtime<=%llu",
-                           ull(period_.from), ull(period_.to));
+  // "+his.action": the index of action, which nearly every row shares, is
+  // never the way in.
+  std::string sql = "FROM his WHERE +his.action=0 AND " + periodCondition("his", "eventtime");
+  // The category's books are gathered once and looked up per lending.
   if (category != nullptr)
-    sql += kel_db::formatSql(
-        " AND books.folderid IN (SELECT IID FROM ffolder WHERE leftv>=%lld AND rightv<=%lld)",
-        static_cast<long long>(category->left), static_cast<long long>(category->right));
+    sql += kel_db::formatSql(" AND his.bookid IN (SELECT IID FROM books WHERE folderid IN (SELECT "
+                             "IID FROM ffolder WHERE leftv>=%lld AND rightv<=%lld))",
+                             static_cast<long long>(category->left),
+                             static_cast<long long>(category->right));
   return sql;
 }
 
@@ -226,8 +251,10 @@ int tlibraryStatistics::neverLentBooks(std::vector<BookCount> &out) {
   FolderRange range;
   const FolderRange *category = nullptr;
   if (const int resolved = resolveCategory(range, category); resolved < 1) return resolved;
-  std::string sql = "SELECT IID,libiid,bookname,ISBN FROM books WHERE brrowedtimes=0 AND NOT "
-                    "EXISTS (SELECT 1 FROM his WHERE his.bookid=books.IID AND his.action=0)";
+  // The lent books are gathered once (one pass over the history), not looked
+  // up per book.
+  std::string sql = "SELECT IID,libiid,bookname,ISBN FROM books WHERE brrowedtimes=0 AND IID NOT "
+                    "IN (SELECT bookid FROM his WHERE action=0 AND bookid IS NOT NULL)";
   if (category != nullptr)
     sql += kel_db::formatSql(
         " AND folderid IN (SELECT IID FROM ffolder WHERE leftv>=%lld AND rightv<=%lld)",
@@ -281,10 +308,9 @@ int tlibraryStatistics::moneyPerMonth(std::vector<MoneyRow> &out) {
   const std::string sql = kel_db::formatSql(
       "SELECT consumes.consumetime>>22,consumes.consumetype,IFNULL(members.cardtype,0),"
       "SUM(consumes.account),COUNT(*) FROM consumes LEFT JOIN members ON "
-      "members.IID=consumes.memberid WHERE consumes.consumetime>=%llu AND "
-      "consumes.consumetime<=%llu AND (consumes.consumetype IN (%d,%d) OR "
+      "members.IID=consumes.memberid WHERE %s AND (consumes.consumetype IN (%d,%d) OR "
       "(consumes.consumetype&%d)<>0) GROUP BY 1,2,3",
-      ull(period_.from), ull(period_.to), kChargeType, kRefundType, kConsumeBit);
+      periodCondition("consumes", "consumetime").c_str(), kChargeType, kRefundType, kConsumeBit);
   if (!forEachRow(db_, sql, [&](sqlite3_stmt *row) {
         const int64_t month = kel_db::columnInt64(row, 0);
         const int64_t type = kel_db::columnInt64(row, 1);

@@ -142,7 +142,10 @@ private:
   bool readCategory(FolderRange &range);
   // 1 with category pointing at range (null without a category), or -1, -2.
   int resolveCategory(FolderRange &range, const FolderRange *&category);
-  // The borrow-history condition and join for the period and category.
+  // The period's condition on a time column of a table, through the column's
+  // index or not, whichever reads fewer rows.
+  std::string periodCondition(const char *table, const char *column) const;
+  // The borrow-history rows of the period and category: "FROM his WHERE ...".
   std::string lendingSource(const FolderRange *category) const;
   int lendingsPerDay(std::vector<std::pair<int64_t, int64_t>> &days);
   int countPerMonth(const char *countExpression, std::vector<MonthCount> &out);
