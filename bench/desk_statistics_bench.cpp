@@ -130,7 +130,7 @@ std::vector<std::string> bareStatements(desk::StatSection section,
   case desk::StatSection::mostLentBooks:
     return {"SELECT books.IID,libiid,bookname,ISBN,n FROM (SELECT bookid,COUNT(*) AS n " +
             lendings +
-            " GROUP BY bookid) AS t JOIN books ON books.IID=t.bookid ORDER BY n DESC LIMIT 20"};
+            " GROUP BY +bookid) AS t JOIN books ON books.IID=t.bookid ORDER BY n DESC LIMIT 20"};
   case desk::StatSection::neverLentBooks:
     return {"SELECT IID,libiid,bookname,ISBN FROM books WHERE brrowedtimes=0 AND IID NOT IN "
             "(SELECT bookid FROM his WHERE action=0 AND bookid IS NOT NULL)"};
