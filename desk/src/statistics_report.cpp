@@ -31,10 +31,18 @@ StatColumn count(const char *header, int width = 90) {
   return {QString::fromUtf8(header), StatCellKind::count, width};
 }
 
+// A month under its bar: short enough that twelve bars keep their labels whole.
+QString barMonthLabel(int year, int month) {
+  return QStringLiteral("%1/%2")
+      .arg(year % 100, 2, 10, QLatin1Char('0'))
+      .arg(month, 2, 10, QLatin1Char('0'));
+}
+
 // One bar per month (or weekday) with its count: table and chart together.
-void addCountBar(StatSectionResult &result, const QString &label, qint64 value) {
+void addCountBar(StatSectionResult &result, const QString &label, qint64 value,
+                 const QString &barLabel) {
   result.table.rows.push_back({label, value});
-  result.chart->categories << label;
+  result.chart->categories << barLabel;
   result.chart->series.front().second.push_back(double(value));
 }
 
@@ -51,7 +59,8 @@ void fillMonthCounts(StatSectionResult &result, const std::vector<orlix_stats::M
   result.chart = barChart(result.table.title, seriesName);
   result.chart->valueTitle = valueTitle;
   for (const auto &month : months)
-    addCountBar(result, monthLabel(month.year, month.month), month.count);
+    addCountBar(result, monthLabel(month.year, month.month), month.count,
+                barMonthLabel(month.year, month.month));
 }
 
 void fillBooks(StatSectionResult &result, const std::vector<orlix_stats::BookCount> &books,
@@ -246,7 +255,7 @@ StatSectionResult loadStatSection(StatSection section, const orlix_stats::Period
     if (code == 1) {
       result.chart = barChart(result.table.title, QStringLiteral("借阅次数"));
       for (const auto &day : days)
-        addCountBar(result, kWeekdays[day.weekday - 1], day.count);
+        addCountBar(result, kWeekdays[day.weekday - 1], day.count, kWeekdays[day.weekday - 1]);
     }
     break;
   }

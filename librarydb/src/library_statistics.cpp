@@ -222,6 +222,8 @@ int tlibraryStatistics::activeMembersPerMonth(std::vector<MonthCount> &out) {
   return countPerMonth("COUNT(DISTINCT his.borrower)", out);
 }
 
+// "+his.bookid": grouping through the index of bookid would look every
+// lending up on its own; sorting the period's rows is several times faster.
 int tlibraryStatistics::mostLentBooks(std::vector<BookCount> &out, int limit) {
   clearLastError();
   out.clear();
@@ -232,7 +234,7 @@ int tlibraryStatistics::mostLentBooks(std::vector<BookCount> &out, int limit) {
       "SELECT books.IID,books.libiid,books.bookname,books.ISBN,lent.n FROM (SELECT his.bookid AS "
       "bookid,COUNT(*) AS n " +
       lendingSource(category) +
-      " GROUP BY his.bookid) AS lent JOIN books ON books.IID=lent.bookid ORDER BY lent.n "
+      " GROUP BY +his.bookid) AS lent JOIN books ON books.IID=lent.bookid ORDER BY lent.n "
       "DESC,books.IID" +
       kel_db::formatSql(" LIMIT %d", limit);
   return forEachRow(db_, sql,
