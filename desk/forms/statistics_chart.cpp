@@ -57,9 +57,9 @@ StatChartBlock::StatChartBlock(QWidget *parent) : QWidget(parent) {
   m_view->setRenderHint(QPainter::Antialiasing);
   m_view->setMinimumHeight(260);
   auto *save = new QPushButton(QStringLiteral("保存图片"), this);
-  save->setObjectName(QStringLiteral("btnSaveChart"));
+  save->setObjectName(QStringLiteral("saveChartButton"));
   auto *print = new QPushButton(QStringLiteral("打印"), this);
-  print->setObjectName(QStringLiteral("btnPrintChart"));
+  print->setObjectName(QStringLiteral("printChartButton"));
   connect(save, &QPushButton::clicked, this, &StatChartBlock::chooseAndSavePng);
   connect(print, &QPushButton::clicked, this, &StatChartBlock::printWithPreview);
   auto *buttons = new QHBoxLayout;

@@ -84,9 +84,9 @@ QWidget *StatisticsPage::buildToolRow() {
   m_categoryBox->setObjectName(QStringLiteral("statisticsCategory"));
   m_categoryBox->setMinimumWidth(180);
   auto *run = new QPushButton(QStringLiteral("统计"), row);
-  run->setObjectName(QStringLiteral("btnRunStatistics"));
+  run->setObjectName(QStringLiteral("runStatisticsButton"));
   auto *workbook = new QPushButton(QStringLiteral("导出Excel"), row);
-  workbook->setObjectName(QStringLiteral("btnExportXlsx"));
+  workbook->setObjectName(QStringLiteral("exportXlsxButton"));
 
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +131,7 @@ QWidget *StatisticsPage::buildSectionView(StatSection section) {
   entry.list->setListModel(entry.model.get());
   entry.list->stretchLastColumn(true);
   auto *csv = new QPushButton(QStringLiteral("导出CSV"), box);
-  csv->setObjectName(QStringLiteral("btnExportCsv"));
+  csv->setObjectName(QStringLiteral("exportCsvButton"));
   connect(csv, &QPushButton::clicked, this, [this, section] { chooseAndExportCsv(section); });
   auto *boxLayout = new QVBoxLayout(box);
   boxLayout->addWidget(entry.list, 1);

@@ -150,7 +150,7 @@ private Q_SLOTS:
     page.updatedb();
     if (from.isValid()) page.setCustomDates(from, to);
     page.setPeriodKind(PeriodKind(kind));
-    page.findChild<QPushButton *>(QStringLiteral("btnRunStatistics"))->click();
+    page.findChild<QPushButton *>(QStringLiteral("runStatisticsButton"))->click();
     QVERIFY(page.failureText().isEmpty());
 
     QStringList shown;
@@ -229,7 +229,7 @@ private Q_SLOTS:
       files->selectFile(fileName);
       return int(QDialog::Accepted);
     });
-    page.findChild<QPushButton *>(QStringLiteral("btnExportXlsx"))->click();
+    page.findChild<QPushButton *>(QStringLiteral("exportXlsxButton"))->click();
     QVERIFY(QFile::exists(fileName));
 
     // Each sheet: its name, then per row the cells as [type, value, format].
@@ -310,7 +310,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
       preview->findChild<QPrintPreviewWidget *>()->print();
       return int(QDialog::Accepted);
     });
-    chart->findChild<QPushButton *>(QStringLiteral("btnSaveChart"))->click();
+    chart->findChild<QPushButton *>(QStringLiteral("saveChartButton"))->click();
     QImage image(png);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(900, 520));
@@ -321,7 +321,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
         if (QColor(image.pixel(x, y)).saturation() > 60) ++coloured;
     QVERIFY(coloured > 20);
 
-    chart->findChild<QPushButton *>(QStringLiteral("btnPrintChart"))->click();
+    chart->findChild<QPushButton *>(QStringLiteral("printChartButton"))->click();
     QCOMPARE(previews, 1);
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
@@ -335,7 +335,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
     QVERIFY(page.setCategory(m_science));
     // The category goes away while the page shows it.
     QVERIFY(orlix_current_db()->execUpdate("DELETE FROM ffolder WHERE fname='科普'") == 1);
-    page.findChild<QPushButton *>(QStringLiteral("btnRunStatistics"))->click();
+    page.findChild<QPushButton *>(QStringLiteral("runStatisticsButton"))->click();
     QCOMPARE(page.failureText(), QStringLiteral("所选分类已不存在，请重新选择分类后再统计。"));
     QCOMPARE(page.listView(StatSection::lendingsPerMonth)->model()->rowCount(), 0);
     // The next reading lists the categories again and falls back to all of them.
@@ -345,7 +345,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
 
     page.setPeriodKind(PeriodKind::custom);
     page.setCustomDates(QDate(2026, 3, 1), QDate(2026, 2, 1));
-    page.findChild<QPushButton *>(QStringLiteral("btnRunStatistics"))->click();
+    page.findChild<QPushButton *>(QStringLiteral("runStatisticsButton"))->click();
     QCOMPARE(page.failureText(),
              QStringLiteral("开始日期晚于结束日期，请改正统计期间后再按“统计”。"));
   }
