@@ -4,7 +4,8 @@
 //   desk_views_bench [--make <file>] [<file>]
 //
 // --make fills <file> (100,000 books in 1,000 folders with 50 tags, 10,000
-// members, 200,000 loans, 1,000,000 log rows) and exits; it is the database
+// members, 200,000 loans, 1,000,000 log rows, 10,000 charges and 60,000
+// consumptions through 2026) and exits; it is the database
 // of the screenshots too (pass phrase: the default one). Without --make the
 // bench fills a temporary file, then measures with logging off:
 //   - opening every page's list (catalogue with folder tree, borrow history,
@@ -118,6 +119,20 @@ void fillLibrary(CppSQLite3DB *db) {
   db->execUpdate("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000000) "
                  "INSERT INTO logtb(username,logtype,logtime,description) "
                  "SELECT '', 0, 0x7E9000000000 + i, '借出 绘本 第' || i || '号' FROM n");
+  // Money through 2026 for the statistics page: a year card charge per member
+  // (300.0 yuan) and 60,000 uses of two activity products.
+  std::fprintf(stderr, "filling: charges and consumptions...\n");
+  db->execUpdate("INSERT INTO producttypes(IID,price,status,typename) VALUES(2,500,0,'手工课')");
+  db->execUpdate("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<9999) "
+                 "INSERT INTO consumes(memberid,cardid,consumetype,account,discount,consumetime,"
+                 "productquantity) SELECT i+1, CAST(20000+i AS TEXT), 65536, 3000, 0, "
+                 "(2026<<26)|((1+i%12)<<22)|((1+i%28)<<17)|(10<<12), 1 FROM n");
+  db->execUpdate(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<59999) "
+      "INSERT INTO consumes(memberid,cardid,consumetype,account,discount,consumetime,"
+      "productquantity) SELECT 1+i%10000, CAST(20000+i%10000 AS TEXT), 131072|(1+i%3/2), "
+      "CASE WHEN i%3=2 THEN 500 ELSE 300 END, 0, "
+      "(2026<<26)|((1+(i*7)%12)<<22)|((1+i%28)<<17)|(15<<12), 1 FROM n");
 }
 
 } // namespace

@@ -8,6 +8,9 @@ packages=(
   libsqlcipher-dev sqlcipher libssl-dev
   libicu-dev librapidxml-dev libzip-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
+  # the statistics page: charts (whose CMake package needs Qt OpenGL's), the
+  # workbooks, and the test that reads a workbook back
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
   # the backup benchmark's reference tools and the backup manager's screenshot

@@ -23,6 +23,7 @@
 #include "product_type_windows.h"
 #include "record_views.h"
 #include "search_frame.h"
+#include "statistics_page.h"
 #include "text_format.h"
 #include "text_helpers.h"
 #include "today_page.h"
@@ -140,6 +141,8 @@ void Tfrmmainorx::createActions() {
           [this] { showPage(viewpage_consume); });
   connect(addAction("actLog", QStringLiteral("操作日志")), &QAction::triggered, this,
           [this] { showPage(viewpage_log); });
+  connect(addAction("actStatistics", QStringLiteral("统计"), true), &QAction::triggered, this,
+          [this] { showPage(viewpage_statistics); });
   QAction *remove = addAction("actDelete", QStringLiteral("删除"));
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WindowShortcut);
@@ -205,16 +208,21 @@ void Tfrmmainorx::createToolBar() {
   tools->setMovable(false);
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tools->setIconSize(QSize(24, 24));
-  const std::pair<const char *, const char *> icons[] = {
-      {"actOperation", "go-home"},    {"actBooks", "accessories-dictionary"},
-      {"actMembers", "system-users"}, {"actBorrowHis", "document-open-recent"},
-      {"actConsume", "wallet-open"},  {"actLog", "text-x-generic"},
-      {"actDelete", "edit-delete"},   {"actRefresh", "view-refresh"},
-      {"actAddBook", "list-add"},     {"actExit", "application-exit"}};
+  const std::pair<const char *, const char *> icons[] = {{"actOperation", "go-home"},
+                                                         {"actBooks", "accessories-dictionary"},
+                                                         {"actMembers", "system-users"},
+                                                         {"actBorrowHis", "document-open-recent"},
+                                                         {"actConsume", "wallet-open"},
+                                                         {"actLog", "text-x-generic"},
+                                                         {"actDelete", "edit-delete"},
+                                                         {"actRefresh", "view-refresh"},
+                                                         {"actAddBook", "list-add"},
+                                                         {"actExit", "application-exit"},
+                                                         {"actStatistics", "x-office-spreadsheet"}};
   for (const auto &[actionName, iconName] : icons)
     action(actionName)->setIcon(deskIcon(iconName));
   for (const char *name : {"actToday", "actOperation", "actBooks", "actMembers", "actBorrowHis",
-                           "actConsume", "actLog"})
+                           "actConsume", "actLog", "actStatistics"})
     tools->addAction(action(name));
   tools->addSeparator();
   for (const char *name : {"actDelete", "actRefresh", "actAddBook", "actExit"})
@@ -294,6 +302,8 @@ void Tfrmmainorx::createPages() {
   m_pages->insertWidget(viewpage_borrowhis, buildSearchPage(hisSearch, hisState, m_borrowHis));
   m_pages->insertWidget(viewpage_consume, buildSearchPage(consumeSearch, consumeState, m_consume));
   m_pages->insertWidget(viewpage_log, m_log);
+  m_statistics = new StatisticsPage(m_context, this);
+  m_pages->insertWidget(viewpage_statistics, m_statistics);
   setCentralWidget(m_pages);
 
   connect(hisSearch, &TsearchFrame::OnSearchTextChanged, m_borrowHis,
@@ -370,6 +380,9 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
   action("actToday")->setChecked(page == viewpage_today);
+  action("actStatistics")->setChecked(page == viewpage_statistics);
+  // The statistics are read when they are looked at, never in the background.
+  if (page == viewpage_statistics) m_statistics->updatedb();
   reloadStaleViews();
   update_statics();
 }
@@ -582,6 +595,9 @@ void Tfrmmainorx::reloadPage() {
       break;
     case viewpage_today:
       m_today->reload();
+      break;
+    case viewpage_statistics:
+      m_statistics->updatedb();
       break;
     default:
       break;

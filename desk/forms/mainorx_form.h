@@ -41,6 +41,7 @@ class TconsumeViewFrame;
 class TFrameMemberList;
 class TframeBooks;
 class Tfrmusers;
+class StatisticsPage;
 class TlogViewFrame;
 class TsearchFrame;
 class TtodayPage;
@@ -53,6 +54,7 @@ enum tviewpagetype : int {
   viewpage_consume = 4,
   viewpage_log = 5,
   viewpage_today = 6, // 今日: first in the tool bar, shown at start
+  viewpage_statistics = 7,
 };
 
 class Tfrmmainorx : public QMainWindow, public StatusWindow {
@@ -104,6 +106,7 @@ public:
   TlogViewFrame *logFrame() const { return m_log; }
   TtodayPage *todayPage() const { return m_today; }
   Tfrmusers *operatorsWindow() const { return m_users; }
+  StatisticsPage *statisticsPage() const { return m_statistics; }
   // The CSV export of the catalogue view to fileName (".CSV" appended when
   // missing); false when nothing was written.
   bool exportBooksCsv(const QString &fileName);
@@ -178,6 +181,7 @@ private:
   TtodayPage *m_today = nullptr;
   QLabel *m_todayStatus = nullptr;
   Tfrmusers *m_users = nullptr;
+  StatisticsPage *m_statistics = nullptr;
   class TfrmScanInput *m_isbnInput = nullptr;
 };
 

@@ -219,6 +219,8 @@ QVariant TableListModel::data(const QModelIndex &index, int role) const {
     return m_checked.contains(iidAt(index.row())) ? Qt::Checked : Qt::Unchecked;
   case Qt::SizeHintRole:
     return QSize(m_columns[std::size_t(index.column())].width, kRowHeight);
+  case Qt::TextAlignmentRole:
+    return QVariant::fromValue(int(m_presenter->alignment(index.column())));
   case Qt::DisplayRole:
   case Qt::ToolTipRole:
   case Qt::BackgroundRole:

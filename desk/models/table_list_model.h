@@ -61,6 +61,11 @@ public:
   virtual QVariant sortKey(const trecordobject &record, int column) const {
     return text(record, column);
   }
+  // How a column's cells are aligned (figures to the right); left by default.
+  virtual Qt::Alignment alignment(int column) const {
+    (void)column;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+  }
 };
 
 class TableListModel : public QAbstractTableModel {
