@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
+  # barcode labels (Zint) and the test that scans them back (zbarimg)
+  libzint-dev zbar-tools
   # the backup benchmark's reference tools and the backup manager's screenshot
   zip unzip xdotool imagemagick
 )

@@ -33,6 +33,7 @@ namespace desk {
 class AccountDesk;
 class ChangeListener;
 class LendingDesk;
+class PrintDesk;
 class DatabaseSwitch;
 class TAppSettings;
 class TLogoF;
@@ -97,6 +98,7 @@ public:
   TFrameMemberList *memberList() const { return m_members; }
   LendingDesk *lending() const { return m_lending; }
   AccountDesk *accounts() const { return m_accounts; }
+  PrintDesk *printing() const { return m_print; }
   TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
@@ -140,6 +142,8 @@ private:
   // "会员充值", "消费登记", the consumption editor and "会员活动管理"
   // (mainorx_account_chains.cpp).
   void connectAccountChains();
+  // The "打印" menu: labels, receipts, printing settings (mainorx_print_chains.cpp).
+  void connectPrintChains();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -163,6 +167,7 @@ private:
   TFrameMemberList *m_members = nullptr;
   LendingDesk *m_lending = nullptr;
   AccountDesk *m_accounts = nullptr;
+  PrintDesk *m_print = nullptr;
   // A change notification that came while a lending chain ran.
   bool m_changePending = false;
   // Views a chain changed while their page was hidden: reloaded when shown.
