@@ -193,12 +193,11 @@ void TfrmLabelPrint::measuresChanged() {
       m_showing = false;
     }
   }
-  for (QWidget *sheetOnly :
-       {static_cast<QWidget *>(m_pageWidth), static_cast<QWidget *>(m_pageHeight),
-        static_cast<QWidget *>(m_columns), static_cast<QWidget *>(m_rows),
-        static_cast<QWidget *>(m_marginLeft), static_cast<QWidget *>(m_marginTop),
-        static_cast<QWidget *>(m_gapX), static_cast<QWidget *>(m_gapY)})
-    sheetOnly->setEnabled(!m_roll->isChecked());
+  // A roll has one label per page: only the label's own size is asked.
+  const std::initializer_list<QWidget *> sheetOnly = {
+      m_pageWidth, m_pageHeight, m_columns, m_rows, m_marginLeft, m_marginTop, m_gapX, m_gapY};
+  for (QWidget *field : sheetOnly)
+    field->setEnabled(!m_roll->isChecked());
   const LabelSheet shown = sheet();
   const int perPage = std::max(1, labelsPerPage(shown));
   m_start->setMaximum(perPage);
