@@ -13,6 +13,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
+  # barcode labels (Zint) and the test that scans them back (zbarimg)
+  libzint-dev zbar-tools
   # the backup benchmark's reference tools and the backup manager's screenshot
   zip unzip xdotool imagemagick
   # the Debian packages (CPack's DEB generator) and their checks

@@ -3,6 +3,8 @@
 #include "account_charge_form.h"
 #include "consume_editor.h"
 #include "deposit_view_form.h"
+#include "desk_context.h"
+#include "desk_receipts.h"
 #include "lending_desk.h"
 #include "library_access.h"
 #include "select_product_form.h"
@@ -98,6 +100,9 @@ void AccountDesk::chargeAccount() {
                             DESK_UTF8(moneyText(payment)), DESK_UTF8(endText), DESK_UTF8(added)),
                  false, 0);
   Q_EMIT viewsChanged(changedConsumes | changedMembers | changedLog);
+  Q_EMIT receiptReady(
+      chargeReceipt(member, {payment, discount, units, countedByUses, endTime}, m_context.now()),
+      true);
 }
 
 void AccountDesk::consumeProduct() {
@@ -130,6 +135,7 @@ void AccountDesk::consumeProduct() {
                             DESK_UTF8(product), DESK_UTF8(product), left),
                  false, 0);
   Q_EMIT viewsChanged(changedConsumes | changedMembers | changedLog);
+  Q_EMIT receiptReady(consumeReceipt(member, product, item.payment, m_context.now()), false);
 }
 
 bool AccountDesk::editConsume(const tconsume_record &record) {

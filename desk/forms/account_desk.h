@@ -7,6 +7,8 @@
 // must reload (once each). While a chain runs the change notification waits.
 #pragma once
 
+#include "receipt.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -40,6 +42,8 @@ public:
 Q_SIGNALS:
   // The views to reload after a chain (ChangedView bits of lending_desk.h).
   void viewsChanged(unsigned views);
+  // A charge or a consumption was stored: its receipt.
+  void receiptReady(const desk::Receipt &receipt, bool afterCharge);
 
 private:
   DeskContext &m_context;

@@ -3,6 +3,7 @@
 #include "app_settings.h"
 #include "borrow_confirm_form.h"
 #include "desk_context.h"
+#include "desk_receipts.h"
 #include "frame_books.h"
 #include "library_access.h"
 #include "member_editor.h"
@@ -214,7 +215,9 @@ void LendingDesk::borrowBooks() {
     app_status_log(formatText("错误:%s\n请重试", DESK_UTF8(library::lastErrorText())), true, 2);
     return;
   }
+  std::vector<std::string> titles;
   for (const auto &[name, number] : bookNames(lent)) {
+    titles.push_back(name);
     if (name.empty())
       app_status_log(
           formatText("%s(%s) 借书枚举失败！", member.membername.c_str(), member.cardid.c_str()),
@@ -230,6 +233,8 @@ void LendingDesk::borrowBooks() {
                             dueAt.year(), dueAt.month(), dueAt.day()),
                  false, 0);
   Q_EMIT viewsChanged(changedHistory | changedBooks | changedMembers | changedLog);
+  Q_EMIT receiptReady(lendingReceipt(member, titles, confirm->m_returndate, m_context.now()),
+                      false);
 }
 
 void LendingDesk::returnBooks() {

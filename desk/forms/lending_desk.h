@@ -10,6 +10,8 @@
 // copies of the records.
 #pragma once
 
+#include "receipt.h"
+
 #include <kel_db/ref.h>
 
 #include <kel_common/strings_types.h>
@@ -80,6 +82,8 @@ public:
 Q_SIGNALS:
   // The views to reload after a chain (each view once).
   void viewsChanged(unsigned views);
+  // Books were lent: the lending slip.
+  void receiptReady(const desk::Receipt &receipt, bool afterCharge);
   // A chain ended; a change notification that waited can run now.
   void chainEnded();
 

@@ -6,6 +6,7 @@
 #include "frame_books.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "print_desk.h"
 #include "scan_input_form.h"
 
 #include <QAction>
@@ -28,7 +29,10 @@ void Tfrmmainorx::connectBookChains() {
 }
 
 void Tfrmmainorx::addBook() {
-  if (addBookChain(*m_books, *m_isbnInput) > 0) update_statics();
+  const std::int64_t added = addBookChain(*m_books, *m_isbnInput);
+  if (added <= 0) return;
+  m_print->queueNewBook(added);
+  update_statics();
 }
 
 void Tfrmmainorx::importBooksCsvFile() {
@@ -36,7 +40,9 @@ void Tfrmmainorx::importBooksCsvFile() {
                                       QStringLiteral("excel逗号分隔符文件 (*.csv)"));
   if (path.isEmpty()) return;
   showMessage(this, QStringLiteral("注意：csv文件第一行将会被忽略！"));
+  const std::int64_t lastBefore = PrintDesk::lastBookIid();
   importBooksCsv(m_context, *m_books, path);
+  m_print->queueBooksAfter(lastBefore);
   update_statics();
   showPage(viewpage_log);
 }

@@ -101,6 +101,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   connectLending();
   connectBookChains();
   connectAccountChains();
+  connectPrintChains();
   update_statics();
   setStatusWindow(this);
   delete splash;

@@ -33,6 +33,7 @@ namespace desk {
 class AccountDesk;
 class ChangeListener;
 class LendingDesk;
+class PrintDesk;
 class DatabaseSwitch;
 class TAppSettings;
 class TLogoF;
@@ -101,6 +102,7 @@ public:
   TFrameMemberList *memberList() const { return m_members; }
   LendingDesk *lending() const { return m_lending; }
   AccountDesk *accounts() const { return m_accounts; }
+  PrintDesk *printing() const { return m_print; }
   TborrowHisFrame *borrowHisFrame() const { return m_borrowHis; }
   TconsumeViewFrame *consumeFrame() const { return m_consume; }
   TlogViewFrame *logFrame() const { return m_log; }
@@ -148,6 +150,8 @@ private:
   void connectAccountChains();
   // The 今日 page: its action, page, status panel and requests (mainorx_today.cpp).
   void createTodayPage();
+  // The "打印" menu: labels, receipts, printing settings (mainorx_print_chains.cpp).
+  void connectPrintChains();
   void showOptions();
   void showAbout();
   QAction *addAction(const char *objectName, const QString &text, bool checkable = false);
@@ -171,6 +175,7 @@ private:
   TFrameMemberList *m_members = nullptr;
   LendingDesk *m_lending = nullptr;
   AccountDesk *m_accounts = nullptr;
+  PrintDesk *m_print = nullptr;
   // A change notification that came while a lending chain ran.
   bool m_changePending = false;
   // Views a chain changed while their page was hidden: reloaded when shown.
