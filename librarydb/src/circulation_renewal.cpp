@@ -136,6 +136,11 @@ extern "C" ORLIX_DB_API int book_renew(int64_t bookIID, const GUID *memberGUID, 
   KEL_Log_Info("bookiid:%lld,memberguid:%s,cardid:%s", static_cast<long long>(bookIID),
                guidText(memberGUID).c_str(), cardid);
   const uint64_t renewalTime = time != 0 ? time : currentLocalTime();
-  return inOperationTransaction(
-      [&] { return renewLending(bookIID, memberGUID, cardid, *rules, renewalTime, newDue); });
+  // The new due time is handed out only once the renewal is committed.
+  uint64_t renewedDue = 0;
+  const int result = inOperationTransaction(int(RENEW_NOT_STORED), [&] {
+    return renewLending(bookIID, memberGUID, cardid, *rules, renewalTime, &renewedDue);
+  });
+  if (result == RENEW_DONE && newDue != nullptr) *newDue = renewedDue;
+  return result;
 }
