@@ -28,6 +28,10 @@ constexpr char kErrorLocation[] = "histable";
 // title and ISBN.
 constexpr char kJoinedFrom[] =
     " FROM his,members,books WHERE (his.borrower=members.personid AND his.bookid=books.IID)";
+// The same rows as kJoinedFrom, when no joined column is asked for.
+constexpr char kExistingMemberAndBook[] =
+    " FROM his WHERE (his.borrower IN (SELECT personid FROM members) AND his.bookid IN (SELECT "
+    "IID FROM books))";
 constexpr char kRecordQueryHead[] =
     "SELECT his.*,members.membername,books.bookname,books.ISBN FROM his,members,books WHERE "
     "(his.borrower=members.personid AND his.bookid=books.IID)";
@@ -63,9 +67,37 @@ template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 // ---- hooks ----
 
-long thisTable::onCommand(long command, long first, long) {
+long thisTable::onCommand(long command, long first, long second) {
   if (!joined_) return 0;
-  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
+  const bool ordered = second != KEL_IID_QUERY_UNORDERED;
+  if (command == KEL_ONCMD_IID_QUERY && first != 0 && !needsJoinedColumns()) {
+    *reinterpret_cast<TAnsiString *>(first) = unjoinedIIDQuery(ordered).c_str();
+    return 1;
+  }
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead, ordered);
+}
+
+bool thisTable::needsJoinedColumns() {
+  const int order = filter_.order;
+  const char *aux = auxColumns();
+  return !filter_.bookname.empty() || !filter_.searchText.empty() ||
+         order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN ||
+         (aux != nullptr && *aux != '\0');
+}
+
+// The rows of the joined list, those whose member and book exist, found
+// without the join: the engine looks each row's borrower and book up in the
+// members' and the books' key indexes and reads nothing of their rows, and
+// the order can follow an index of his alone.
+std::string thisTable::unjoinedIIDQuery(bool ordered) {
+  const std::string condition = getQueryFilter();
+  std::string sql = "SELECT his.IID";
+  const std::string order = getQueryOrder();
+  if (!order.empty() && order != "IID") sql += "," + order;
+  sql += kExistingMemberAndBook;
+  if (!condition.empty()) sql += " AND (" + condition + ")";
+  if (ordered) calculate_orderbysql(sql);
+  return sql;
 }
 
 std::string thisTable::composeCondition() {

@@ -132,6 +132,12 @@ protected:
 private:
   friend tlibrary_table;
   std::string composeCondition();
+  // In join mode, whether a filter, the order or the auxiliary columns name
+  // a column of the joined members or books.
+  bool needsJoinedColumns();
+  // The IID query of the join mode that leaves out the join: the same rows
+  // and order when no joined column is needed.
+  std::string unjoinedIIDQuery(bool ordered);
 
   bool joined_ = false; // kept by reset
 };
