@@ -205,8 +205,11 @@ int main(int argc, char **argv) {
     for (const char *sql :
          {"SELECT his.IID FROM his JOIN members ON members.personid=his.borrower JOIN books ON "
           "books.IID=his.bookid ORDER BY his.eventtime DESC, his.IID DESC",
-          "SELECT his.IID FROM his WHERE his.borrower IN (SELECT personid FROM members) AND "
-          "his.bookid IN (SELECT IID FROM books) ORDER BY his.eventtime DESC, his.IID DESC"}) {
+          "SELECT his.IID FROM his WHERE his.IID NOT IN (SELECT IID FROM his WHERE bookid IS "
+          "NULL OR bookid NOT IN (SELECT +IID FROM books) UNION ALL SELECT IID FROM his WHERE "
+          "borrower IS NULL OR borrower NOT IN (SELECT +personid FROM members WHERE personid IS "
+          "NOT NULL)) ORDER BY his.eventtime DESC, his.IID DESC",
+          "SELECT his.IID FROM his ORDER BY his.eventtime DESC, his.IID DESC"}) {
       double best = 1e9;
       for (int run = 0; run < 3; ++run) {
         std::vector<std::int64_t> found;

@@ -135,6 +135,8 @@ private:
   // In join mode, whether a filter, the order or the auxiliary columns name
   // a column of the joined members or books.
   bool needsJoinedColumns();
+  // Whether a filter picks one member's, book's or card's rows.
+  bool selectsFewRows();
   // The IID query of the join mode that leaves out the join: the same rows
   // and order when no joined column is needed.
   std::string unjoinedIIDQuery(bool ordered);
