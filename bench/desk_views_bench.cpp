@@ -206,6 +206,38 @@ int main(int argc, char **argv) {
   std::printf("open every list: desk %.1f ms, bare statements %.1f ms (%.2fx)\n", openDesk,
               openBare, openDesk / openBare);
 
+  // The borrow-history page alone: its reload (IID list and first rows) against
+  // the plainest statements giving the same IIDs, the join and its equivalent
+  // without the join, each the best of three.
+  {
+    double page = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      const auto began = Clock::now();
+      history.updatedb();
+      QApplication::processEvents();
+      page = std::min(page, msSince(began));
+    }
+    for (const char *sql :
+         {"SELECT his.IID FROM his JOIN members ON members.personid=his.borrower JOIN books ON "
+          "books.IID=his.bookid ORDER BY his.eventtime DESC, his.IID DESC",
+          "SELECT his.IID FROM his WHERE his.IID NOT IN (SELECT IID FROM his WHERE bookid IS "
+          "NULL OR bookid NOT IN (SELECT +IID FROM books) UNION ALL SELECT IID FROM his WHERE "
+          "borrower IS NULL OR borrower NOT IN (SELECT +personid FROM members WHERE personid IS "
+          "NOT NULL)) ORDER BY his.eventtime DESC, his.IID DESC",
+          "SELECT his.IID FROM his ORDER BY his.eventtime DESC, his.IID DESC"}) {
+      double best = 1e9;
+      for (int run = 0; run < 3; ++run) {
+        std::vector<std::int64_t> found;
+        const auto began = Clock::now();
+        bare(db, sql,
+             [&found](sqlite3_stmt *row) { found.push_back(sqlite3_column_int64(row, 0)); });
+        best = std::min(best, msSince(began));
+      }
+      std::printf("history page opened in %.1f ms; bare %.1f ms (%.2fx): %.70s\n", page, best,
+                  page / best, sql);
+    }
+  }
+
   // Jumping and scrolling in the catalogue.
   desk::DeskListView *list = books.list();
   desk::TableListModel *model = books.model();

@@ -1,4 +1,5 @@
 #include "kel_db/connection.h"
+#include "kel_db/bound_sql.h"
 #include "kel_db/results.h"
 
 #include <algorithm>
@@ -61,10 +62,19 @@ bool createPrivateFile(const char *path) {
 
 } // namespace
 
-// The few statement texts a connection runs again and again (the record
-// window's reads), prepared once; the most recently used come last.
+namespace {
+// What runCached answers when the statement could not be prepared, and when
+// it writes while the engine holds no transaction that the caller opened (no
+// engine result code is negative).
+constexpr int kNotPrepared = -1;
+constexpr int kWriteRefused = -2;
+} // namespace
+
+// The statement texts a connection runs again and again (the record
+// window's reads, the writes of lending and accounts), prepared once; the
+// most recently used come last.
 struct CppSQLite3DB::StatementCache {
-  static constexpr size_t kLimit = 16;
+  static constexpr size_t kLimit = 48;
 
   ~StatementCache() { clear(); }
 
@@ -260,31 +270,45 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
   return sqlite3_changes(handle_);
 }
 
+int CppSQLite3DB::runCached(const char *sql, const _TParamContentType *params, int paramCount,
+                            TSqlRowCallback onRow, void *arg, const char **message) {
+  sqlite3_stmt *statement = statementCache_->find(sql);
+  if (statement == nullptr) {
+    statement = prepareStatement(sql); // logs the engine's message when it fails
+    if (statement == nullptr) return kNotPrepared;
+    statementCache_->add(sql, statement);
+  }
+  if (sqlite3_stmt_readonly(statement) == 0 && refusesWriteOutsideTransaction(__LINE__))
+    return kWriteRefused;
+  const int result =
+      kel_db::runPreparedStatement(statement, params, paramCount, onRow, arg, message);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement); // the bound data is the caller's
+  return result;
+}
+
 int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *params, int paramCount,
                                  TSqlRowCallback onRow, void *arg) {
   if (!isOpenForStatement(__LINE__)) return -1;
   if (sql == nullptr || paramCount < 0 || (paramCount > 0 && params == nullptr)) return -1;
+  return execRowsCachedLogged(sql, sql, params, paramCount, onRow, arg);
+}
+
+int CppSQLite3DB::execRowsCached(const kel_db::BoundSql &sql, TSqlRowCallback onRow, void *arg) {
+  if (!isOpenForStatement(__LINE__)) return -1;
+  return execRowsCachedLogged(sql.engine().c_str(), sql.logged().c_str(), sql.params(),
+                              sql.paramCount(), onRow, arg);
+}
+
+int CppSQLite3DB::execRowsCachedLogged(const char *sql, const char *loggedSql,
+                                       const _TParamContentType *params, int paramCount,
+                                       TSqlRowCallback onRow, void *arg) {
   KEL_Log_BeginTickCount();
-  sqlite3_stmt *statement = statementCache_->find(sql);
-  if (statement == nullptr) {
-    statement = prepareStatement(sql);
-    if (statement == nullptr) {
-      KEL_Log_EndTickCount(nullptr, false);
-      return -1;
-    }
-    statementCache_->add(sql, statement);
-  }
-  if (sqlite3_stmt_readonly(statement) == 0 && refusesWriteOutsideTransaction(__LINE__)) {
-    KEL_Log_EndTickCount(nullptr, false);
-    return -1;
-  }
   const char *message = nullptr;
-  const int result =
-      kel_db::runPreparedStatement(statement, params, paramCount, onRow, arg, &message);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement); // the bound data is the caller's
+  const int result = runCached(sql, params, paramCount, onRow, arg, &message);
   const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
-  KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, sql);
+  if (result == kNotPrepared || result == kWriteRefused) return -1;
+  KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, loggedSql);
   if (result != SQLITE_OK) {
     if (message != kel_db::kStoppedByRowCallback) {
       KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
@@ -293,6 +317,34 @@ int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *para
     return -1;
   }
   return sqlite3_changes(handle_);
+}
+
+int CppSQLite3DB::execUpdateCached(const kel_db::BoundSql &sql) {
+  if (!isOpenForStatement(__LINE__)) {
+    setLastError(KEL_ERROR_DB_OPERATION, "Database not open");
+    return -1;
+  }
+  KEL_Log_BeginTickCount();
+  const char *message = nullptr;
+  const int result =
+      runCached(sql.engine().c_str(), sql.params(), sql.paramCount(), nullptr, nullptr, &message);
+  const int changes = sqlite3_changes(handle_);
+  const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
+  if (result == kWriteRefused) return -1;
+  if (result == kNotPrepared) {
+    setLastError(KEL_ERROR_DB_OPERATION, sqlite3_errmsg(handle_));
+    return -1;
+  }
+  KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
+               sql.logged().c_str());
+  if (result != SQLITE_OK) {
+    if (message == nullptr) message = sqlite3_errmsg(handle_);
+    setLastError(KEL_ERROR_DB_OPERATION, message);
+    KEL_Log_Error("%s", message);
+    KEL_Error(0, "CppSQLite3", __LINE__);
+    return -1;
+  }
+  return changes;
 }
 
 int CppSQLite3DB::execScalar64(const char *sql, int64_t *out) {

@@ -10,6 +10,7 @@
 #include "kel_common/files.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
+#include "kel_db/planner_statistics.h"
 #include "kel_db/table.h"
 #include "kel_db/transaction.h"
 #include "key_derivation.h"
@@ -152,7 +153,12 @@ extern "C" int check_and_create_dbEx(CppSQLite3DB *db, const char *path, const c
   if (needsCreation(path))
     return createDatabase(db, path, narrowPath.GetBuffer(), phrase.c_str(), tables, onCreated,
                           updateHook, commitHook);
-  return openDatabase(db, path, phrase.c_str(), tables, onUpgrade, updateHook, commitHook);
+  const int opened =
+      openDatabase(db, path, phrase.c_str(), tables, onUpgrade, updateHook, commitHook);
+  // A file made before the planner statistics were kept, or whose tables an
+  // upgrade rebuilt, gets them now; a file that has them pays one read.
+  if (opened == DB_SETUP_DONE) kel_db::gatherMissingPlannerStatistics(db);
+  return opened;
 }
 
 extern "C" int compact_db(CppSQLite3DB *db) {

@@ -247,24 +247,7 @@ int ttable::open() {
   impl_->iids.clear();
   impl_->clearWindow();
   impl_->currentIndex = -1;
-  std::string sql;
-  TAnsiString tableQuery;
-  if (onCommand(KEL_ONCMD_IID_QUERY, reinterpret_cast<long>(&tableQuery), 0) != 0) {
-    sql = tableQuery.GetBuffer();
-  } else {
-    const char *table = impl_->sqlTableName();
-    const std::string order = orEmpty(getQueryOrder());
-    sql = "SELECT IID";
-    if (!impl_->auxColumns.empty()) sql += "," + impl_->auxColumns;
-    if (!order.empty() && order != "IID") sql += "," + order;
-    sql += " FROM ";
-    sql += table;
-    const std::string filter = getQueryFilter();
-    if (!filter.empty()) sql += " WHERE " + filter;
-    sql += impl_->orderByClause();
-  }
-  if (impl_->rangeLimit > 0)
-    sql += kel_db::formatSql(" LIMIT %d OFFSET %d", impl_->rangeLimit, impl_->rangeOffset);
+  const std::string sql = iidQuery(true);
 
   kel_db::IIDCollector collector{&impl_->iids, impl_->rowHook, impl_->rowHookArg};
   if (impl_->db == nullptr ||
@@ -277,6 +260,43 @@ int ttable::open() {
   KEL_Log_Info("recordcount:%d", static_cast<int>(impl_->iids.size()));
   setCurrentByIndex(0);
   return static_cast<int>(impl_->iids.size());
+}
+
+std::string ttable::iidQuery(bool ordered) {
+  std::string sql;
+  TAnsiString tableQuery;
+  if (onCommand(KEL_ONCMD_IID_QUERY, reinterpret_cast<long>(&tableQuery),
+                ordered ? 0L : long{KEL_IID_QUERY_UNORDERED}) != 0) {
+    sql = tableQuery.GetBuffer();
+  } else {
+    const char *table = impl_->sqlTableName();
+    const std::string order = orEmpty(getQueryOrder());
+    sql = "SELECT IID";
+    if (!impl_->auxColumns.empty()) sql += "," + impl_->auxColumns;
+    if (!order.empty() && order != "IID") sql += "," + order;
+    sql += " FROM ";
+    sql += table;
+    const std::string filter = getQueryFilter();
+    if (!filter.empty()) sql += " WHERE " + filter;
+    if (ordered) sql += impl_->orderByClause();
+  }
+  if (impl_->rangeLimit > 0)
+    sql += kel_db::formatSql(" LIMIT %d OFFSET %d", impl_->rangeLimit, impl_->rangeOffset);
+  return sql;
+}
+
+int64_t ttable::countRows() {
+  TKELLogAutoTicks ticks("ttable::countRows", " id:%d", impl_->tableId);
+  if (impl_->active) return static_cast<int64_t>(impl_->iids.size());
+  if (impl_->db == nullptr || onCommand(KEL_ONCMD_BEFORE_OPEN, 0, 0) >= 1) return -1;
+  // Without its order: the engine counts the rows without sorting them.
+  const std::string sql = "SELECT COUNT(*) FROM (" + iidQuery(false) + ")";
+  int64_t count = 0;
+  TScalar64Target target{0, &count};
+  if (impl_->db->execRows(sql.c_str(), getQueryParams(), getQueryParamsCount(),
+                          sqlite3_scalar64_callback, &target) < 0)
+    return -1;
+  return count;
 }
 
 int ttable::close() {

@@ -24,6 +24,15 @@ struct ttable_impl {
   // record of the last row; null when none was read.
   std::unique_ptr<trecordobject> readOne(const std::string &sql, const _TParamContentType *params,
                                          int paramCount);
+  // Reads the row of iid ("SELECT <fields> from <table> WHERE IID=<iid>")
+  // through the connection's cached statement, its IID bound.
+  std::unique_ptr<trecordobject> readByIID(int64_t iid);
+  // Row callback of readOne and readByIID: keeps the record of the last row.
+  struct SingleRecordReader {
+    ttable *table;
+    std::unique_ptr<trecordobject> record;
+  };
+  static int keepLastRecord(void *arg, int, sqlite3_stmt *row);
   std::string orderByClause();
   // The table name, or "" (and an Error line) when it is not a plain identifier.
   const char *sqlTableName();

@@ -2,6 +2,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "kel_common/log.h"
+#include "kel_db/bound_sql.h"
 #include "kel_db/table.h"
 #include "sql_text.h"
 #include "table_impl.h"
@@ -27,23 +28,31 @@ int firstScalarRow(void *arg, int, sqlite3_stmt *row) {
 
 } // namespace
 
+int ttable_impl::keepLastRecord(void *arg, int, sqlite3_stmt *row) {
+  auto *reader = static_cast<SingleRecordReader *>(arg);
+  trecordobject *record = nullptr;
+  const int result = reader->table->onReadRecord(&record, row);
+  std::unique_ptr<trecordobject> owned(record);
+  if (result < 0) return -1;
+  if (owned) reader->record = std::move(owned);
+  return 0;
+}
+
 std::unique_ptr<trecordobject>
 ttable_impl::readOne(const std::string &sql, const _TParamContentType *params, int paramCount) {
-  struct Reader {
-    ttable *table;
-    std::unique_ptr<trecordobject> record;
-  } reader{&owner, nullptr};
-  auto onRow = [](void *arg, int, sqlite3_stmt *row) -> int {
-    auto *reader = static_cast<Reader *>(arg);
-    trecordobject *record = nullptr;
-    const int result = reader->table->onReadRecord(&record, row);
-    std::unique_ptr<trecordobject> owned(record);
-    if (result < 0) return -1;
-    if (owned) reader->record = std::move(owned);
-    return 0;
-  };
-  if (db == nullptr || db->execRows(sql.c_str(), params, paramCount, onRow, &reader) < 0)
+  SingleRecordReader reader{&owner, nullptr};
+  if (db == nullptr || db->execRows(sql.c_str(), params, paramCount, keepLastRecord, &reader) < 0)
     return nullptr;
+  return std::move(reader.record);
+}
+
+std::unique_ptr<trecordobject> ttable_impl::readByIID(int64_t iid) {
+  kel_db::BoundSql sql;
+  sql.text(kel_db::formatSql("SELECT %s from %s WHERE IID=", orEmpty(owner.getFieldsStr()),
+                             sqlTableName()))
+      .value(iid);
+  SingleRecordReader reader{&owner, nullptr};
+  if (db == nullptr || db->execRowsCached(sql, keepLastRecord, &reader) < 0) return nullptr;
   return std::move(reader.record);
 }
 
@@ -61,20 +70,14 @@ trecordobject *ttable::reloadRecord(int64_t index) {
   }
   auto &entry = impl_->window[static_cast<size_t>(index - impl_->windowStart)];
   const int64_t iid = entry ? entry->IID : impl_->iids[static_cast<size_t>(index)];
-  auto record =
-      impl_->readOne(kel_db::formatSql("SELECT %s from %s WHERE IID=%lld", orEmpty(getFieldsStr()),
-                                       impl_->sqlTableName(), static_cast<long long>(iid)),
-                     nullptr, 0);
+  auto record = impl_->readByIID(iid);
   if (record) entry = std::move(record);
   return entry.get();
 }
 
 trecordobject *ttable::readRecord(int64_t iid) {
   KEL_Log_Info("ttable::readRecord(iid:%lld)", static_cast<long long>(iid));
-  auto record =
-      impl_->readOne(kel_db::formatSql("SELECT %s from %s WHERE IID=%lld", orEmpty(getFieldsStr()),
-                                       impl_->sqlTableName(), static_cast<long long>(iid)),
-                     nullptr, 0);
+  auto record = impl_->readByIID(iid);
   if (!record) return nullptr;
   impl_->singleRecord = std::move(record);
   return impl_->singleRecord.get();

@@ -54,7 +54,7 @@ int importProgress(intptr_t context, const char16_t *title, const char16_t *item
   const QString itemText = item ? QString::fromUtf16(item) : QString();
   if (progress->shown && progress->window->exists()) {
     if (progress->window->stopRequested()) return 1;
-    progress->window->update(&titleText, &itemText, nullptr, position, maximum);
+    if (!progress->window->update(&titleText, &itemText, nullptr, position, maximum)) return 0;
   } else {
     const QString caption = QStringLiteral("请稍后");
     progress->window->show(&caption, &titleText, &itemText, position, maximum, nullptr);

@@ -58,8 +58,8 @@ public:
   ProgressScope &operator=(const ProgressScope &) = delete;
   void step(const QString &text, int position, int maximum) {
     if (!m_progress) return;
-    m_progress->update(nullptr, &text, nullptr, position, maximum);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_progress->update(nullptr, &text, nullptr, position, maximum))
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   bool stopRequested() const { return m_progress && m_progress->stopRequested(); }
 
@@ -603,8 +603,8 @@ bool TframeBooks::exportCSV(const QString &fileName) {
       writeBooksCsv(m_table.get(), fileName, [window, total](std::int64_t written, std::int64_t) {
         if (!window) return true;
         if (written % 256 == 0 || written == total) {
-          window->update(nullptr, nullptr, nullptr, int(written), total);
-          QApplication::processEvents();
+          if (window->update(nullptr, nullptr, nullptr, int(written), total))
+            QApplication::processEvents();
         }
         return !window->stopRequested();
       });

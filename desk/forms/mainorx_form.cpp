@@ -330,11 +330,15 @@ void Tfrmmainorx::createPages() {
 
 void Tfrmmainorx::initViews() {
   if (!library::databaseOpen()) return;
-  m_log->doinit();
+  // The log, the borrow history and the consumptions are read when their
+  // page is first shown: they are the library's longest lists, and the
+  // statistics line needs only their lengths.
+  m_log->doinitDeferred();
   m_members->doinit();
   m_books->doinit(true);
-  m_borrowHis->doinit();
-  m_consume->doinit();
+  m_borrowHis->doinitDeferred();
+  m_consume->doinitDeferred();
+  m_staleViews |= changedLog | changedHistory | changedConsumes;
   m_today->reload();
 }
 

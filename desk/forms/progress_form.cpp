@@ -7,7 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace desk {
+namespace {
+
+std::int64_t steadyClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+} // namespace
 
 TprogressForm::TprogressForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_title(new QLabel(this)),
@@ -55,6 +66,7 @@ void ProgressWindow::show(const QString *caption, const QString *title, const QS
   }
   m_form->clearStopRequest();
   m_stopRequested = false;
+  m_lastShownMs = nowMs();
   if (caption) m_form->setWindowTitle(*caption);
   m_form->setTexts(title, progress, third);
   m_form->setRange(position, maximum);
@@ -69,11 +81,25 @@ void ProgressWindow::show(const QString *caption, const QString *title, const QS
   m_form->show();
 }
 
-void ProgressWindow::update(const QString *title, const QString *progress, const QString *third,
+bool ProgressWindow::update(const QString *title, const QString *progress, const QString *third,
                             int position, int maximum) {
-  if (!m_form) return;
+  if (!m_form) return false;
+  const std::int64_t now = nowMs();
+  const bool atEnd = maximum > 0 && position >= maximum;
+  if (!atEnd && now - m_lastShownMs < m_updateIntervalMs) return false;
+  m_lastShownMs = now;
   m_form->setTexts(title, progress, third);
   m_form->setRange(position, maximum);
+  return true;
+}
+
+std::int64_t ProgressWindow::nowMs() const {
+  return m_clockMs ? m_clockMs() : steadyClockMs();
+}
+
+void ProgressWindow::setUpdateInterval(int intervalMs, std::function<std::int64_t()> clockMs) {
+  m_updateIntervalMs = intervalMs;
+  m_clockMs = std::move(clockMs);
 }
 
 void ProgressWindow::close() {

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -52,8 +55,16 @@ public:
   // texts (null: unchanged), disables the other windows and shows it.
   void show(const QString *caption, const QString *title, const QString *progress, int position,
             int maximum, const QString *third);
-  void update(const QString *title, const QString *progress, const QString *third, int position,
+  // Shows the texts and position when the window last changed at least the
+  // update interval ago (show counts) or when the position reaches the
+  // maximum; skips them otherwise, since repainting the window per item of a
+  // long chain costs more than the item. True when shown: the caller then
+  // lets the window repaint.
+  bool update(const QString *title, const QString *progress, const QString *third, int position,
               int maximum);
+  // The shortest time between two shown updates, read from the given
+  // monotonic clock in milliseconds (default: 50 ms of the steady clock).
+  void setUpdateInterval(int intervalMs, std::function<std::int64_t()> clockMs = {});
   // Re-enables the windows that show disabled, closes and frees the window.
   void close();
 
@@ -63,9 +74,14 @@ public:
   TprogressForm *form() const { return m_form; }
 
 private:
+  std::int64_t nowMs() const;
+
   QPointer<TprogressForm> m_form;
   QList<QPointer<QWidget>> m_disabled;
   bool m_stopRequested = false;
+  int m_updateIntervalMs = 50;
+  std::function<std::int64_t()> m_clockMs;
+  std::int64_t m_lastShownMs = 0;
 };
 
 } // namespace desk

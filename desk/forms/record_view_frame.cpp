@@ -4,6 +4,7 @@
 #include "message_boxes.h"
 
 #include <kel_common/log.h>
+#include <kel_db/table.h>
 #include <kel_db/table_interface.h>
 
 #include <QVBoxLayout>
@@ -49,14 +50,31 @@ void RecordViewFrame::doinit() {
   updatedb();
 }
 
+void RecordViewFrame::doinitDeferred() {
+  resetFilters();
+  prepare();
+  m_deferred = true;
+  m_deferredCount = -1;
+}
+
 void RecordViewFrame::prepare() {
   if (m_table) return;
   m_table.take(createTable());
   m_model->setTable(m_table.get());
 }
 
-std::int64_t RecordViewFrame::rowCount() const {
-  return m_model->rowCount();
+std::int64_t RecordViewFrame::rowCount() {
+  if (!m_deferred) return m_model->rowCount();
+  if (m_deferredCount < 0) {
+    ttable_interface *counted = m_table.get();
+    auto *table = dynamic_cast<ttable *>(counted);
+    if (!table) return 0;
+    counted->close();
+    counted->reset();
+    applyQuery(counted);
+    m_deferredCount = std::max<std::int64_t>(table->countRows(), 0);
+  }
+  return m_deferredCount;
 }
 
 std::vector<std::int64_t> RecordViewFrame::getselectedIIDs() const {
@@ -64,6 +82,7 @@ std::vector<std::int64_t> RecordViewFrame::getselectedIIDs() const {
 }
 
 void RecordViewFrame::updatedb() {
+  m_deferred = false;
   KEL_Log_FormatPush(1);
   KEL_Log_Info("%s", m_names.reload);
   if (m_table) {

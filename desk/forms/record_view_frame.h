@@ -29,6 +29,10 @@ public:
 
   // Creates the table when needed and reloads.
   void doinit();
+  // As doinit, but the list stays unread until the next updatedb (its page
+  // is shown): rowCount is then the engine's count of the rows it would
+  // list, taken when first asked for. For the pages not shown at start.
+  void doinitDeferred();
   // Creates the table without loading (a frame that lists nothing until its
   // filters are set, e.g. one member's lendings).
   void prepare();
@@ -36,7 +40,7 @@ public:
 
   DeskListView *list() const { return m_list; }
   TableListModel *model() const { return m_model; }
-  std::int64_t rowCount() const;
+  std::int64_t rowCount();
   int orderValue() const { return m_orderIndex; }
   int sortType() const { return m_sortDesc; }
   // The selected rows' IIDs in list order; empty without a focused row.
@@ -74,6 +78,8 @@ private:
   QVBoxLayout *m_layout;
   Names m_names;
   bool m_focusChanging = false;
+  bool m_deferred = false;
+  std::int64_t m_deferredCount = -1; // -1: not counted yet
 };
 
 } // namespace desk

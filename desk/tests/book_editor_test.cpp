@@ -48,6 +48,8 @@ private Q_SLOTS:
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
     m_library->context().progress = &m_progress;
+    // Every line's position shows, so a test can press "取消" at any line.
+    m_progress.setUpdateInterval(0);
     m_messages.clear();
     setMessageBoxResponder([this](const MessageBoxRequest &request) {
       m_messages << request.text;

@@ -258,6 +258,35 @@ private Q_SLOTS:
     QVERIFY(m_window->isEnabled());
   }
 
+  void progressUpdatesAtMostOncePerIntervalAndAlwaysAtTheEnd() {
+    ProgressWindow progress;
+    std::int64_t nowMs = 1000;
+    progress.setUpdateInterval(50, [&nowMs] { return nowMs; });
+    // The show at 1000 counts as the last change.
+    const QString title = QStringLiteral("导入中");
+    const QString first = QStringLiteral("第1行");
+    progress.show(nullptr, &title, &first, 0, 100, nullptr);
+    TprogressForm *form = progress.form();
+    const struct {
+      std::int64_t atMs;
+      int position;
+      bool shown;
+    } steps[] = {{1049, 2, false}, {1050, 3, true}, {1060, 4, false},
+                 {1099, 5, false}, {1100, 6, true}, {1101, 100, true}};
+    for (const auto &step : steps) {
+      nowMs = step.atMs;
+      const QString item = QStringLiteral("第%1行").arg(step.position);
+      QCOMPARE(progress.update(nullptr, &item, nullptr, step.position, 100), step.shown);
+      if (step.shown) {
+        QCOMPARE(form->progressLabel()->text(), item);
+        QCOMPARE(form->bar()->value(), step.position);
+      } else {
+        QVERIFY(form->progressLabel()->text() != item);
+      }
+    }
+    progress.close();
+  }
+
   void progressCancelRequestsStop() {
     const QString title = QStringLiteral("导入中");
     m_window->showProgress(nullptr, &title, nullptr, 0, 5, nullptr);

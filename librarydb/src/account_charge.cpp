@@ -72,7 +72,8 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
     setLastError(KEL_ERROR_NO_MEMBER, "member is not exist");
     return CHARGE_NO_MEMBER;
   }
-  tmember_record member = *found;
+  const tmember_record stored = *found;
+  tmember_record member = stored;
   if (!account_charge_check(&member, payment, units, newEndTime, discount, now)) {
     KEL_Log_Error("account_charge_check() failed,so ignore.");
     return CHARGE_CHECK_FAILED;
@@ -86,7 +87,7 @@ int chargeMember(tmemberstable_interface *members, const GUID *personGUID, const
   const int remainingUses = countedByUses ? member.cardRemainTimes : 0;
   member.cardendtime = newEndTime;
   // A card that was not extended must not be paid for.
-  if (members->updateRecord(member.IID, &member, nullptr) < 1) {
+  if (static_cast<tmembersTable *>(members)->updateChangedColumns(member.IID, stored, member) < 1) {
     setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
     return CHARGE_NOT_STORED;
   }

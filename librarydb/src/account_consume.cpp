@@ -165,7 +165,8 @@ private:
       setLastError(KEL_ERROR_UPDATE_FAILED, "invalid borrow books number");
       return CONSUME_NO_USE_LEFT;
     }
-    if (members_->updateRecord(counted.IID, &counted, nullptr) < 1) {
+    if (static_cast<tmembersTable *>(members_.get())
+            ->updateChangedColumns(counted.IID, member_, counted) < 1) {
       setLastError(KEL_ERROR_UPDATE_FAILED, "update member record failed");
       return CONSUME_MEMBER_NOT_STORED;
     }

@@ -2,6 +2,8 @@
 #include "orlix_db/attachs_table.h"
 
 #include "kel_common/log.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "library_sql.h"
 #include "library_table_impl.h"
 #include "table_columns.h"
@@ -81,10 +83,17 @@ int64_t tattachs_table::append(const tattachs_record *record, int returnIID) {
     return -1;
   }
   if (!nameFits(*record)) return -1;
-  const std::string sql = formatSql("INSERT INTO %s VALUES(NULL,%lld,%d,?,?)", kTableName,
-                                    ll(record->assigniid), record->fdatatype);
-  const _TParamContentType params[] = {textParam(record->attachname), dataParam(*record)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  BoundSql sql;
+  sql.text("INSERT INTO attachs VALUES(NULL,")
+      .value(record->assigniid)
+      .text(",")
+      .value(record->fdatatype)
+      .text(",")
+      .param(textParam(record->attachname))
+      .text(",")
+      .param(dataParam(*record))
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 

@@ -1,11 +1,15 @@
 // tbooksTable: storing, changing, moving, tagging and deleting books.
 #include "orlix_db/books_table.h"
 
+#include "changed_columns.h"
 #include "kel_common/log.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "kel_db/tag_relation_exports.h"
 #include "kel_db/tag_relation_table.h"
 #include "kel_db/transaction.h"
 #include "library_sql.h"
+#include "table_descriptors.h"
 
 #include <algorithm>
 #include <set>
@@ -93,16 +97,31 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
 
   // Folder ids are written signed: an unsigned form of a negative id would
   // be stored as a real number.
-  std::string sql = formatSql("INSERT INTO %s VALUES(NULL,%lld", kTableName, ll(record->folderid));
-  sql += record->libiid.empty() ? ",NULL" : ",?";
-  sql +=
-      formatSql(",?,%d,%lld,%d,?,%d,?,?,?,?,%d,%llu,%llu,%d,%d,%d,%d,%d,%d,%d,%d,?,?,?,?)",
-                record->shelfno, ll(record->positionid), record->bookstatus, record->brrowedtimes,
-                record->edition, ull(record->publisheddate), ull(record->printdate),
-                record->booksize, record->lang, record->paper, record->pack, record->impression,
-                record->pages, record->wordnumber, record->price);
+  // The values are bound (the log shows them written in): an import of many
+  // books prepares the statement once.
   const std::vector<_TParamContentType> params = rowParams(*record);
-  if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1) return -1;
+  auto param = params.begin();
+  BoundSql sql;
+  sql.text("INSERT INTO books VALUES(NULL,").value(record->folderid);
+  if (record->libiid.empty())
+    sql.text(",NULL");
+  else
+    sql.text(",").param(*param++);
+  sql.text(",").param(*param++); // bookguid
+  sql.text(",").value(record->shelfno).text(",").value(record->positionid);
+  sql.text(",").value(record->bookstatus).text(",").param(*param++); // ISBN
+  sql.text(",").value(record->brrowedtimes);
+  for (int text = 0; text < 4; ++text) // bookname, authors, translators, publisher
+    sql.text(",").param(*param++);
+  sql.text(",").value(record->edition);
+  sql.text(",").unsignedValue(record->publisheddate).text(",").unsignedValue(record->printdate);
+  for (const int number : {record->booksize, record->lang, record->paper, record->pack,
+                           record->impression, record->pages, record->wordnumber, record->price})
+    sql.text(",").value(number);
+  while (param != params.end()) // borrower, owner, icon, description
+    sql.text(",").param(*param++);
+  sql.text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
@@ -128,6 +147,24 @@ int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
       record->wordnumber, record->price, ll(iid));
   const std::vector<_TParamContentType> params = rowParams(*record);
   if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1) {
+    setLastError(KEL_ERROR_DB_OPERATION, nullptr);
+    return -1;
+  }
+  return 1;
+}
+
+int tbooksTable::updateChangedColumns(int64_t iid, const tbook_record &stored,
+                                      const tbook_record &changed) {
+  TKELLogAutoTicks ticks("tbooksTable::updateRecord");
+  clearLastError();
+  if (changed.bookname.empty()) {
+    setLastError(KEL_ERROR_BOOK_STATE, nullptr);
+    KEL_Log_Error("tbooksTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  if (!textsFit(changed)) return -1;
+  if (db() == nullptr || orlix_columns::updateChangedColumns(*db(), kTableName, books_columns(),
+                                                             iid, stored, changed) != 1) {
     setLastError(KEL_ERROR_DB_OPERATION, nullptr);
     return -1;
   }

@@ -55,6 +55,12 @@ std::optional<tmember_record> storedMember(tmemberstable_interface *members,
   return *found;
 }
 
+// The concrete table behind the factory's object, for its writes that are
+// not part of the interface.
+tbooksTable *booksTable(const BooksTable &books) {
+  return static_cast<tbooksTable *>(books.get());
+}
+
 // The book as stored, or null with error 36 "Book is not exist.".
 const tbook_record *storedBook(tbookstable_interface *books, int64_t bookIID) {
   const auto *stored = static_cast<const tbook_record *>(books->readRecord(bookIID));
@@ -75,6 +81,7 @@ bool appendHistory(thistable_interface *history, const t_his_record &row) {
 // taken back when negative); false, with its log line, when the row could
 // not be written.
 bool changeBooksKept(tmemberstable_interface *members, tmember_record &member, int change) {
+  const tmember_record stored = member;
   const int before = member.borrowbooks;
   member.borrowbooks += change;
   if (change >= 0) {
@@ -83,7 +90,8 @@ bool changeBooksKept(tmemberstable_interface *members, tmember_record &member, i
     KEL_Log_Info("%s borrow book number dec to %d", member.membername.c_str(), member.borrowbooks);
     if (before < 0) KEL_Log_Error("invalid borrow books number.");
   }
-  if (members->updateRecord(member.IID, &member, nullptr) >= 1) return true;
+  if (static_cast<tmembersTable *>(members)->updateChangedColumns(member.IID, stored, member) >= 1)
+    return true;
   KEL_Log_Error("update member record failed.");
   return false;
 }
@@ -117,7 +125,8 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
     lent.brrowedtimes += 1;
     lent.borrower = member->personid;
     lent.bookstatus &= ~BOOK_STATUS_IN_LIBRARY;
-    if (books->updateRecord(bookIID, &lent) < 1) return BORROW_BOOK_NOT_CHANGED;
+    if (booksTable(books)->updateChangedColumns(bookIID, *stored, lent) < 1)
+      return BORROW_BOOK_NOT_CHANGED;
     if (!appendHistory(history.get(), historyRow(kLendingRow, bookIID, cardid, member->personid,
                                                  lendingTime, due, remark)))
       return BORROW_HISTORY_NOT_WRITTEN;
@@ -150,7 +159,8 @@ int takeBooksBack(const int64_t *bookIIDs, int count, const GUID *memberGUID, co
     tbook_record returned = *stored;
     returned.bookstatus |= BOOK_STATUS_IN_LIBRARY;
     returned.borrower = GUID{};
-    if (books->updateRecord(bookIID, &returned) < 1) return RETURN_BOOK_NOT_CHANGED;
+    if (booksTable(books)->updateChangedColumns(bookIID, *stored, returned) < 1)
+      return RETURN_BOOK_NOT_CHANGED;
 
     auto *historyTable = static_cast<thisTable *>(history.get());
     if (historyTable->changeBookReturn(bookIID) < 0) return RETURN_HISTORY_NOT_MARKED;

@@ -7,6 +7,8 @@
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
 
@@ -37,14 +39,31 @@ int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
     setLastError(KEL_ERROR_INVALID_RECORD, nullptr);
     return -1;
   }
-  const std::string sql = kel_db::formatSql(
-      "INSERT INTO %s VALUES(NULL,%lld,?,%u,%d,%d,%llu,%d,%llu,%llu,%d,?)", kTableName,
-      ll(record->memberid), static_cast<unsigned>(record->consumetype), record->account,
-      record->discount, ull(record->consumetime), record->productquantity,
-      ull(record->producstarttime), ull(record->productendtime), record->cardRemainTimes);
-  const _TParamContentType params[] = {kel_db::textParam(record->cardid),
-                                       kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  kel_db::BoundSql sql;
+  sql.text("INSERT INTO consumes VALUES(NULL,")
+      .value(record->memberid)
+      .text(",")
+      .param(kel_db::textParam(record->cardid))
+      .text(",")
+      .value(static_cast<unsigned>(record->consumetype))
+      .text(",")
+      .value(record->account)
+      .text(",")
+      .value(record->discount)
+      .text(",")
+      .unsignedValue(record->consumetime)
+      .text(",")
+      .value(record->productquantity)
+      .text(",")
+      .unsignedValue(record->producstarttime)
+      .text(",")
+      .unsignedValue(record->productendtime)
+      .text(",")
+      .value(record->cardRemainTimes)
+      .text(",")
+      .param(kel_db::textParam(record->description))
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
@@ -89,18 +108,21 @@ uint64_t tconsumesTable::getLastConsumeTime(int64_t memberid, const char *cardid
     KEL_Error(0, kTableName, __LINE__);
     return 0;
   }
-  const std::string sql = kel_db::formatSql(
-      "SELECT MAX(consumetime) FROM %s WHERE memberid=%lld AND cardid=? AND (consumetype&%u=%u)",
-      kTableName, ll(memberid), static_cast<unsigned>(CONSUME_TYPE_PRODUCT),
-      static_cast<unsigned>(CONSUME_TYPE_PRODUCT));
   const std::string number = cardid;
-  const _TParamContentType param = kel_db::textParam(number);
+  const std::string productKind =
+      kel_db::formatSql("%u", static_cast<unsigned>(CONSUME_TYPE_PRODUCT));
+  kel_db::BoundSql sql;
+  sql.text("SELECT MAX(consumetime) FROM consumes WHERE memberid=")
+      .value(memberid)
+      .text(" AND cardid=")
+      .param(kel_db::textParam(number))
+      .text(" AND (consumetype&" + productKind + "=" + productKind + ")");
   uint64_t latest = 0;
   auto onRow = [](void *arg, int, sqlite3_stmt *row) {
     *static_cast<uint64_t *>(arg) = static_cast<uint64_t>(sqlite3_column_int64(row, 0));
     return 0;
   };
-  if (db()->execRows(sql.c_str(), &param, 1, onRow, &latest) < 0) return 0;
+  if (db()->execRowsCached(sql, onRow, &latest) < 0) return 0;
   return latest;
 }
 

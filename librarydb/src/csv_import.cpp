@@ -10,6 +10,7 @@
 #include "kel_common/log.h"
 #include "kel_common/strings_ansi.h"
 #include "kel_common/strings_wide.h"
+#include "kel_db/planner_statistics.h"
 #include "kel_db/transaction.h"
 #include "orlix_db/books_table.h"
 #include "orlix_db/csv_import.h"
@@ -201,8 +202,11 @@ extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int lo
   if (size <= 0 || !buffer) return 0;
   try {
     CsvBookImport import(callbacks, logInsertFailure);
-    return import.run(
-        decodeCsvText(std::string_view(buffer.get(), static_cast<std::size_t>(size))));
+    const int added =
+        import.run(decodeCsvText(std::string_view(buffer.get(), static_cast<std::size_t>(size))));
+    // The books table may have grown many times over: the planner's figures follow.
+    if (added > 0) kel_db::refreshPlannerStatistics(operationsConnection());
+    return added;
   } catch (const std::exception &error) {
     KEL_Log_Error("csv import failed: %s", error.what());
     setLastError(KEL_ERROR_INVALID_PARAMS, error.what());

@@ -12,6 +12,7 @@
 #include "data_import_lendings.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
+#include "kel_db/planner_statistics.h"
 #include "orlix_db/shared_connection.h"
 
 #include <cstdio>
@@ -154,6 +155,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   setCachedTableChanged(tcachedtable::producttypes, true);
   setCachedTableChanged(tcachedtable::productsettings, true);
   if (!committed) KEL_Log_Error("torlix_importer::loadXML(),rolled back:%s", getLastErrorText());
+  if (committed) kel_db::refreshPlannerStatistics(db); // the tables may have grown many times over
   return committed ? 1 : -1;
 }
 

@@ -6,6 +6,8 @@
 #include "card_number_rows.h"
 #include "data_table_rows.h"
 #include "kel_common/log.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
 
@@ -49,11 +51,21 @@ int64_t tdepositTable::append(const tdeposit_record *record, int returnIID) {
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string sql = kel_db::formatSql(
-      "INSERT INTO %s VALUES(NULL,%lld,?,%d,%d,%d,%llu)", kTableName, ll(record->memberid),
-      record->producttypeid, record->totalquantity, record->instorage, ull(record->expiredtime));
-  const _TParamContentType param = kel_db::textParam(record->cardid);
-  if (db()->execUpdate(sql.c_str(), &param, 1) != 1) return -1;
+  kel_db::BoundSql sql;
+  sql.text("INSERT INTO deposit VALUES(NULL,")
+      .value(record->memberid)
+      .text(",")
+      .param(kel_db::textParam(record->cardid))
+      .text(",")
+      .value(record->producttypeid)
+      .text(",")
+      .value(record->totalquantity)
+      .text(",")
+      .value(record->instorage)
+      .text(",")
+      .unsignedValue(record->expiredtime)
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
@@ -65,13 +77,22 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
     KEL_Log_Error("tdepositTable::updateRecord(),record is invalid.");
     return -3;
   }
-  const std::string sql = kel_db::formatSql(
-      "UPDATE %s SET memberid=%lld,cardid=?,producttypeid=%d,totalquantity=%d,instorage=%d,"
-      "expiredtime=%llu WHERE iid=%lld",
-      kTableName, ll(record->memberid), record->producttypeid, record->totalquantity,
-      record->instorage, ull(record->expiredtime), ll(iid));
-  const _TParamContentType param = kel_db::textParam(record->cardid);
-  if (db()->execUpdate(sql.c_str(), &param, 1) == 1) return 1;
+  kel_db::BoundSql sql;
+  sql.text("UPDATE deposit SET memberid=")
+      .value(record->memberid)
+      .text(",cardid=")
+      .param(kel_db::textParam(record->cardid))
+      .text(",producttypeid=")
+      .value(record->producttypeid)
+      .text(",totalquantity=")
+      .value(record->totalquantity)
+      .text(",instorage=")
+      .value(record->instorage)
+      .text(",expiredtime=")
+      .unsignedValue(record->expiredtime)
+      .text(" WHERE iid=")
+      .value(iid);
+  if (db()->execUpdateCached(sql) == 1) return 1;
   setLastError(KEL_ERROR_DB_OPERATION, nullptr);
   return -1;
 }

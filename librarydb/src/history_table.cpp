@@ -28,6 +28,15 @@ constexpr char kErrorLocation[] = "histable";
 // title and ISBN.
 constexpr char kJoinedFrom[] =
     " FROM his,members,books WHERE (his.borrower=members.personid AND his.bookid=books.IID)";
+// The same rows as kJoinedFrom, when no joined column is asked for: every
+// row but those whose book or member is missing (or NULL, which the join
+// never matches). The rows left out are found from the history's bookid and
+// borrower indexes and the books' and members' keys alone, so that the list
+// reads no history row: its order and filters can follow his's own indexes.
+constexpr char kExistingMemberAndBook[] =
+    " FROM his WHERE his.IID NOT IN (SELECT IID FROM his WHERE bookid IS NULL OR bookid NOT IN "
+    "(SELECT +IID FROM books) UNION ALL SELECT IID FROM his WHERE borrower IS NULL OR borrower "
+    "NOT IN (SELECT +personid FROM members WHERE personid IS NOT NULL))";
 constexpr char kRecordQueryHead[] =
     "SELECT his.*,members.membername,books.bookname,books.ISBN FROM his,members,books WHERE "
     "(his.borrower=members.personid AND his.bookid=books.IID)";
@@ -63,9 +72,42 @@ template class tlibrary_table<thistable_interface, thisTable, this_filter>;
 
 // ---- hooks ----
 
-long thisTable::onCommand(long command, long first, long) {
+long thisTable::onCommand(long command, long first, long second) {
   if (!joined_) return 0;
-  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead);
+  const bool ordered = second != KEL_IID_QUERY_UNORDERED;
+  if (command == KEL_ONCMD_IID_QUERY && first != 0 && !needsJoinedColumns() && !selectsFewRows()) {
+    *reinterpret_cast<TAnsiString *>(first) = unjoinedIIDQuery(ordered).c_str();
+    return 1;
+  }
+  return answerJoinedQuery(command, first, kJoinedFrom, kRecordQueryHead, ordered);
+}
+
+bool thisTable::needsJoinedColumns() {
+  const int order = filter_.order;
+  const char *aux = auxColumns();
+  return !filter_.bookname.empty() || !filter_.searchText.empty() ||
+         order == HIS_ORDER_MEMBERNAME || order == HIS_ORDER_BOOKNAME || order == HIS_ORDER_ISBN ||
+         (aux != nullptr && *aux != '\0');
+}
+
+// A member's, a book's or a card's rows are few: the join looks up only
+// theirs, where leaving out the rows of missing books and members would scan
+// the whole history's indexes.
+bool thisTable::selectsFewRows() {
+  return !orlix_sql::guidIsNull(filter_.borrower) || filter_.bookid > 0 || !filter_.cardid.empty();
+}
+
+// The rows of the joined list, those whose member and book exist, found
+// without the join.
+std::string thisTable::unjoinedIIDQuery(bool ordered) {
+  const std::string condition = getQueryFilter();
+  std::string sql = "SELECT his.IID";
+  const std::string order = getQueryOrder();
+  if (!order.empty() && order != "IID") sql += "," + order;
+  sql += kExistingMemberAndBook;
+  if (!condition.empty()) sql += " AND (" + condition + ")";
+  if (ordered) calculate_orderbysql(sql);
+  return sql;
 }
 
 std::string thisTable::composeCondition() {

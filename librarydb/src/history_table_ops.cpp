@@ -7,6 +7,8 @@
 #include "data_table_rows.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
 
@@ -34,14 +36,29 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
   TKELLogAutoTicks ticks("thisTable::append", " member:%s",
                          record != nullptr ? GUIDToNewText(record->borrower, member) : "");
   if (record == nullptr) return -1;
-  const std::string sql =
-      kel_db::formatSql("INSERT INTO %s VALUES(NULL,%lld,?,?,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
-                        ll(record->bookid), record->action, record->status, ull(record->eventtime),
-                        ull(record->rtime), record->due, record->payment);
-  const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
-                                       kel_db::textParam(record->cardid),
-                                       kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 3) != 1) return -1;
+  kel_db::BoundSql sql;
+  sql.text("INSERT INTO his VALUES(NULL,")
+      .value(record->bookid)
+      .text(",")
+      .param(kel_db::guidParam(record->borrower))
+      .text(",")
+      .param(kel_db::textParam(record->cardid))
+      .text(",")
+      .value(record->action)
+      .text(",")
+      .value(record->status)
+      .text(",")
+      .unsignedValue(record->eventtime)
+      .text(",")
+      .unsignedValue(record->rtime)
+      .text(",")
+      .value(record->due)
+      .text(",")
+      .value(record->payment)
+      .text(",")
+      .param(kel_db::textParam(record->description))
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 
@@ -70,9 +87,9 @@ int thisTable::changeBookReturn(int64_t bookid) {
     return -1;
   }
   KEL_Log_Info("bookid=%lld", ll(bookid));
-  const std::string sql = kel_db::formatSql("UPDATE %s SET status=%d WHERE bookid=%lld", kTableName,
-                                            kStatusReturned, ll(bookid));
-  return db()->execUpdate(sql.c_str());
+  kel_db::BoundSql sql;
+  sql.text("UPDATE his SET status=").value(kStatusReturned).text(" WHERE bookid=").value(bookid);
+  return db()->execUpdateCached(sql);
 }
 
 int thisTable::recordExists(const t_his_record *record, int64_t *outIID, t_his_record *outRecord) {

@@ -111,7 +111,8 @@ void tlibrary_table<Interface, Table, Filter>::assignAllFilters(const Filter *fi
 template <class Interface, class Table, class Filter>
 long tlibrary_table<Interface, Table, Filter>::answerJoinedQuery(long command, long first,
                                                                  const char *joinedFrom,
-                                                                 const char *recordQueryHead) {
+                                                                 const char *recordQueryHead,
+                                                                 bool ordered) {
   if (first == 0) return 0;
   TAnsiString &target = *reinterpret_cast<TAnsiString *>(first);
   if (command == KEL_ONCMD_RECORD_QUERY_HEAD) {
@@ -127,7 +128,7 @@ long tlibrary_table<Interface, Table, Filter>::answerJoinedQuery(long command, l
   if (!order.empty() && order != "IID") sql += "," + order;
   sql += joinedFrom;
   if (!condition.empty()) sql += " AND (" + condition + ")";
-  this->calculate_orderbysql(sql);
+  if (ordered) this->calculate_orderbysql(sql);
   target = sql.c_str();
   return 1;
 }

@@ -4,10 +4,14 @@
 #include "orlix_db/members.h"
 
 #include "card_caches_store.h"
+#include "changed_columns.h"
 #include "kel_common/log.h"
 #include "kel_common/strings.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "kel_db/transaction.h"
 #include "library_sql.h"
+#include "table_descriptors.h"
 
 #include <algorithm>
 
@@ -92,14 +96,56 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
   KEL_Log_Info("personid:%s,cardid:%s,cardtype:%lld,folderid:%lld",
                GUIDToNewText(record->personid, guidText), record->cardid.c_str(),
                ll(record->cardtype), ll(record->folderid));
-  const std::string sql = kel_db::formatSql(
-      "INSERT INTO %s VALUES(NULL,%llu,?,?,?,%d,?,%lld,%d,%d,%llu,%llu,%d,%d,?)", kTableName,
-      ull(static_cast<uint64_t>(record->folderid)), record->membertype, ll(record->cardtype),
-      record->memberstatus, record->borrowbooks, ull(record->regdatetime), ull(record->cardendtime),
-      record->cardRemainTimes, record->deposit);
   const tmemberParams params(*record);
-  if (db()->execUpdate(sql.c_str(), params.values, 5) != 1) return -1;
+  kel_db::BoundSql sql;
+  sql.text("INSERT INTO members VALUES(NULL,")
+      .unsignedValue(static_cast<uint64_t>(record->folderid))
+      .text(",")
+      .param(params.values[0])
+      .text(",")
+      .param(params.values[1])
+      .text(",")
+      .param(params.values[2])
+      .text(",")
+      .value(record->membertype)
+      .text(",")
+      .param(params.values[3])
+      .text(",")
+      .value(record->cardtype)
+      .text(",")
+      .value(record->memberstatus)
+      .text(",")
+      .value(record->borrowbooks)
+      .text(",")
+      .unsignedValue(record->regdatetime)
+      .text(",")
+      .unsignedValue(record->cardendtime)
+      .text(",")
+      .value(record->cardRemainTimes)
+      .text(",")
+      .value(record->deposit)
+      .text(",")
+      .param(params.values[4])
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
+}
+
+int tmembersTable::updateChangedColumns(int64_t iid, const tmember_record &stored,
+                                        const tmember_record &changed) {
+  TKELLogAutoTicks ticks("tmembersTable::updateRecord");
+  clearLastError();
+  if (!memberRecordValid(&changed) || !textsFit(changed)) {
+    KEL_Log_Error("tmembersTable::updateRecord(),record is invalid.");
+    return -3;
+  }
+  if (db() == nullptr || orlix_columns::updateChangedColumns(*db(), kTableName, members_columns(),
+                                                             iid, stored, changed) != 1) {
+    KEL_Log_Error("tmembersTable::updateRecord(),member %lld was not changed", ll(iid));
+    return -1;
+  }
+  forgetMember(iid, changed.personid);
+  return 1;
 }
 
 int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const char *oldCardID) {

@@ -3,6 +3,8 @@
 #include "shared_table_factory.h"
 
 #include "kel_common/log.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
 #include "library_lifetime.h"
 #include "library_sql.h"
 #include "library_table_impl.h"
@@ -58,12 +60,17 @@ int64_t tlogTable::append(const tlog_record *record, int returnIID) {
     KEL_Error(0, kTableName, __LINE__);
     return -1;
   }
-  const std::string sql =
-      kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,%u,%llu,?)", kTableName,
-                        static_cast<unsigned>(record->logtype), ull(record->logtime));
-  const _TParamContentType params[] = {kel_db::textParam(record->username),
-                                       kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  kel_db::BoundSql sql;
+  sql.text("INSERT INTO logtb VALUES(NULL,")
+      .param(kel_db::textParam(record->username))
+      .text(",")
+      .value(static_cast<unsigned>(record->logtype))
+      .text(",")
+      .unsignedValue(record->logtime)
+      .text(",")
+      .param(kel_db::textParam(record->description))
+      .text(")");
+  if (db()->execUpdateCached(sql) != 1) return -1;
   return returnIID != 0 ? lastIID() : 1;
 }
 

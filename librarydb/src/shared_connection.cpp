@@ -4,6 +4,7 @@
 #include "contacts_loader.h"
 #include "kel_common/log.h"
 #include "kel_db/connection.h"
+#include "kel_db/planner_statistics.h"
 #include "library_lifetime.h"
 
 namespace {
@@ -48,5 +49,9 @@ CppSQLite3DB *orlix_current_db(void) {
 
 void orlix_close_db(void) {
   ensureLibraryLoaded();
+  // The next session plans its queries on the rows this one left. Only here:
+  // the unload steps at process exit close without writing, since the
+  // engine's crypto library may already be gone by then.
+  if (g_connection != nullptr) kel_db::updatePlannerStatisticsBeforeClose(g_connection);
   closeSharedConnection();
 }

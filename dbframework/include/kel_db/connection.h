@@ -25,6 +25,10 @@ typedef struct Mem sqlite3_value;
 
 typedef void (*TSqlScalarFunction)(sqlite3_context *, int, sqlite3_value **);
 
+namespace kel_db {
+class BoundSql;
+}
+
 class KEL_DB_API CppSQLite3DB {
 public:
   CppSQLite3DB();
@@ -52,6 +56,11 @@ public:
   // again and again with other parameters. Rows changed, or -1.
   int execRowsCached(const char *sql, const _TParamContentType *params, int paramCount,
                      TSqlRowCallback onRow, void *arg);
+  // The statement of sql (its values bound), logged as sql.logged().
+  int execRowsCached(const kel_db::BoundSql &sql, TSqlRowCallback onRow, void *arg);
+  // Runs sql as execUpdate does (rows changed, or -1 with error 18), through
+  // the cached statements of execRowsCached; logged as sql.logged().
+  int execUpdateCached(const kel_db::BoundSql &sql);
   // Column 0 of the first row into *out (0 for NULL): 1, or -1 when no row.
   int execScalar64(const char *sql, int64_t *out);
   // Prepared statement for sql (the caller finalizes it), or null.
@@ -110,6 +119,12 @@ private:
   bool runEndOfTransaction(bool rollback);
   bool refusesWriteOutsideTransaction(int line);
   bool isOpenForStatement(int line);
+  // Runs the cached statement of sql; the engine's result, *message set for
+  // failures of the runner's own.
+  int runCached(const char *sql, const _TParamContentType *params, int paramCount,
+                TSqlRowCallback onRow, void *arg, const char **message);
+  int execRowsCachedLogged(const char *sql, const char *loggedSql, const _TParamContentType *params,
+                           int paramCount, TSqlRowCallback onRow, void *arg);
 
   sqlite3 *handle_ = nullptr;
   int busyTimeoutMs_ = 60000;

@@ -42,7 +42,9 @@ enum : long {
   // itself; open returns its count and runs no query.
   KEL_ONCMD_BEFORE_OPEN = 1,
   // In open. first = (long)(TAnsiString *) to fill with a complete IID query
-  // (IID as column 0); result non-zero: use it.
+  // (IID as column 0); result non-zero: use it. second is
+  // KEL_IID_QUERY_UNORDERED when the rows are only counted: the query may
+  // then leave out its ORDER BY clause.
   KEL_ONCMD_IID_QUERY = 2,
   // When the record window is read. first = (long)(TAnsiString *) to fill with
   // the head of the record query instead of "SELECT <fields> from <table> ";
@@ -51,6 +53,7 @@ enum : long {
   // After rows were deleted. first = (long)(const int64_t *) or 0, second = count.
   KEL_ONCMD_DELETED = 4,
 };
+enum : long { KEL_IID_QUERY_UNORDERED = 1 };
 
 class KEL_DB_API ttable : public ttable_interface {
 public:
@@ -66,6 +69,11 @@ public:
   int64_t totalRecordsCount() override;
   int64_t maxIID() override;
   int open() override;
+  // The number of rows open would list with the filters as they are,
+  // counted by the engine without reading their IIDs: the list's length
+  // before it is opened. The count of the open result while active; -1 when
+  // the statement fails or the table prepares its result itself.
+  int64_t countRows();
   int close() override;
   void reset() override;
   int active() override;
@@ -163,5 +171,9 @@ protected:
 
 private:
   friend struct ttable_impl;
+  // The IID statement of open (the table's own, or one built from the
+  // filters), with or without its ORDER BY clause.
+  std::string iidQuery(bool ordered);
+
   std::unique_ptr<ttable_impl> impl_;
 };

@@ -162,6 +162,10 @@ public:
   int updateRecord(int64_t iid, const tbook_record *record) override;
   int updateRecords(const int64_t *iids, int count, const tbook_record *record,
                     unsigned mask) override;
+  // updateRecord of a record read from the table as stored and changed in
+  // memory: the same checks and answers, but only the columns that differ
+  // are written (a lending or return touches three columns of the row).
+  int updateChangedColumns(int64_t iid, const tbook_record &stored, const tbook_record &changed);
   int moveTo(const int64_t *iids, int count, int64_t folderIID) override;
   int moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int64_t targetIID) override;
   int assignToTag(const int64_t *iids, int count, int64_t tagIID) override;

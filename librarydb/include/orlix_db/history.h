@@ -132,6 +132,14 @@ protected:
 private:
   friend tlibrary_table;
   std::string composeCondition();
+  // In join mode, whether a filter, the order or the auxiliary columns name
+  // a column of the joined members or books.
+  bool needsJoinedColumns();
+  // Whether a filter picks one member's, book's or card's rows.
+  bool selectsFewRows();
+  // The IID query of the join mode that leaves out the join: the same rows
+  // and order when no joined column is needed.
+  std::string unjoinedIIDQuery(bool ordered);
 
   bool joined_ = false; // kept by reset
 };

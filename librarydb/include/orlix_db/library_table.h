@@ -56,11 +56,12 @@ protected:
   // IID query selects "<table>.IID" (with the auxiliary and order columns)
   // from joinedFrom (" FROM <tables> WHERE (<join>)") and the own condition;
   // the record query starts with recordQueryHead. 1 when it answered.
+  // Without ordered the IID query has no ORDER BY clause (rows only counted).
   long answerJoinedQuery(long command, long first, const char *joinedFrom,
-                         const char *recordQueryHead);
+                         const char *recordQueryHead, bool ordered = true);
 
   Filter filter_{};
-  int order_ = 0; // the order value, unless the filter holds its own
+  int order_ = 0;         // the order value, unless the filter holds its own
   std::string orderText_; // what getQueryOrder returned: it is made anew each call
   std::string condition_;
 };

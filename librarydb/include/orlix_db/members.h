@@ -114,6 +114,11 @@ public:
 
   int64_t append(const tmember_record *record, int returnIID) override;
   int updateRecord(int64_t iid, const tmember_record *record, const char *oldCardID) override;
+  // updateRecord (card number unchanged) of a record read from the table as
+  // stored and changed in memory: the same checks and answers, but only the
+  // columns that differ are written.
+  int updateChangedColumns(int64_t iid, const tmember_record &stored,
+                           const tmember_record &changed);
   int moveTo(const int64_t *iids, int count, int64_t folderIID) override;
   int moveRecsInFoldersTo(const int64_t *folderIIDs, int count, int64_t targetIID) override;
   void setOrderBy(int order) override;
