@@ -191,6 +191,11 @@ int CppSQLite3DB::Release() {
   return left;
 }
 
+void CppSQLite3DB::noteFailure(int engineResult) {
+  const int primary = engineResult & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) ++busyRefusals_;
+}
+
 bool CppSQLite3DB::isOpenForStatement(int line) {
   if (handle_ != nullptr) return true;
   KEL_Log_Error("Database not open");
@@ -211,6 +216,7 @@ int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, 
   KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
+    noteFailure(result);
     setLastError(KEL_ERROR_DB_OPERATION, message);
     KEL_Log_Error("%s", message != nullptr ? message : "");
     KEL_Error(0, "CppSQLite3", __LINE__);
@@ -234,6 +240,7 @@ CppSQLite3Query CppSQLite3DB::runQuery(const char *sql) {
     return CppSQLite3Query(handle_, statement, result == SQLITE_DONE, true);
   }
   KEL_Log_Info("SQL(error:%d):Q1:%s", result, sql);
+  noteFailure(result);
   sqlite3_finalize(statement);
   KEL_Log_Error("%s", sqlite3_errmsg(handle_));
   KEL_Error(0, "CppSQLite3", __LINE__);
@@ -250,6 +257,7 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
+    noteFailure(result);
     KEL_Log_Error("%s", message != nullptr ? message : "");
     KEL_Error(0, "CppSQLite3", __LINE__);
     return -1;
@@ -279,6 +287,7 @@ int CppSQLite3DB::execRowsCached(const char *sql, const _TParamContentType *para
   const int64_t ms = KEL_Log_EndTickCount(nullptr, false);
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, sql);
   if (result != SQLITE_OK) {
+    noteFailure(result);
     KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
     KEL_Error(0, "CppSQLite3", __LINE__);
     return -1;
@@ -305,6 +314,7 @@ sqlite3_stmt *CppSQLite3DB::prepareStatement(const char *sql) {
   sqlite3_stmt *statement = nullptr;
   if (sql == nullptr || sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr) != SQLITE_OK ||
       statement == nullptr) {
+    if (sql != nullptr) noteFailure(sqlite3_errcode(handle_));
     KEL_Log_Error("%s", sql == nullptr ? "no SQL text" : sqlite3_errmsg(handle_));
     KEL_Error(0, "CppSQLite3", __LINE__);
     sqlite3_finalize(statement);
@@ -373,6 +383,37 @@ void CppSQLite3DB::setCustomizeFun(const char *name, int argumentCount,
   functions_.push_back({name, argumentCount, function});
 }
 
+void CppSQLite3DB::setBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
+  if (handle_ == nullptr) return;
+  KEL_Log_Info("setBusyTimeout:%d ms", busyTimeoutMs_);
+  sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+}
+
+bool CppSQLite3DB::useWriteAheadLog() {
+  if (!isOpenForStatement(__LINE__)) return false;
+  CppSQLite3Query query = runQuery("PRAGMA journal_mode=WAL");
+  const char *mode = query.hasStatement() && !query.eof() ? query.fieldText() : nullptr;
+  const bool inWal = mode != nullptr && sqlite3_stricmp(mode, "wal") == 0;
+  if (!inWal) KEL_Log_Error("CppSQLite3DB: the file stays in journal mode %s", mode ? mode : "?");
+  return inWal;
+}
+
+bool CppSQLite3DB::checkpoint() {
+  if (!isOpenForStatement(__LINE__)) return false;
+  // One row: whether the copy stopped at a lock, the log's pages, the pages
+  // copied. A file not in write-ahead-log mode gives 0, -1, -1.
+  sqlite3_stmt *statement = prepareStatement("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (statement == nullptr) return false;
+  const int step = sqlite3_step(statement);
+  const bool done = step == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+  if (step != SQLITE_ROW) noteFailure(step);
+  KEL_Log_Info("SQL(r:%d,busy:%d):Q1:PRAGMA wal_checkpoint(TRUNCATE)", step,
+               step == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1);
+  sqlite3_finalize(statement);
+  return done;
+}
+
 int64_t CppSQLite3DB::lastInsertRowId() const {
   return handle_ != nullptr ? sqlite3_last_insert_rowid(handle_) : 0;
 }
@@ -383,6 +424,14 @@ int CppSQLite3DB::beginTransaction() {
     // A begin that the engine refuses leaves nothing to commit: the whole
     // transaction is marked failed so that its end rolls back what ran.
     if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) transactionFailed_ = true;
+  }
+  return ++transactionDepth_;
+}
+
+int CppSQLite3DB::beginReadTransaction() {
+  if (transactionDepth_ == 0) {
+    transactionFailed_ = false;
+    if (!runQuery("BEGIN TRANSACTION").hasStatement()) transactionFailed_ = true;
   }
   return ++transactionDepth_;
 }
