@@ -11,6 +11,13 @@ namespace desk {
 namespace {
 StatusWindow *g_statusWindow = nullptr;
 bool g_quiet = false;
+
+// The status bar (unless quiet) and, when asked, a box.
+void showReport(const QString &text, bool showBox) {
+  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
+    g_statusWindow->showStatusReport(text);
+  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+}
 } // namespace
 
 void setStatusWindow(StatusWindow *window) {
@@ -27,9 +34,12 @@ void app_status_log(const QString &text, bool showBox, int level) {
   // The process code page is UTF-8 here, so the text goes to the log as is.
   KEL_Log_Info("APP Status Log:%s", text.toUtf8().constData());
   library::orlix_log(level, QString(), text);
-  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
-    g_statusWindow->showStatusReport(text);
-  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+  showReport(text, showBox);
+}
+
+void app_status_log_without_table(const QString &text, bool showBox) {
+  KEL_Log_Info("APP Status Log:%s", text.toUtf8().constData());
+  showReport(text, showBox);
 }
 
 } // namespace desk

@@ -25,5 +25,8 @@ void setStatusQuiet(bool quiet);
 bool statusQuiet();
 
 void app_status_log(const QString &text, bool showBox, int level);
+// As app_status_log, but without the operation log table: for a report that
+// another program holds the library file, which would refuse the row too.
+void app_status_log_without_table(const QString &text, bool showBox);
 
 } // namespace desk
