@@ -423,7 +423,12 @@ int CppSQLite3DB::beginTransaction() {
     transactionFailed_ = false;
     // A begin that the engine refuses leaves nothing to commit: the whole
     // transaction is marked failed so that its end rolls back what ran.
-    if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) transactionFailed_ = true;
+    // The engine reads "BEGIN TRANSACTION IMMEDIATE" as a deferred
+    // transaction named IMMEDIATE, which takes the write lock only at its
+    // first write: with the write-ahead log that write is refused at once
+    // when another program committed since the transaction's first read.
+    // The write lock is taken here, where the busy wait applies.
+    if (!runQuery("BEGIN IMMEDIATE TRANSACTION").hasStatement()) transactionFailed_ = true;
   }
   return ++transactionDepth_;
 }

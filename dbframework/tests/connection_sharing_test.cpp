@@ -51,11 +51,9 @@ TEST_F(ConnectionSharingTest, WriteRefusedUnderAnotherWriterIsCountedAsBusy) {
   EXPECT_EQ(-1, desk->execUpdate("UPDATE samples SET score=8 WHERE IID=2"));
   EXPECT_EQ(KEL_ERROR_DB_OPERATION, getLastErrorCode());
   EXPECT_EQ(before + 1, desk->busyRefusals());
-  // The engine reads "BEGIN TRANSACTION IMMEDIATE" as a deferred transaction
-  // named IMMEDIATE: the begin passes and the first write is refused.
+  // A transaction that writes takes the write lock at its begin.
   ASSERT_GT(desk->beginTransaction(), 0);
-  EXPECT_FALSE(desk->transactionFailed());
-  EXPECT_EQ(-1, desk->execUpdate("UPDATE samples SET score=8 WHERE IID=2"));
+  EXPECT_TRUE(desk->transactionFailed());
   EXPECT_EQ(before + 2, desk->busyRefusals());
   desk->rollbackTransaction();
 

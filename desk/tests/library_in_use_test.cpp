@@ -9,6 +9,7 @@
 #include "chain_script.h"
 #include "database_move.h"
 #include "dialog_runner.h"
+#include "frame_books.h"
 #include "lending_desk.h"
 #include "library_fixture.h"
 #include "library_write.h"
@@ -119,7 +120,8 @@ private Q_SLOTS:
   }
   void refusedLendingUnderHeldLock() {
     QFETCH(bool, retryAfterRelease);
-    QVERIFY(m_other->beginTransaction() > 0);
+    QVERIFY(m_other->beginTransaction() > 0); // takes the write lock
+    QVERIFY(!m_other->transactionFailed());
     m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
     m_boxAnswers.push_back([this, retryAfterRelease](const MessageBoxRequest &request) {
       // The question of the dialog runner, with 重试 / 取消 and nothing saved yet.
