@@ -93,7 +93,14 @@ void fill(Library &library, int books) {
   bench_catalogue::tcatalogue_shape shape;
   shape.books = books;
   shape.isbns = std::max(1, books / 5);
-  library.books = bench_catalogue::buildCatalogue(db, shape).books;
+  // The catalogue has books off the shelf: lend only the others.
+  for (int64_t iid : bench_catalogue::buildCatalogue(db, shape).books) {
+    int64_t status = 0;
+    const std::string sql = "SELECT bookstatus FROM books WHERE IID=" + std::to_string(iid);
+    if (db->execScalar64(sql.c_str(), &status) == 1 && (status & 1) != 0)
+      library.books.push_back(iid);
+    if (library.books.size() == 2000) break;
+  }
   ttransactionScope scope(db);
   tcardtypesTable cardtypes(db);
   tcardtype_record card;
@@ -121,7 +128,11 @@ double lendOnce(const Library &library, int64_t book) {
   const int lent = book_borrow(&book, 1, due, &library.member.personid,
                                library.member.cardid.c_str(), "bench", now);
   const double ms = millisecondsSince(start);
-  if (lent < 1) return -1;
+  if (lent < 1) {
+    std::fprintf(stderr, "lending refused after %.0f ms: %d %s\n", ms, getLastErrorCode(),
+                 getLastErrorText() != nullptr ? getLastErrorText() : "");
+    return -1;
+  }
   if (book_return(&book, 1, &library.member.personid, library.member.cardid.c_str(), "") < 1)
     std::abort();
   return ms;
