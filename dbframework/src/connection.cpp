@@ -399,6 +399,16 @@ bool CppSQLite3DB::useWriteAheadLog() {
   return inWal;
 }
 
+bool CppSQLite3DB::leaveWriteAheadLog() {
+  if (!isOpenForStatement(__LINE__) || transactionDepth_ > 0) return false;
+  sqlite3_busy_timeout(handle_, 0);
+  CppSQLite3Query query = runQuery("PRAGMA journal_mode=DELETE");
+  const char *mode = query.hasStatement() && !query.eof() ? query.fieldText() : nullptr;
+  const bool left = mode != nullptr && sqlite3_stricmp(mode, "delete") == 0;
+  sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+  return left;
+}
+
 bool CppSQLite3DB::checkpoint() {
   if (!isOpenForStatement(__LINE__)) return false;
   // One row: whether the copy stopped at a lock, the log's pages, the pages

@@ -134,3 +134,20 @@ TEST_F(ConnectionSharingTest, CheckpointOfAFileWithoutLogSucceeds) {
   insertRows(db.get(), 1);
   EXPECT_TRUE(db->checkpoint());
 }
+
+TEST_F(ConnectionSharingTest, LeavingTheLogWaitsForNoOneAndKeepsItWhileAnotherUsesTheFile) {
+  auto db = openSampleDb();
+  insertRows(db.get(), 2);
+  ASSERT_TRUE(db->useWriteAheadLog());
+  {
+    auto other = openSecond(60000);
+    EXPECT_EQ(2, scalar(other.get(), "SELECT count(*) FROM samples"));
+    // Another connection has the file open: no wait, the log stays.
+    EXPECT_FALSE(db->leaveWriteAheadLog());
+    EXPECT_EQ("wal", std::string(db->runQuery("PRAGMA journal_mode").fieldText()));
+  }
+  EXPECT_TRUE(db->leaveWriteAheadLog());
+  EXPECT_EQ("delete", std::string(db->runQuery("PRAGMA journal_mode").fieldText()));
+  EXPECT_EQ(-1, fileSize(dbPath() + "-wal"));
+  EXPECT_EQ(2, scalar(db.get(), "SELECT count(*) FROM samples"));
+}

@@ -27,6 +27,10 @@ void closeSharedConnection() {
   TKELLogAutoTicks ticks("close_db");
   if (tcontacts_interface *contacts = contactsLoader().object()) contacts->notifyConnectionClosed();
   if (g_connection != nullptr) {
+    // The write-ahead log is for programs sharing the open file; at rest the
+    // file keeps the rollback journal (another program still using it keeps
+    // the log, and the last one to close puts it back).
+    if (g_connection->isOpen()) g_connection->leaveWriteAheadLog();
     // Whoever else still holds a reference keeps the object alive; the shared
     // state forgets it either way, so it never points at a connection that
     // its last holder has destroyed.

@@ -96,6 +96,11 @@ public:
   // never wait for a writer and a writer never waits for readers. The mode is
   // kept in the file. True when the file is in that mode.
   bool useWriteAheadLog();
+  // Puts the file back into the rollback journal when no other connection
+  // has it open, so that the file at rest needs no companion files (it
+  // opens in a read-only folder, a copy of it alone is whole). Gives up at
+  // once, without the busy wait, while another connection uses the file.
+  bool leaveWriteAheadLog();
   // Copies the write-ahead log into the file and empties it, so that the file
   // alone holds every committed change (before it is copied or moved). False
   // when another connection's reading kept part of the log from being copied.
