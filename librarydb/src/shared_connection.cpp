@@ -23,14 +23,14 @@ CppSQLite3DB *currentSharedConnection() {
   return g_connection;
 }
 
-void closeSharedConnection() {
+void closeSharedConnection(bool leaveLog) {
   TKELLogAutoTicks ticks("close_db");
   if (tcontacts_interface *contacts = contactsLoader().object()) contacts->notifyConnectionClosed();
   if (g_connection != nullptr) {
     // The write-ahead log is for programs sharing the open file; at rest the
     // file keeps the rollback journal (another program still using it keeps
     // the log, and the last one to close puts it back).
-    if (g_connection->isOpen()) g_connection->leaveWriteAheadLog();
+    if (leaveLog && g_connection->isOpen()) g_connection->leaveWriteAheadLog();
     // Whoever else still holds a reference keeps the object alive; the shared
     // state forgets it either way, so it never points at a connection that
     // its last holder has destroyed.
@@ -52,5 +52,5 @@ CppSQLite3DB *orlix_current_db(void) {
 
 void orlix_close_db(void) {
   ensureLibraryLoaded();
-  closeSharedConnection();
+  closeSharedConnection(true);
 }
