@@ -201,6 +201,11 @@ int CppSQLite3DB::Release() {
   return left;
 }
 
+void CppSQLite3DB::noteFailure(int engineResult) {
+  const int primary = engineResult & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) ++busyRefusals_;
+}
+
 bool CppSQLite3DB::isOpenForStatement(int line) {
   if (handle_ != nullptr) return true;
   KEL_Log_Error("Database not open");
@@ -222,6 +227,7 @@ int CppSQLite3DB::execUpdate(const char *sql, const _TParamContentType *params, 
   KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
+    noteFailure(result);
     setLastError(KEL_ERROR_DB_OPERATION, message);
     KEL_Log_Error("%s", message != nullptr ? message : "");
     KEL_Error(0, "CppSQLite3", __LINE__);
@@ -245,6 +251,7 @@ CppSQLite3Query CppSQLite3DB::runQuery(const char *sql) {
     return CppSQLite3Query(handle_, statement, result == SQLITE_DONE, true);
   }
   KEL_Log_Info("SQL(error:%d):Q1:%s", result, sql);
+  noteFailure(result);
   sqlite3_finalize(statement);
   KEL_Log_Error("%s", sqlite3_errmsg(handle_));
   KEL_Error(0, "CppSQLite3", __LINE__);
@@ -261,6 +268,7 @@ int CppSQLite3DB::execRows(const char *sql, const _TParamContentType *params, in
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result,
                sql != nullptr ? sql : "");
   if (result != SQLITE_OK) {
+    noteFailure(result);
     if (message != kel_db::kStoppedByRowCallback) {
       KEL_Log_Error("%s", message != nullptr ? message : "");
       KEL_Error(0, "CppSQLite3", __LINE__);
@@ -310,6 +318,7 @@ int CppSQLite3DB::execRowsCachedLogged(const char *sql, const char *loggedSql,
   if (result == kNotPrepared || result == kWriteRefused) return -1;
   KEL_Log_Info("SQL(t:%lld,r:%d):Q2:%s", static_cast<long long>(ms), result, loggedSql);
   if (result != SQLITE_OK) {
+    noteFailure(result);
     if (message != kel_db::kStoppedByRowCallback) {
       KEL_Log_Error("%s", message != nullptr ? message : sqlite3_errmsg(handle_));
       KEL_Error(0, "CppSQLite3", __LINE__);
@@ -338,6 +347,7 @@ int CppSQLite3DB::execUpdateCached(const kel_db::BoundSql &sql) {
   KEL_Log_Info("SQL(t:%lld,r:%d,c:%d):D:%s", static_cast<long long>(ms), result, changes,
                sql.logged().c_str());
   if (result != SQLITE_OK) {
+    noteFailure(result);
     if (message == nullptr) message = sqlite3_errmsg(handle_);
     setLastError(KEL_ERROR_DB_OPERATION, message);
     KEL_Log_Error("%s", message);
@@ -366,6 +376,7 @@ sqlite3_stmt *CppSQLite3DB::prepareStatement(const char *sql) {
   sqlite3_stmt *statement = nullptr;
   if (sql == nullptr || sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr) != SQLITE_OK ||
       statement == nullptr) {
+    if (sql != nullptr) noteFailure(sqlite3_errcode(handle_));
     KEL_Log_Error("%s", sql == nullptr ? "no SQL text" : sqlite3_errmsg(handle_));
     KEL_Error(0, "CppSQLite3", __LINE__);
     sqlite3_finalize(statement);
@@ -434,6 +445,47 @@ void CppSQLite3DB::setCustomizeFun(const char *name, int argumentCount,
   functions_.push_back({name, argumentCount, function});
 }
 
+void CppSQLite3DB::setBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
+  if (handle_ == nullptr) return;
+  KEL_Log_Info("setBusyTimeout:%d ms", busyTimeoutMs_);
+  sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+}
+
+bool CppSQLite3DB::useWriteAheadLog() {
+  if (!isOpenForStatement(__LINE__)) return false;
+  CppSQLite3Query query = runQuery("PRAGMA journal_mode=WAL");
+  const char *mode = query.hasStatement() && !query.eof() ? query.fieldText() : nullptr;
+  const bool inWal = mode != nullptr && sqlite3_stricmp(mode, "wal") == 0;
+  if (!inWal) KEL_Log_Error("CppSQLite3DB: the file stays in journal mode %s", mode ? mode : "?");
+  return inWal;
+}
+
+bool CppSQLite3DB::leaveWriteAheadLog() {
+  if (!isOpenForStatement(__LINE__) || transactionDepth_ > 0) return false;
+  sqlite3_busy_timeout(handle_, 0);
+  CppSQLite3Query query = runQuery("PRAGMA journal_mode=DELETE");
+  const char *mode = query.hasStatement() && !query.eof() ? query.fieldText() : nullptr;
+  const bool left = mode != nullptr && sqlite3_stricmp(mode, "delete") == 0;
+  sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+  return left;
+}
+
+bool CppSQLite3DB::checkpoint() {
+  if (!isOpenForStatement(__LINE__)) return false;
+  // One row: whether the copy stopped at a lock, the log's pages, the pages
+  // copied. A file not in write-ahead-log mode gives 0, -1, -1.
+  sqlite3_stmt *statement = prepareStatement("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (statement == nullptr) return false;
+  const int step = sqlite3_step(statement);
+  const bool done = step == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+  if (step != SQLITE_ROW) noteFailure(step);
+  KEL_Log_Info("SQL(r:%d,busy:%d):Q1:PRAGMA wal_checkpoint(TRUNCATE)", step,
+               step == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1);
+  sqlite3_finalize(statement);
+  return done;
+}
+
 int64_t CppSQLite3DB::lastInsertRowId() const {
   return handle_ != nullptr ? sqlite3_last_insert_rowid(handle_) : 0;
 }
@@ -445,10 +497,23 @@ int CppSQLite3DB::beginTransaction() {
     // leaves nothing to commit: the whole transaction is marked failed, and
     // its writes are refused (see refusesWriteOutsideTransaction) so that none
     // of them commits on its own.
-    if (!runQuery("BEGIN TRANSACTION IMMEDIATE").hasStatement()) {
+    // The engine reads "BEGIN TRANSACTION IMMEDIATE" as a deferred
+    // transaction named IMMEDIATE, which takes the write lock only at its
+    // first write: with the write-ahead log that write is refused at once
+    // when another program committed since the transaction's first read.
+    // The write lock is taken here, where the busy wait applies.
+    if (!runQuery("BEGIN IMMEDIATE TRANSACTION").hasStatement()) {
       transactionFailed_ = true;
       setLastError(KEL_ERROR_DB_OPERATION, sqlite3_errmsg(handle_));
     }
+  }
+  return ++transactionDepth_;
+}
+
+int CppSQLite3DB::beginReadTransaction() {
+  if (transactionDepth_ == 0) {
+    transactionFailed_ = false;
+    if (!runQuery("BEGIN TRANSACTION").hasStatement()) transactionFailed_ = true;
   }
   return ++transactionDepth_;
 }

@@ -37,11 +37,16 @@ bool needsCreation(const char *path) {
 // Files whose rights do not let this user read and write them are reported;
 // their rights are never widened.
 void reportRightsProblems(const std::string &path) {
-  const std::string journal = path + "-journal";
-  struct stat info {};
-  if (::stat(journal.c_str(), &info) == 0 && !check_file_rights(journal.c_str())) {
-    KEL_Log_Error("check file right is no ok,so fixed rights:%s", journal.c_str());
-    KEL_Log_Error("rights of %s are left as they are; the open may fail", journal.c_str());
+  // The rollback journal, and the write-ahead log with its index (an emptied
+  // log has no byte to read and nothing to lose).
+  for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string companion = path + suffix;
+    struct stat info {};
+    if (::stat(companion.c_str(), &info) == 0 && info.st_size > 0 &&
+        !check_file_rights(companion.c_str())) {
+      KEL_Log_Error("check file right is no ok,so fixed rights:%s", companion.c_str());
+      KEL_Log_Error("rights of %s are left as they are; the open may fail", companion.c_str());
+    }
   }
   if (!check_file_rights(path.c_str())) {
     KEL_Log_Error("check file right is no ok,so fixed rights");

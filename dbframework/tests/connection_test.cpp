@@ -214,7 +214,7 @@ TEST_F(DbTest, NestedRollbackRunsOneBeginAndOneRollbackAndNoEnd) {
   ASSERT_EQ(1, db->execUpdate("INSERT INTO samples(IID,name) VALUES(2,'b')"));
   EXPECT_EQ(1, rollbackTransaction_db(db.get()));
   EXPECT_EQ(0, endTransaction_db(db.get()));
-  EXPECT_EQ(1, countStatements("BEGIN TRANSACTION IMMEDIATE"));
+  EXPECT_EQ(1, countStatements("BEGIN IMMEDIATE TRANSACTION"));
   EXPECT_EQ(1, countStatements("ROLLBACK TRANSACTION"));
   EXPECT_EQ(0, countStatements("END TRANSACTION"));
   EXPECT_EQ(0, scalar(db.get(), "SELECT COUNT(*) FROM samples"));
@@ -372,7 +372,7 @@ TEST_F(DbTest, StatementsAreLoggedWithDurationsAndWithoutThePassPhrase) {
   const std::string log = kel_test::readFile(logPath);
   for (const char *expected :
        {"CppSQLite3DB::open <-", "check psw ...", "):D:INSERT INTO samples",
-        "):Q1:BEGIN TRANSACTION IMMEDIATE", "recordcount:3", "table::updateBufferByIndex(0)",
+        "):Q1:BEGIN IMMEDIATE TRANSACTION", "recordcount:3", "table::updateBufferByIndex(0)",
         "SQL(t:", "no such table: nowhere", "Error:FileName:CppSQLite3 Line:"}) {
     EXPECT_NE(std::string::npos, log.find(expected)) << expected;
   }

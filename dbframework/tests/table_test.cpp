@@ -258,7 +258,7 @@ TEST_F(TableTest, DeleteByIIDsRunsBatchesInOneTransaction) {
   traceStatements(db.get());
   EXPECT_EQ(25000, t->deleteByIIDs(iids.data(), static_cast<int>(iids.size())));
   EXPECT_EQ(3, countStatements("DELETE from samples WHERE iid IN ("));
-  EXPECT_EQ(1, countStatements("BEGIN TRANSACTION IMMEDIATE"));
+  EXPECT_EQ(1, countStatements("BEGIN IMMEDIATE TRANSACTION"));
   EXPECT_EQ(1, countStatements("END TRANSACTION"));
   EXPECT_EQ(0, count());
   ASSERT_EQ(1u, t->deletions.size());

@@ -7,6 +7,7 @@
 #include "desk_receipts.h"
 #include "lending_desk.h"
 #include "library_access.h"
+#include "library_write.h"
 #include "select_product_form.h"
 #include "status_log.h"
 #include "text_format.h"
@@ -83,12 +84,14 @@ void AccountDesk::chargeAccount() {
   const QByteArray remark = window->m_description.toUtf8();
   window->setmemberrecord(nullptr);
   if (answer != QDialog::Accepted) return;
-  const int result = account_charge(&member.personid, member.cardid.c_str(), payment, units,
-                                    endTime, discount, remark.constData());
-  if (result < 1) {
-    app_status_log(formatText("添加充值记录失败：%s", DESK_UTF8(library::lastErrorText())), true,
-                   2);
-    Q_EMIT viewsChanged(changedLog);
+  const QString action = QStringLiteral("会员充值");
+  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+    return account_charge(&member.personid, member.cardid.c_str(), payment, units, endTime,
+                          discount, remark.constData());
+  });
+  if (outcome.result < 1) {
+    reportNothingSaved(action, outcome);
+    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
     return;
   }
   const TDateTime end(endTime);
@@ -122,11 +125,13 @@ void AccountDesk::consumeProduct() {
   if (answer != QDialog::Accepted) return;
   tproduct_consumeitem item = chooser->m_result_rec;
   item.quantity = 1;
-  const int result =
-      product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
-  if (result < 1) {
-    app_status_log(library::lastErrorText(), true, 2);
-    Q_EMIT viewsChanged(changedLog);
+  const QString action = QStringLiteral("消费登记");
+  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+    return product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
+  });
+  if (outcome.result < 1) {
+    reportNothingSaved(action, outcome);
+    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
     return;
   }
   const QString product = library::product_getname(item.producttypeid).value_or(QString());

@@ -5,6 +5,7 @@
 #include "edit_book_form.h"
 #include "frame_books.h"
 #include "library_access.h"
+#include "library_write.h"
 #include "progress_form.h"
 #include "scan_input_form.h"
 #include "status_log.h"
@@ -88,7 +89,15 @@ std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan) {
   if (runDialog(*editor) != QDialog::Accepted) return 0;
   const tbook_record &edited = editor->resultrecord();
   const QString name = QString::fromStdString(edited.bookname);
-  const std::int64_t iid = books_add_record(edited.folderid, &edited, 1, nullptr, 0);
+  std::int64_t iid = -1;
+  const WriteOutcome outcome = runLibraryWrite(&books, QStringLiteral("添加书籍"), [&] {
+    iid = books_add_record(edited.folderid, &edited, 1, nullptr, 0);
+    return iid > 0 ? 1 : int(iid);
+  });
+  if (outcome.heldElsewhere) {
+    reportNothingSaved(QStringLiteral("添加书籍"), outcome);
+    return 0;
+  }
   if (iid < 1) {
     app_status_log(formatText("添加书本 %s 失败", DESK_UTF8(name)) + QStringLiteral(" : ") +
                        library::lastErrorText(),

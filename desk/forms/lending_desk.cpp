@@ -6,6 +6,7 @@
 #include "desk_receipts.h"
 #include "frame_books.h"
 #include "library_access.h"
+#include "library_write.h"
 #include "member_editor.h"
 #include "member_rows.h"
 #include "message_boxes.h"
@@ -208,11 +209,13 @@ void LendingDesk::borrowBooks() {
     return;
   }
   const QByteArray remark = confirm->m_description.toUtf8();
-  const int result =
-      book_borrow(lent.data(), int(lent.size()), confirm->m_returndate, &member.personid,
-                  member.cardid.c_str(), remark.constData(), m_context.now());
-  if (result < 1) {
-    app_status_log(formatText("错误:%s\n请重试", DESK_UTF8(library::lastErrorText())), true, 2);
+  const QString action = QStringLiteral("借书");
+  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+    return book_borrow(lent.data(), int(lent.size()), confirm->m_returndate, &member.personid,
+                       member.cardid.c_str(), remark.constData(), m_context.now());
+  });
+  if (outcome.result < 1) {
+    reportNothingSaved(action, outcome);
     return;
   }
   std::vector<std::string> titles;
@@ -253,11 +256,14 @@ void LendingDesk::returnBooks() {
   if (answer != QDialog::Accepted) return;
   const std::vector<std::int64_t> iids = confirm->getbookiids();
   const QByteArray remark = confirm->m_description.toUtf8();
-  const int result = book_return(iids.data(), int(iids.size()), &member.personid,
-                                 member.cardid.c_str(), remark.constData());
-  if (result < 1) {
-    app_status_log(library::lastErrorText(), true, 2);
-    Q_EMIT viewsChanged(changedLog);
+  const QString action = QStringLiteral("还书");
+  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+    return book_return(iids.data(), int(iids.size()), &member.personid, member.cardid.c_str(),
+                       remark.constData());
+  });
+  if (outcome.result < 1) {
+    reportNothingSaved(action, outcome);
+    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
     return;
   }
   for (const auto &[name, number] : bookNames(iids)) {
@@ -293,9 +299,15 @@ void LendingDesk::newMember() {
   resultEnd.incSecond(-24 * 3600);
   result.cardendtime = resultEnd.asUInt64();
   const GUID folder = editor->fresult_folderguid;
-  const std::int64_t added =
-      members_add_record(&folder, &result, 1, 0, &editor->m_contactssettings, nullptr, 0);
-  if (added > 0) {
+  const QString action = QStringLiteral("添加会员");
+  const WriteOutcome added = runLibraryWrite(m_window, action, [&] {
+    const std::int64_t iid =
+        members_add_record(&folder, &result, 1, 0, &editor->m_contactssettings, nullptr, 0);
+    return iid > 0 ? 1 : int(iid);
+  });
+  if (added.heldElsewhere) {
+    reportNothingSaved(action, added);
+  } else if (added.result > 0) {
     app_status_log(
         formatText("会员 %s(%s) 添加成功！", result.membername.c_str(), result.cardid.c_str()),
         false, 0);
@@ -340,10 +352,16 @@ bool LendingDesk::showeditrecord(std::int64_t memberIID) {
   // The contact's picture and birthday settings stay unless they were edited.
   if (!editor->iconchanged()) flags |= MEMBER_UPDATE_CONTACT_MODE1;
   if (!editor->memodayschanged) flags |= MEMBER_UPDATE_CONTACT_MODE2;
-  const int result = members_update_record(&editor->fresult_folderguid, memberIID, &edited,
-                                           &editor->m_contactssettings, flags, nullptr, 0,
-                                           original.cardid.c_str());
-  if (result < 1) {
+  const WriteOutcome outcome = runLibraryWrite(m_window, QStringLiteral("修改会员资料"), [&] {
+    return members_update_record(&editor->fresult_folderguid, memberIID, &edited,
+                                 &editor->m_contactssettings, flags, nullptr, 0,
+                                 original.cardid.c_str());
+  });
+  if (outcome.heldElsewhere) {
+    reportNothingSaved(QStringLiteral("修改会员资料"), outcome);
+    return false;
+  }
+  if (outcome.result < 1) {
     app_status_log(
         formatText("修改 %s(%s) 记录失败", edited.membername.c_str(), edited.cardid.c_str()) +
             QStringLiteral(" : ") + library::lastErrorText(),
@@ -370,11 +388,14 @@ void LendingDesk::changeOwner(const std::vector<std::int64_t> &bookIIDs) {
   kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   tbook_record values;
   values.owner = member.personid;
-  const int result = books ? books->updateRecords(bookIIDs.data(), int(bookIIDs.size()), &values,
-                                                  BOOKS_UPDATE_OWNER)
-                           : -1;
-  if (result < 1) {
-    app_status_log(library::lastErrorText(), true, 2);
+  const QString action = QStringLiteral("批量修改书籍所属");
+  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+    return books ? books->updateRecords(bookIIDs.data(), int(bookIIDs.size()), &values,
+                                        BOOKS_UPDATE_OWNER)
+                 : -1;
+  });
+  if (outcome.result < 1) {
+    reportNothingSaved(action, outcome);
     return;
   }
   app_status_log(formatText("批量修改书籍所属成功，新拥有者：%s(%s)", member.membername.c_str(),

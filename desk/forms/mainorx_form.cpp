@@ -15,10 +15,12 @@
 #include "frame_books.h"
 #include "lending_desk.h"
 #include "library_access.h"
+#include "library_write.h"
 #include "logo_form.h"
 #include "member_editor.h"
 #include "member_list_frame.h"
 #include "options_form.h"
+#include "process_watch.h"
 #include "product_setting_windows.h"
 #include "product_type_windows.h"
 #include "record_views.h"
@@ -113,6 +115,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
 
 Tfrmmainorx::~Tfrmmainorx() {
   setStatusWindow(nullptr);
+  if (importRunning()) setLibraryHolder(QString());
   m_progress.close();
 }
 
@@ -261,7 +264,14 @@ QWidget *Tfrmmainorx::buildOperationPage() {
     button->setEnabled(false);
     grid->addWidget(button, entry.row, entry.column);
   }
-  grid->setRowStretch(3, 1);
+  // Says why the buttons are unavailable while the backup manager imports.
+  m_importBanner = new QLabel(page);
+  m_importBanner->setObjectName(QStringLiteral("lblImportRunning"));
+  m_importBanner->setWordWrap(true);
+  m_importBanner->setStyleSheet(QStringLiteral("color: #c00000; font-size: 16px;"));
+  m_importBanner->hide();
+  grid->addWidget(m_importBanner, 3, 0, 1, 3);
+  grid->setRowStretch(4, 1);
   grid->setColumnStretch(3, 1);
   return page;
 }
@@ -378,6 +388,7 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
     remove->setText(QStringLiteral("删除记录"));
     remove->setEnabled(true);
   }
+  if (importRunning()) remove->setEnabled(false);
 
   action("actMembers")->setChecked(page == viewpage_members);
   action("actBooks")->setChecked(false);
@@ -552,10 +563,11 @@ void Tfrmmainorx::importData() {
   const QString path =
       chooseOpenFile(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"));
   if (path.isEmpty()) return;
-  exeapplication(QStringLiteral("savrix"),
-                 {QStringLiteral("import"), path, QStringLiteral("winid"),
-                  QString::number(deskWindowId()), QStringLiteral("msgid"),
-                  QString::number(changeNotificationMessage())});
+  const pid_t pid = startapplication(QStringLiteral("savrix"),
+                                     {QStringLiteral("import"), path, QStringLiteral("winid"),
+                                      QString::number(deskWindowId()), QStringLiteral("msgid"),
+                                      QString::number(changeNotificationMessage())});
+  if (pid > 0) watchImport(pid);
 }
 
 void Tfrmmainorx::exportData() {

@@ -15,6 +15,10 @@
 #include "status_log.h"
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <sys/types.h>
+#include <vector>
 
 #include <array>
 #include <cstdint>
@@ -34,6 +38,7 @@ class AccountDesk;
 class ChangeListener;
 class LendingDesk;
 class PrintDesk;
+class ProcessWatch;
 class DatabaseSwitch;
 class TAppSettings;
 class TLogoF;
@@ -113,6 +118,13 @@ public:
   // missing); false when nothing was written.
   bool exportBooksCsv(const QString &fileName);
 
+  // The backup manager started for an import (process pid) holds the library
+  // file until it ends: until then every chain that writes is unavailable,
+  // with the reason on the operation page and in the status bar; the views
+  // stay readable (mainorx_import_watch.cpp).
+  void watchImport(pid_t pid);
+  bool importRunning() const;
+
 Q_SIGNALS:
   // Emitted by updatedb after every view was asked to reload.
   void viewsReloaded();
@@ -141,6 +153,8 @@ private:
   void editMember(std::int64_t memberIID);
   void importData();
   void exportData();
+  void importEnded();
+  void setWritesAvailable(bool available);
   // "添加书籍" and "从CSV导入书本" (mainorx_book_chains.cpp).
   void connectBookChains();
   void addBook();
@@ -188,6 +202,11 @@ private:
   Tfrmusers *m_users = nullptr;
   StatisticsPage *m_statistics = nullptr;
   class TfrmScanInput *m_isbnInput = nullptr;
+  // The backup manager's import while it runs, the controls it disabled and
+  // the operation page's line that says why.
+  std::unique_ptr<ProcessWatch> m_import;
+  std::vector<QPointer<QObject>> m_disabledForImport;
+  QLabel *m_importBanner = nullptr;
 };
 
 } // namespace desk

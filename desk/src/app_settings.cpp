@@ -3,6 +3,8 @@
 #include <kel_common/log.h>
 #include <kel_common/platform/special_folders.h>
 
+#include <algorithm>
+
 namespace desk {
 
 TAppSettings::TAppSettings() = default;
@@ -51,6 +53,8 @@ void TAppSettings::ReadFromRegistry() {
   m_memberlist_filter_cardendtime_Index =
       m_registry.ReadIntegerDef("m_memberlist_filter_cardendtime_Index", 0);
   DBFileName = m_registry.ReadStringDef("DBFileName", QString());
+  lockWaitMs =
+      std::clamp(m_registry.ReadIntegerDef("lockWaitMs", kDefaultLockWaitMs), 0, kMaxLockWaitMs);
   isbnSearchHost =
       m_registry.ReadStringDef("isbnSearchHost", QStringLiteral("http://search.dangdang.com"));
   isbnProductHost =
@@ -87,6 +91,7 @@ bool TAppSettings::WriteToRegistry() {
                                     m_memberlist_filter_cardendtime_Index);
   stored &= m_registry.WriteInteger("m_member_statics_panel_width", m_member_statics_panel_width);
   stored &= m_registry.WriteString("DBFileName", DBFileName);
+  stored &= m_registry.WriteInteger("lockWaitMs", lockWaitMs);
   stored &= m_registry.WriteString("isbnSearchHost", isbnSearchHost);
   stored &= m_registry.WriteString("isbnProductHost", isbnProductHost);
   stored &= m_registry.WriteString(

@@ -24,6 +24,9 @@ inline constexpr std::uint32_t kDefaultLentBackColor = 0x80FFFF;
 inline constexpr std::uint32_t kDefaultLentForeColor = 0x808080;
 inline constexpr std::uint32_t kDefaultExpiredBackColor = 0x80FFFF;
 inline constexpr std::uint32_t kDefaultExpiredForeColor = 0x808080;
+inline constexpr std::int32_t kDefaultLockWaitMs = 2000;
+// The engine's own wait: a longer one would freeze the window for nothing.
+inline constexpr std::int32_t kMaxLockWaitMs = 60000;
 
 class TAppSettings {
 public:
@@ -60,6 +63,10 @@ public:
   std::int32_t m_restorePanelW = 200;
   std::int32_t m_memberlist_filter_cardendtime_Index = 0;
   QString DBFileName;
+  // How long the desk waits for the library file while another program (the
+  // backup manager) holds it, before it offers 重试 / 取消: the window stops
+  // answering no longer than this.
+  std::int32_t lockWaitMs = kDefaultLockWaitMs;
   // The online bookstore of the book editor's "网络查询": scheme and host of
   // its search pages and of its product pages.
   QString isbnSearchHost = QStringLiteral("http://search.dangdang.com");

@@ -151,6 +151,17 @@ bool moveDatabase(DatabaseSwitch &database, const QString &oldPath, const QStrin
   }
 
   database.closeDatabase();
+  // The last connection to close copies the write-ahead log into the file and
+  // removes it. A log still there holds changes of another program (the
+  // backup manager) that the file alone lacks: a copy would lose them.
+  if (QFileInfo(oldPath + QStringLiteral("-wal")).size() > 0) {
+    database.reopenConfiguredDatabase();
+    *errorText =
+        formatText("无法把数据库文件移到“%s”\r原因：数据库文件正被另一个程序（例如备份恢复程序）"
+                   "使用，请等它结束后再试",
+                   DESK_UTF8(newPath));
+    return false;
+  }
   if (!copyFileDurably(oldPath, newPath, errorText)) {
     database.reopenConfiguredDatabase();
     return false;

@@ -106,6 +106,7 @@ int runDesk(int argc, char **argv) {
 
   auto settings = std::make_unique<TAppSettings>();
   settings->ReadFromRegistry();
+  library::setLockWait(settings->lockWaitMs);
 
   // The windowing framework comes up before the database check, which may
   // have to ask the user about a database file in the program folder.

@@ -25,6 +25,13 @@ QString commandLineText(const QString &programPath, const QStringList &arguments
 }
 
 bool exeapplication(const QString &program, const QStringList &arguments) {
+  const pid_t pid = startapplication(program, arguments);
+  if (pid < 0) return false;
+  kel::platform::reapWhenDone(pid);
+  return true;
+}
+
+pid_t startapplication(const QString &program, const QStringList &arguments) {
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   const QString programPath =
@@ -37,9 +44,7 @@ bool exeapplication(const QString &program, const QStringList &arguments) {
   const kel::platform::StartOutcome outcome =
       kel::platform::startProgramBeside(program.toStdString(), argumentVector);
 
-  if (outcome.started()) {
-    kel::platform::reapWhenDone(outcome.pid);
-  } else {
+  if (!outcome.started()) {
     QString message;
     switch (outcome.result) {
     case kel::platform::StartResult::OutOfMemory:
@@ -61,7 +66,7 @@ bool exeapplication(const QString &program, const QStringList &arguments) {
   KEL_Log_EndTickCount(
       formatText("exeapplication():%s", DESK_UTF8(commandLine)).toUtf8().constData(), true);
   KEL_Log_FormatPop(1);
-  return outcome.started();
+  return outcome.started() ? outcome.pid : -1;
 }
 
 } // namespace desk

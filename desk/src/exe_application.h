@@ -7,9 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace desk {
 
 bool exeapplication(const QString &program, const QStringList &arguments);
+
+// Starts the program as exeapplication does, but leaves the process to the
+// caller (a ProcessWatch collects it): its id, or -1 when it did not start
+// (the user was told why).
+pid_t startapplication(const QString &program, const QStringList &arguments);
 
 // The command as the user reads it in messages and the log: the program's
 // full path followed by the arguments, each quoted when it holds a blank.

@@ -20,6 +20,8 @@ const QString kNoPermission = QStringLiteral("没有权限");
 const QString kNotLibraryDatabase = QStringLiteral("不是图书馆的数据库文件，或者密码不对");
 const QString kDiskFull = QStringLiteral("磁盘已满");
 const QString kReadOnly = QStringLiteral("只读");
+const QString kInUseElsewhere =
+    QStringLiteral("文件正被另一个程序（例如备份恢复程序）使用，请等它结束后再试");
 
 QByteArray nativeName(const QString &path) {
   return QFile::encodeName(path);
@@ -80,6 +82,8 @@ QString databaseFailureReason(const QString &path, const QString &engineText) {
       text.contains(QLatin1String("is empty")) || file.size() == 0)
     return kNotLibraryDatabase;
   if (text.contains(QLatin1String("full"))) return kDiskFull;
+  if (text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy")))
+    return kInUseElsewhere;
   if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
     return kReadOnly;
   const QString writeProblem = databaseWriteProblem(path);
@@ -93,8 +97,8 @@ QString databaseWriteProblem(const QString &path) {
   const QString folder = QFileInfo(path).absolutePath();
   if (folderIsOnReadOnlyFileSystem(folder))
     return formatText("文件夹“%s”是只读的", DESK_UTF8(folder));
-  // The engine writes a journal beside the file, so the folder must take
-  // new files as well.
+  // The engine writes its journal (or its write-ahead log and the log's
+  // index) beside the file, so the folder must take new files as well.
   if (accessProblem(folder, W_OK | X_OK) != 0)
     return formatText("文件夹“%s”是只读的", DESK_UTF8(folder));
   if (QFileInfo::exists(path) && accessProblem(path, W_OK) != 0)

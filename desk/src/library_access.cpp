@@ -1,6 +1,7 @@
 #include "library_access.h"
 
 #include <kel_common/log.h>
+#include <kel_db/connection.h>
 #include <kel_db/db_exports.h>
 #include <kel_db/folder_table.h>
 #include <kel_db/ref.h>
@@ -40,6 +41,13 @@ CppSQLite3DB *openConnection() {
   return connection && connection->isOpen() ? connection : nullptr;
 }
 
+constexpr int kSetUpWaitMs = 60000;
+
+int &lockWaitMs() {
+  static int milliseconds = 2000;
+  return milliseconds;
+}
+
 // Number of rows of a table object made for the count and released after it.
 template <typename Table> std::optional<std::int64_t> countRows(Table *made) {
   const kel::db::Ref<Table> table(made);
@@ -66,8 +74,29 @@ QString libraryFilePath() {
 }
 
 int bookDB_check_and_create_db(const QString &path, const QString &passPhrase, int notify) {
-  return ::bookDB_check_and_create_db(path.toUtf8().constData(), passPhrase.toUtf8().constData(),
-                                      notify);
+  // Setting up keeps the engine's long wait: an upgrade must not give up
+  // half-way for a lock the backup manager holds a moment longer. The desk's
+  // own statements wait briefly from then on.
+  if (CppSQLite3DB *connection = ::orlix_current_db()) connection->setBusyTimeout(kSetUpWaitMs);
+  const int result = ::bookDB_check_and_create_db(path.toUtf8().constData(),
+                                                  passPhrase.toUtf8().constData(), notify);
+  if (CppSQLite3DB *connection = openConnection()) connection->setBusyTimeout(lockWaitMs());
+  return result;
+}
+
+void setLockWait(int milliseconds) {
+  lockWaitMs() = milliseconds;
+  if (CppSQLite3DB *connection = openConnection()) connection->setBusyTimeout(milliseconds);
+}
+
+std::uint64_t busyRefusals() {
+  CppSQLite3DB *connection = ::orlix_current_db();
+  return connection ? connection->busyRefusals() : 0;
+}
+
+bool checkpoint() {
+  CppSQLite3DB *connection = openConnection();
+  return connection && connection->checkpoint();
 }
 
 void orlix_open_db() {
@@ -78,6 +107,11 @@ void orlix_close_db() {
 }
 bool databaseOpen() {
   return openConnection() != nullptr;
+}
+
+QString databasePath() {
+  CppSQLite3DB *connection = openConnection();
+  return connection ? QString::fromStdString(connection->path()) : QString();
 }
 
 QString storedPassPhrase() {

@@ -27,11 +27,26 @@ QString libraryFilePath();
 // and pass phrase stored in the settings are used. >= 1 success; on failure
 // a negative value and lastErrorText() tells why.
 int bookDB_check_and_create_db(const QString &path, const QString &passPhrase, int notify);
+// How long a statement of the desk waits for the library file while another
+// program (the backup manager) holds it; applied to every file the desk opens
+// from now on and to the one open now. The desk's main thread never waits
+// longer: a write refused after the wait is offered again (library_write.h).
+void setLockWait(int milliseconds);
+// Statements of the shared connection refused so far because another program
+// held the library file.
+std::uint64_t busyRefusals();
+// Copies the write-ahead log into the database file, so that the file alone
+// holds every saved change; false when another program's reading kept part
+// of it back (or no database is open).
+bool checkpoint();
+
 // Makes sure a (closed) shared connection exists / drops the shared connection.
 void orlix_open_db();
 void orlix_close_db();
 // Whether the shared connection is open on a file.
 bool databaseOpen();
+// The file the shared connection is open on (empty when none is).
+QString databasePath();
 
 // The pass phrase stored with the database settings ("dbpsw").
 QString storedPassPhrase();

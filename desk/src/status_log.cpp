@@ -11,6 +11,13 @@ namespace desk {
 namespace {
 StatusWindow *g_statusWindow = nullptr;
 bool g_quiet = false;
+
+// The status bar (unless quiet) and, when asked, a box.
+void showReport(const QString &text, bool showBox) {
+  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
+    g_statusWindow->showStatusReport(text);
+  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+}
 } // namespace
 
 void setStatusWindow(StatusWindow *window) {
@@ -33,14 +40,12 @@ void logToFile(const QString &text) {
 void app_status_log(const QString &text, bool showBox, int level) {
   logToFile(text);
   library::orlix_log(level, QString(), text);
-  app_status_show(text, showBox, false);
+  showReport(text, showBox);
 }
 
 void app_status_show(const QString &text, bool showBox, bool toLogFile) {
   if (toLogFile) logToFile(text);
-  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
-    g_statusWindow->showStatusReport(text);
-  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+  showReport(text, showBox);
 }
 
 } // namespace desk

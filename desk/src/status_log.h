@@ -26,9 +26,10 @@ bool statusQuiet();
 
 void app_status_log(const QString &text, bool showBox, int level);
 
-// The same report for an operation whose entry in the operation log table
-// the library wrote itself: the log file (unless toLogFile is false),
-// the status bar and the box only.
+// The same report without the operation log table: the log file (unless
+// toLogFile is false), the status bar and the box only. For an operation
+// whose entry in the table the library wrote itself, and for a report that
+// another program holds the library file, which would refuse the row too.
 void app_status_show(const QString &text, bool showBox, bool toLogFile = true);
 
 } // namespace desk

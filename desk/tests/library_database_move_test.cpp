@@ -10,6 +10,7 @@
 
 #include <kel_common/platform/settings_store.h>
 #include <kel_db/connection.h>
+#include <kel_db/ref.h>
 #include <orlix_db/shared_connection.h>
 
 #include <QFile>
@@ -94,6 +95,33 @@ private Q_SLOTS:
     library::orlix_open_db();
     QVERIFY(library::bookDB_check_and_create_db(QString(), QString(), 1) >= 1);
     QCOMPARE(currentDatabasePath(), target);
+  }
+
+  // The backup manager still has the file open and its last changes only in
+  // the write-ahead log: a copy of the file alone would lose them.
+  void moveRefusedWhileAnotherProgramKeepsChangesInTheLog() {
+    auto other = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
+    QCOMPARE(other->open(m_oldPath.toUtf8().constData(), kPassPhrase), 1);
+    QCOMPARE(other->execUpdate("UPDATE logtb SET description = 'changed elsewhere'"),
+             int(m_rowsBefore));
+    const QString target = m_folder->filePath(QStringLiteral("new.dat"));
+    apply(target, QMessageBox::NoButton);
+
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(currentDatabasePath(), m_oldPath);
+    QCOMPARE(m_settings->DBFileName, m_oldPath);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("正被另一个程序")),
+             qPrintable(m_messages.first()));
+    other.reset();
+    // Once the other program is gone the move goes through, with its change.
+    m_messages.clear();
+    apply(target, QMessageBox::NoButton);
+    QCOMPARE(currentDatabasePath(), target);
+    std::int64_t changed = -1;
+    orlix_current_db()->execScalar64(
+        "SELECT count(*) FROM logtb WHERE description = 'changed elsewhere'", &changed);
+    QCOMPARE(changed, m_rowsBefore);
   }
 
   void existingDatabaseAnsweredNoSwitchesAndKeepsOld() {

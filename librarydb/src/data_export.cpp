@@ -13,7 +13,7 @@
 #include "data_table_rows.h"
 #include "kel_common/files_io.h"
 #include "kel_common/log.h"
-#include "kel_db/transaction.h"
+#include "kel_db/read_transaction.h"
 #include "orlix_db/books_table.h"
 #include "orlix_db/cardtypes.h"
 #include "orlix_db/members.h"
@@ -88,8 +88,9 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
   texport_context context(db, callbacks, summary, staged.companionFolder());
   std::string bytes;
   {
-    // Reads only: the scope is there for the snapshot and commits nothing.
-    ttransactionScope snapshot(db);
+    // Reads only: one snapshot of the file, without the write lock, so that
+    // the desk goes on lending while the export runs.
+    treadTransactionScope snapshot(db);
     xml_node *declaration =
         context.document.allocate_node(rapidxml::node_pi, "xml", "version='1.0' encoding='utf-8' ");
     context.document.append_node(declaration);

@@ -13,7 +13,7 @@ public:
     openSharedConnection();
   }
   ~tlibraryLifetime() {
-    closeSharedConnection();
+    closeSharedConnection(false);
     contactsLoader().unload();
   }
   tlibraryLifetime(const tlibraryLifetime &) = delete;

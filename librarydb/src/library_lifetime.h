@@ -22,4 +22,7 @@ tcontactsLoader &contactsLoader();
 class CppSQLite3DB;
 CppSQLite3DB *openSharedConnection();
 CppSQLite3DB *currentSharedConnection();
-void closeSharedConnection();
+// leaveLog puts the file back into the rollback journal first; the unload
+// steps at exit pass false: the codec's random source is gone by then, and
+// that change writes a page anew.
+void closeSharedConnection(bool leaveLog);

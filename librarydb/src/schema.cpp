@@ -171,5 +171,12 @@ int bookDB_check_and_create_db(const char *path, const char *passPhrase, int not
                             onDatabaseCreated, onDatabaseUpgraded, onRowChanged, onCommit);
   if (result < 0)
     KEL_Log_Error("bookDB_check_and_create_db(),cannot set up %s:%d", filePath.c_str(), result);
+  // The desk lends while the backup manager exports (a long read) or waits on
+  // an import question: with the write-ahead log neither waits for the other's
+  // reads. The log lives while the file is open (orlix_close_db puts the file
+  // back); a file that cannot switch (a read-only folder) stays usable in its
+  // old mode.
+  else if (db != nullptr)
+    db->useWriteAheadLog();
   return result;
 }

@@ -24,10 +24,14 @@ CppSQLite3DB *currentSharedConnection() {
   return g_connection;
 }
 
-void closeSharedConnection() {
+void closeSharedConnection(bool leaveLog) {
   TKELLogAutoTicks ticks("close_db");
   if (tcontacts_interface *contacts = contactsLoader().object()) contacts->notifyConnectionClosed();
   if (g_connection != nullptr) {
+    // The write-ahead log is for programs sharing the open file; at rest the
+    // file keeps the rollback journal (another program still using it keeps
+    // the log, and the last one to close puts it back).
+    if (leaveLog && g_connection->isOpen()) g_connection->leaveWriteAheadLog();
     // Whoever else still holds a reference keeps the object alive; the shared
     // state forgets it either way, so it never points at a connection that
     // its last holder has destroyed.
@@ -53,5 +57,5 @@ void orlix_close_db(void) {
   // the unload steps at process exit close without writing, since the
   // engine's crypto library may already be gone by then.
   if (g_connection != nullptr) kel_db::updatePlannerStatisticsBeforeClose(g_connection);
-  closeSharedConnection();
+  closeSharedConnection(true);
 }

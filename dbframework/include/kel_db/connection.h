@@ -82,6 +82,11 @@ public:
   // a transaction is open, writes are refused when the engine holds none (its
   // begin was refused), so that nothing commits on its own.
   int beginTransaction();
+  // Begins a transaction that only reads, when none is open: the engine takes
+  // no write lock, and in write-ahead-log mode the reads see one snapshot
+  // while other connections go on writing. Inside an open transaction it
+  // nests as beginTransaction does. Ended by endTransaction.
+  int beginReadTransaction();
   // Ends one level and tells whether the work stands: true when the
   // outermost end committed, or an inner end leaves a transaction that can
   // still commit; false when the transaction rolls back or the engine refused
@@ -94,6 +99,29 @@ public:
   // True while the open transaction is bound to roll back at its outermost
   // end (a nested rollback, or a begin the engine refused).
   bool transactionFailed() const { return transactionDepth_ > 0 && transactionFailed_; }
+
+  // How long a statement waits for a lock another connection holds before
+  // it is refused (60 s from construction). Kept across close and open.
+  void setBusyTimeout(int milliseconds);
+  int busyTimeout() const { return busyTimeoutMs_; }
+  // Statements refused so far because another connection held the file
+  // (the engine's "database is locked"): a caller compares the count before
+  // and after a failed operation to tell "in use elsewhere" from other faults.
+  uint64_t busyRefusals() const { return busyRefusals_; }
+
+  // Switches the open file to the engine's write-ahead log, so that readers
+  // never wait for a writer and a writer never waits for readers. The mode is
+  // kept in the file. True when the file is in that mode.
+  bool useWriteAheadLog();
+  // Puts the file back into the rollback journal when no other connection
+  // has it open, so that the file at rest needs no companion files (it
+  // opens in a read-only folder, a copy of it alone is whole). Gives up at
+  // once, without the busy wait, while another connection uses the file.
+  bool leaveWriteAheadLog();
+  // Copies the write-ahead log into the file and empties it, so that the file
+  // alone holds every committed change (before it is copied or moved). False
+  // when another connection's reading kept part of the log from being copied.
+  bool checkpoint();
 
   int64_t lastInsertRowId() const;
   sqlite3 *handle() const { return handle_; }
@@ -125,12 +153,15 @@ private:
                 TSqlRowCallback onRow, void *arg, const char **message);
   int execRowsCachedLogged(const char *sql, const char *loggedSql, const _TParamContentType *params,
                            int paramCount, TSqlRowCallback onRow, void *arg);
+  // Counts a failure of the engine that came from a lock held elsewhere.
+  void noteFailure(int engineResult);
 
   sqlite3 *handle_ = nullptr;
   int busyTimeoutMs_ = 60000;
   uint64_t id_ = 0;
   int transactionDepth_ = 0;
   bool transactionFailed_ = false;
+  uint64_t busyRefusals_ = 0;
   std::string path_;
   int refCount_ = 1;
   std::shared_ptr<int> liveTables_ = std::make_shared<int>(0);
