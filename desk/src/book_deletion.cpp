@@ -91,6 +91,7 @@ BookDeletion deleteBooks(const std::vector<std::int64_t> &iids) {
       }
       ++deleted;
     }
+    if (deleted > 0 && !scope.commit()) deleted = -1;
   }
   // Reported after the transaction has ended, so the report is not rolled back.
   deletion.result = deleted;
@@ -144,7 +145,10 @@ BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bo
       }
     }
     if (result == 0) result = orlix_delete_group(DELETE_GROUP_BOOKS, &folderGuid, 1);
-    if (result < 0) scope.setFailed();
+    if (result < 0)
+      scope.setFailed();
+    else if (!scope.commit())
+      result = -1;
   }
   deletion.result = result;
   if (result < 0) deletion.errorText = library::lastErrorText();

@@ -96,6 +96,10 @@ ConfigDeletion deleteConfigRecords(ConfigKind kind, ttable_interface *table,
   if (deletion.result <= 0) {
     deletion.errorText = library::lastErrorText();
     scope.setFailed();
+  } else if (!scope.commit()) {
+    // The deletion counts only once it is stored.
+    deletion.result = -1;
+    deletion.errorText = library::lastErrorText();
   }
   return deletion;
 }
