@@ -47,18 +47,22 @@ TEST(ExtractLimitsTest, EntryCountAndInflatedBytesAreCapped) {
   ASSERT_LT(zip.size(), 1000u);
   const struct {
     const char *name;
-    arcline::ExtractLimits limits;
+    std::uint64_t maxEntries;
+    std::uint64_t maxTotalBytes;
     bool extracted;
   } cases[] = {
-      {"within both caps", {3, 8001}, true},
-      {"one entry too many", {2, 1 << 20}, false},
-      {"one byte too many", {3, 8000}, false},
+      {"within both caps", 3, 8001, true},
+      {"one entry too many", 2, 1 << 20, false},
+      {"one byte too many", 3, 8000, false},
   };
   for (const auto &c : cases) {
+    arcline::ExtractLimits limits;
+    limits.maxEntries = c.maxEntries;
+    limits.maxTotalBytes = c.maxTotalBytes;
     const std::string out = dir.file(std::string("out-") + c.name);
     std::filesystem::create_directory(out);
     std::string why;
-    EXPECT_EQ(arcline::extractArchive(dir.file("in.zip"), out, c.limits, why), c.extracted)
+    EXPECT_EQ(arcline::extractArchive(dir.file("in.zip"), out, limits, why), c.extracted)
         << c.name << ": " << why;
     if (c.extracted) {
       EXPECT_EQ(kel_test::readFile(out + "/b/b.txt"), std::string(4000, 'b'));
