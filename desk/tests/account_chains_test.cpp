@@ -20,6 +20,7 @@
 #include "mainorx_form.h"
 #include "member_list_frame.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "product_list_frame.h"
 #include "record_views.h"
 #include "scan_input_form.h"
@@ -90,14 +91,6 @@ void chargeDirectly(const tmember_record &member, int units) {
                           0, nullptr),
            1);
 }
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "library_fixture.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "product_setting_windows.h"
 #include "product_type_windows.h"
 #include "table_list_model.h"
@@ -96,14 +97,6 @@ template <typename Editor> DialogResponder editorAnswer(std::function<void(Edito
     return dialog.result();
   };
 }
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 } // namespace
 

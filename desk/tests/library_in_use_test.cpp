@@ -15,6 +15,7 @@
 #include "library_write.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "process_watch.h"
 
 #include <kel_db/connection.h>
@@ -38,14 +39,6 @@ const QString kInUseQuestion =
 const QString kNothingSaved = QStringLiteral("借书未完成，没有保存任何记录：图书馆的数据库文件正被"
                                              "另一个程序使用。\n请等对方用完数据库后再做一次。");
 const QString kSuccessLine = QStringLiteral("小红(C9) 借1本书操作成功！");
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 Answer confirmBorrow() {
   return inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) { click(dialog, "ok"); });

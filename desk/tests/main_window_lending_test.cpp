@@ -17,6 +17,7 @@
 #include "member_list_frame.h"
 #include "member_statics_frame.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "record_views.h"
 #include "return_confirm_form.h"
 #include "scan_input_form.h"
@@ -37,14 +38,6 @@ using namespace desk;
 using namespace desk_test;
 
 namespace {
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 using Step = std::function<void(QDialog &)>;
 

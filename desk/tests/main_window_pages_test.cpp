@@ -8,6 +8,7 @@
 #include "library_fixture.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "record_views.h"
 #include "table_list_model.h"
 
@@ -17,18 +18,6 @@
 
 using namespace desk;
 using namespace desk_test;
-
-namespace {
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
-
-} // namespace
 
 class MainWindowPagesTest : public QObject {
   Q_OBJECT

@@ -15,6 +15,7 @@
 #include "library_fixture.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "print_desk.h"
 #include "receipt.h"
 
@@ -37,14 +38,6 @@ using namespace desk;
 using namespace desk_test;
 
 namespace {
-
-class OpenDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 // What zbarimg reads from the picture: the raw symbol texts, one per line.
 QStringList scanned(const QImage &image, const QString &folder) {
