@@ -396,6 +396,10 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
   action("actToday")->setChecked(page == viewpage_today);
+  if (page == viewpage_today && m_todayStale) {
+    m_todayStale = false;
+    m_today->reload();
+  }
   action("actStatistics")->setChecked(page == viewpage_statistics);
   // The statistics are read when they are looked at, never in the background.
   if (page == viewpage_statistics) m_statistics->updatedb();
@@ -424,6 +428,7 @@ void Tfrmmainorx::update_statics() {
 
 void Tfrmmainorx::updatedb() {
   m_staleViews = 0;
+  m_todayStale = false;
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   if (library::databaseOpen()) {
@@ -514,7 +519,12 @@ void Tfrmmainorx::connectLending() {
 // their page is shown. The desk is ready for the next scan without waiting
 // for lists nobody looks at (the borrow history and the log are large).
 void Tfrmmainorx::reloadChangedViews(unsigned views) {
-  if (m_page == viewpage_today) m_today->reload();
+  // The 今日 lists come from loans, members and books: read again now when
+  // shown, else when next shown.
+  if (m_page == viewpage_today)
+    m_today->reload();
+  else if (views & (changedHistory | changedMembers | changedBooks))
+    m_todayStale = true;
   m_staleViews |= views;
   reloadStaleViews();
 }
@@ -540,7 +550,9 @@ void Tfrmmainorx::reloadStaleViews() {
 }
 
 void Tfrmmainorx::editMember(std::int64_t memberIID) {
-  if (m_lending->showeditrecord(memberIID)) m_members->updatedb();
+  if (!m_lending->showeditrecord(memberIID)) return;
+  m_members->updatedb();
+  m_todayStale = true;
 }
 
 void Tfrmmainorx::showProgress(const QString *caption, const QString *title,

@@ -198,6 +198,8 @@ private:
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   TtodayPage *m_today = nullptr;
+  // A change made on another page touched what the 今日 page lists.
+  bool m_todayStale = false;
   QLabel *m_todayStatus = nullptr;
   Tfrmusers *m_users = nullptr;
   StatisticsPage *m_statistics = nullptr;

@@ -22,9 +22,12 @@
 #include "return_confirm_form.h"
 #include "scan_input_form.h"
 #include "table_list_model.h"
+#include "today_page.h"
+#include "today_rows.h"
 #include <kel_db/ref.h>
 
 #include <kel_db/connection.h>
+#include <orlix_db/librarian_day.h>
 
 #include <QAction>
 #include <QLabel>
@@ -99,6 +102,23 @@ private Q_SLOTS:
     setMessageBoxResponder({});
     m_library.reset();
     QVERIFY(m_steps.empty());
+  }
+
+  // A lending made while another page shows is on the 今日 page when it is
+  // shown again, without 刷新.
+  void todayPageFollowsLendingsMadeElsewhere() {
+    m_window->context().now = [] { return kNow; };
+    m_window->showPage(viewpage_books);
+    const tmember_record member = LibraryFixture::addMember(0x71, "小月");
+    const std::int64_t book = m_moon;
+    QCOMPARE(book_borrow(&book, 1, at(2026, 3, 12, 10), &member.personid, member.cardid.c_str(), "",
+                         kNow),
+             1);
+    Q_EMIT m_window->lending()->viewsChanged(changedHistory | changedBooks | changedMembers);
+    m_window->showPage(viewpage_today);
+    const TableListModel *dueSoon = m_window->todayPage()->model(TodayList::dueSoon);
+    QCOMPARE(dueSoon->rowCount(), 1);
+    QCOMPARE(dueSoon->recordAs<tday_loan_row>(0)->bookid, m_moon);
   }
 
   void newMemberLendReturnAndRefusedDelete() {
