@@ -1,5 +1,6 @@
 #include "record_views.h"
 
+#include "bold_label.h"
 #include "desk_context.h"
 #include "desk_list_view.h"
 #include "library_access.h"
@@ -33,15 +34,6 @@ public:
 private:
   QByteArray m_bytes;
 };
-
-QLabel *titleLabel(const QString &text, int pixelSize, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(pixelSize);
-  label->setFont(font);
-  return label;
-}
 
 } // namespace
 
@@ -202,7 +194,7 @@ TlogViewFrame::TlogViewFrame(DeskContext &context, QWidget *parent)
   setSortState(-1, 0, 1);
   list()->stretchLastColumn(true);
   auto *top = new QHBoxLayout;
-  top->addWidget(titleLabel(QStringLiteral("操作日志"), 16, this));
+  top->addWidget(boldLabel(QStringLiteral("操作日志"), 16, this));
   top->addWidget(m_search, 1);
   frameLayout()->insertLayout(0, top);
   connect(m_search, &TsearchFrame::OnSearchTextChanged, this, [this] { updatedb(); });
@@ -225,7 +217,7 @@ TuserViewFrame::TuserViewFrame(DeskContext &context, QWidget *parent)
       m_search(new TsearchFrame(context.searchIntervalMs, this)) {
   setSortState(-1, 0, 1);
   list()->stretchLastColumn(true);
-  frameLayout()->insertWidget(0, titleLabel(QStringLiteral("用户管理"), 21, this));
+  frameLayout()->insertWidget(0, boldLabel(QStringLiteral("用户管理"), 21, this));
   frameLayout()->insertWidget(1, m_search);
   connect(m_search, &TsearchFrame::OnSearchTextChanged, this, [this] { updatedb(); });
 }

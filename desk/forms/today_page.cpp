@@ -1,6 +1,7 @@
 #include "today_page.h"
 
 #include "app_settings.h"
+#include "bold_label.h"
 #include "desk_context.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
@@ -38,15 +39,6 @@ std::vector<std::unique_ptr<trecordobject>> records(std::vector<Row> &rows) {
   for (Row &row : rows)
     result.push_back(std::make_unique<Row>(std::move(row)));
   return result;
-}
-
-QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(pixelSize);
-  label->setFont(font);
-  return label;
 }
 
 } // namespace
