@@ -80,6 +80,16 @@ enum GroupDeleteResult : int {
   GROUP_DELETE_FAILED = -3, // also: the commit was refused
 };
 
+// books_delete_records, members_delete_records and the deletions of card
+// types, product types and product settings: the records deleted, or one of
+// these.
+enum RecordsDeleteResult : int {
+  RECORDS_DELETE_IN_USE = 0, // refused: a record is still in use; nothing deleted
+  RECORDS_DELETE_BAD_ARGUMENTS = -1,
+  RECORDS_DELETE_NO_TABLE = -2,
+  RECORDS_DELETE_FAILED = -3, // also: nothing was deleted, or the commit was refused
+};
+
 // The card check of lending and consuming (member_account_check_valid).
 enum CardCheckResult : int {
   CARD_CHECK_ALLOWED = 1,
