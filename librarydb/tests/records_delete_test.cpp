@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "circulation_fixture.h"
+#include "kel_db/folder_table.h"
 #include "kel_db/transaction.h"
 #include "named_cases.h"
 #include "orlix_db/circulation.h"
@@ -148,6 +149,67 @@ TEST_F(RecordsDeleteTest, CallsWithoutRecordsAreRefused) {
                            {RECORDS_DELETE_BAD_ARGUMENTS, KEL_ERROR_INVALID_PARAMS});
   EXPECT_EQ(RECORDS_DELETE_FAILED, members_delete_records(&none, 1, nullptr, nullptr));
   EXPECT_EQ(RECORDS_DELETE_FAILED, cardtypes_delete_records(&none, 1, nullptr, nullptr));
+}
+
+// A category "A" holding "A1" (and "A1a" below it), with a book in A and one
+// in A1a, beside a category "B" with a book of its own.
+class CategoryDeleteTest : public RecordsDeleteTest {
+protected:
+  void SetUp() override {
+    RecordsDeleteTest::SetUp();
+    if (HasFatalFailure()) return;
+    tfoldertable_interface *made = create_com_bookfolder_table_obj();
+    auto &folders = *static_cast<tfoldertable *>(made);
+    const int64_t a = addFolderTo(folders, "A");
+    const int64_t a1 = addFolderTo(folders, "A1", a);
+    const int64_t a1a = addFolderTo(folders, "A1a", a1);
+    const int64_t b = addFolderTo(folders, "B");
+    if (const auto *folderA = static_cast<const tfoldertable_record *>(folders.readRecord(a)))
+      categoryA_ = folderA->guid;
+    destroy_com_bookfolder_table_obj(made);
+    fileBook(addBook("in A"), a);
+    inA1a_ = addBook("in A1a");
+    fileBook(inA1a_, a1a);
+    fileBook(addBook("in B"), b);
+    exec("INSERT INTO attachs(assigniid, fdatatype, data) VALUES(" + std::to_string(inA1a_) +
+         ", 1, x'01')");
+  }
+  static void fileBook(int64_t book, int64_t folder) {
+    exec("UPDATE books SET folderid=" + std::to_string(folder) +
+         " WHERE IID=" + std::to_string(book));
+  }
+  GUID categoryA_{}; // the null GUID until A is read
+  int64_t inA1a_ = 0;
+};
+
+TEST_F(CategoryDeleteTest, TheCategoryGoesWithItsSubCategoriesAndTheirBooksAndSaysHowMany) {
+  tcategory_deletion report{-1, -1, -1};
+  EXPECT_EQ(1, books_delete_category(&categoryA_, &report));
+  EXPECT_EQ(2, report.books);
+  EXPECT_EQ(2, report.subcategories);
+  EXPECT_EQ(0, report.lentBooks);
+  EXPECT_EQ(std::vector<std::string>{"in B"}, rows("SELECT bookname FROM books"));
+  EXPECT_EQ(0, scalar("SELECT count(*) FROM ffolder WHERE fname LIKE 'A%'"));
+  EXPECT_EQ(0, scalar("SELECT count(*) FROM attachs"));
+}
+
+TEST_F(CategoryDeleteTest, ABookLentFromASubCategoryKeepsEverything) {
+  addMember(1, kMonthCard, kJuneEnd);
+  ASSERT_EQ(BORROW_DONE, lend(1, inA1a_));
+  const Snapshot before = snapshot();
+  const int64_t folders = scalar("SELECT count(*) FROM ffolder");
+  tcategory_deletion report{};
+  EXPECT_EQ(RECORDS_DELETE_IN_USE, books_delete_category(&categoryA_, &report));
+  EXPECT_EQ(1, report.lentBooks);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(folders, scalar("SELECT count(*) FROM ffolder"));
+}
+
+TEST_F(CategoryDeleteTest, AnUnknownFolderIsRefused) {
+  const GUID unknown = guidOf(77);
+  orlix_test::expectAnswer(books_delete_category(&unknown, nullptr),
+                           {RECORDS_DELETE_BAD_ARGUMENTS, KEL_ERROR_FOLDER_NOT_FOUND});
+  EXPECT_EQ(3, bookCount());
 }
 
 // A configuration record, what uses it, and the counts the deletion reports.

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "kel_common/strings_types.h"
 #include "orlix_db/export.h"
 #include "orlix_db/operation_results.h"
 
@@ -34,6 +35,13 @@ enum ConfigUsageCount : int {
   PRODUCTTYPE_USED_BY_ALLOWANCES = 1,
   PRODUCTTYPE_USED_BY_CONSUMES = 2, // consumption rows of the product (131072|IID)
   PRODUCTSETTING_USED_BY_ALLOWANCES = 0,
+};
+
+// What the deletion of a book category took with it, or why it was refused.
+struct tcategory_deletion {
+  int64_t books;         // books of the category and its sub-categories
+  int64_t subcategories; // categories below it
+  int64_t lentBooks;     // of those books, the ones lent out
 };
 
 // The kinds of configuration_usage.
@@ -59,6 +67,14 @@ ORLIX_DB_API int books_delete_records(const int64_t *bookIIDs, int count, int64_
 // existed).
 ORLIX_DB_API int members_delete_records(const int64_t *memberIIDs, int count, int64_t *holderIIDs,
                                         int *holderCount);
+
+// Deletes the book category of folderGUID with every category below it and
+// the books filed in them (with their tags and pictures), unless one of those
+// books is lent out. *report (may be null) tells how many books and
+// sub-categories the category held and how many of its books are lent. 1, or
+// RECORDS_DELETE_IN_USE, or a failure (RECORDS_DELETE_BAD_ARGUMENTS also for
+// an unknown folder or a tag folder, error 15).
+ORLIX_DB_API int books_delete_category(const GUID *folderGUID, tcategory_deletion *report);
 
 // Where the record of that kind is used; allowances count for a product
 // setting while they hold uses and have not expired at now. 1 when it is used
