@@ -11,10 +11,8 @@
 #include "status_log.h"
 #include "text_format.h"
 
-#include <kel_db/connection.h>
 #include <orlix_db/circulation.h>
 #include <orlix_db/csv_import.h>
-#include <orlix_db/shared_connection.h>
 
 #include <QApplication>
 #include <QUuid>
@@ -36,9 +34,8 @@ GUID newBookGuid() {
 }
 
 std::int64_t bookCount() {
-  std::int64_t count = 0;
-  if (CppSQLite3DB *db = orlix_current_db()) db->execScalar64("select count(*) from books", &count);
-  return count;
+  const auto counts = library::tableRowCounts();
+  return counts ? (*counts)[0] : 0;
 }
 
 struct ImportProgress {
@@ -130,9 +127,9 @@ CsvImportReport importBooksCsv(DeskContext &context, TframeBooks &books, const Q
   if (report.result >= 1) {
     report.text = formatText("书籍导入完成,成功导入%d本书! 具体请查看操作日志。", report.result) +
                   QStringLiteral("\n导入文件：") + path;
-  } else if (report.result == 0) {
+  } else if (report.result == CSV_IMPORT_NOTHING_READ) {
     report.text = QStringLiteral("书籍导入完成,具体请查看操作日志。") + file;
-  } else if (report.result == -3) {
+  } else if (report.result == CSV_IMPORT_STOPPED) {
     report.text = formatText("书籍导入已取消,取消之前导入的%lld本书已保留。具体请查看操作日志。",
                              static_cast<long long>(report.booksAdded)) +
                   file;

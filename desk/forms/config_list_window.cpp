@@ -110,15 +110,20 @@ void ConfigListWindow::invertSelection() {
 void ConfigListWindow::deleteSelected() {
   const std::vector<std::int64_t> iids = m_frame->getselectedIIDs();
   if (iids.empty()) return;
+  const QString inUse = configInUseText(configRecordsInUse(m_kind, iids, m_context.now()));
+  if (!inUse.isEmpty()) {
+    showMessage(this, inUse);
+    return;
+  }
   if (askQuestion(this, QStringLiteral("确认"), m_texts.deleteQuestion,
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  const ConfigDeletion deletion = deleteConfigRecords(m_kind, closedTable(), iids, m_context.now());
+  closedTable();
+  const ConfigDeletion deletion = deleteConfigRecords(m_kind, iids, m_context.now());
   // The list shows what the table holds now before anything is said.
   updatedb();
   if (!deletion.inUse.isEmpty())
-    showMessage(this, QStringLiteral("以下记录仍在使用中，没有删除任何记录：\n") +
-                          deletion.inUse.join(QLatin1Char('\n')));
+    showMessage(this, configInUseText(deletion.inUse));
   else if (deletion.result <= 0)
     app_status_log(m_texts.deleteFailed + QStringLiteral(" : ") + deletion.errorText, true, 1);
   else

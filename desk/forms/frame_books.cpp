@@ -585,7 +585,8 @@ void TframeBooks::deleteFocusedFolder() {
     updatedb(false);
     return;
   }
-  app_status_log(formatText("%s成功", DESK_UTF8(operation)), true, 0);
+  app_status_log(formatText("%s成功", DESK_UTF8(operation)) + categoryDeletionSummary(deletion),
+                 true, 0);
   tree->setfocusIID(-1, false, false, false, false);
   updatedb(true);
 }

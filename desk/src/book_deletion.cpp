@@ -1,12 +1,9 @@
 #include "book_deletion.h"
 
 #include "library_access.h"
-#include <kel_db/ref.h>
 
-#include <kel_db/transaction.h>
+#include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
-#include <orlix_db/circulation.h>
-#include <orlix_db/shared_connection.h>
 
 #include <unordered_map>
 
@@ -48,28 +45,55 @@ kel::db::Ref<tbookstable_interface> openBooks(const std::vector<std::int64_t> &i
   return books;
 }
 
-void collect(const std::vector<std::int64_t> &iids,
-             const std::unordered_map<std::int64_t, BookSummary> &summaries,
-             BookDeletion &deletion) {
+// "name - library number" of the books of iids, in that order.
+QStringList linesOf(const std::vector<std::int64_t> &iids,
+                    const std::unordered_map<std::int64_t, BookSummary> &summaries) {
+  QStringList lines;
   for (std::int64_t iid : iids) {
     const auto found = summaries.find(iid);
-    if (found == summaries.end()) continue;
-    deletion.lines << found->second.line;
-    if (found->second.lent) deletion.lentBooks << found->second.line;
+    if (found != summaries.end()) lines << found->second.line;
   }
+  return lines;
+}
+
+// The summaries of the books of a category and its sub-categories, with
+// their IIDs in list order.
+std::unordered_map<std::int64_t, BookSummary> categorySummaries(std::int64_t folderIID,
+                                                                std::vector<std::int64_t> &iids) {
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
+  if (!books) return {};
+  books->close();
+  books->reset();
+  books->setFolderID(folderIID, 1);
+  books->open();
+  auto summaries = readSummaries(books.get());
+  const std::int64_t *held = books->getIIDsPtr();
+  iids.assign(held, held + books->getRecordCount());
+  return summaries;
+}
+
+// The books of the category that are lent out.
+QStringList lentInCategory(std::int64_t folderIID) {
+  std::vector<std::int64_t> held;
+  const auto summaries = categorySummaries(folderIID, held);
+  QStringList lines;
+  for (std::int64_t iid : held) {
+    const auto found = summaries.find(iid);
+    if (found != summaries.end() && found->second.lent) lines << found->second.line;
+  }
+  return lines;
 }
 
 } // namespace
 
 QStringList bookLines(const std::vector<std::int64_t> &iids) {
-  BookDeletion deletion;
   auto books = openBooks(iids);
-  if (books) collect(iids, readSummaries(books.get()), deletion);
-  return deletion.lines;
+  return books ? linesOf(iids, readSummaries(books.get())) : QStringList();
 }
 
 BookDeletion deleteBooks(const std::vector<std::int64_t> &iids) {
   BookDeletion deletion;
+  std::unordered_map<std::int64_t, BookSummary> summaries;
   {
     auto books = openBooks(iids);
     if (!books) {
@@ -77,25 +101,14 @@ BookDeletion deleteBooks(const std::vector<std::int64_t> &iids) {
       deletion.errorText = library::lastErrorText();
       return deletion;
     }
-    collect(iids, readSummaries(books.get()), deletion);
+    summaries = readSummaries(books.get());
   }
-  if (!deletion.lentBooks.isEmpty()) return deletion;
-  int deleted = 0;
-  {
-    ttransactionScope scope(orlix_current_db());
-    for (std::int64_t iid : iids) {
-      if (books_delete_fullrecord(iid) < 1) {
-        scope.setFailed();
-        deleted = -1;
-        break;
-      }
-      ++deleted;
-    }
-    if (deleted > 0 && !scope.commit()) deleted = -1;
-  }
-  // Reported after the transaction has ended, so the report is not rolled back.
-  deletion.result = deleted;
-  if (deleted < 0) deletion.errorText = library::lastErrorText();
+  deletion.lines = linesOf(iids, summaries);
+  if (iids.empty()) return deletion;
+  std::vector<std::int64_t> lent;
+  deletion.result = library::books_delete_records(iids, lent);
+  deletion.lentBooks = linesOf(lent, summaries);
+  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
   return deletion;
 }
 
@@ -107,7 +120,7 @@ BookDeletion removeBooksFromTag(const std::vector<std::int64_t> &iids, std::int6
     deletion.errorText = library::lastErrorText();
     return deletion;
   }
-  collect(iids, readSummaries(books.get()), deletion);
+  deletion.lines = linesOf(iids, readSummaries(books.get()));
   books->close();
   deletion.result = books->deleteFromTagByIIDs(iids.data(), int(iids.size()), tagIID);
   if (deletion.result < 0) deletion.errorText = library::lastErrorText();
@@ -116,43 +129,26 @@ BookDeletion removeBooksFromTag(const std::vector<std::int64_t> &iids, std::int6
 
 BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bool isTag) {
   BookDeletion deletion;
-  std::vector<std::int64_t> held;
-  if (!isTag) {
-    kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
-    if (!books) {
-      deletion.result = -1;
-      deletion.errorText = library::lastErrorText();
-      return deletion;
-    }
-    books->close();
-    books->reset();
-    books->setFolderID(folderIID, 1);
-    books->open();
-    const auto summaries = readSummaries(books.get());
-    for (std::int64_t index = 0; index < books->getRecordCount(); ++index)
-      held.push_back(books->getIIDsPtr()[index]);
-    collect(held, summaries, deletion);
-    if (!deletion.lentBooks.isEmpty()) return deletion;
+  if (isTag) {
+    deletion.result = library::deleteTagFolder(folderGuid);
+  } else {
+    tcategory_deletion report{};
+    const int result = library::books_delete_category(folderGuid, report);
+    if (result == RECORDS_DELETE_IN_USE) deletion.lentBooks = lentInCategory(folderIID);
+    deletion.result = result > 0 ? int(report.books) : result;
+    deletion.books = report.books;
+    deletion.subcategories = report.subcategories;
   }
-  int result = 0;
-  {
-    ttransactionScope scope(orlix_current_db());
-    kel::db::Ref<tattachs_table_interface> pictures(create_com_attachs_table_obj());
-    for (std::int64_t iid : held) {
-      if (!pictures || pictures->deleteByassigniid(iid, ATTACH_OWNER_BOOK) < 0) {
-        result = -1;
-        break;
-      }
-    }
-    if (result == 0) result = orlix_delete_group(DELETE_GROUP_BOOKS, &folderGuid, 1);
-    if (result < 0)
-      scope.setFailed();
-    else if (!scope.commit())
-      result = -1;
-  }
-  deletion.result = result;
-  if (result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
   return deletion;
+}
+
+QString categoryDeletionSummary(const BookDeletion &deletion) {
+  QStringList held;
+  if (deletion.books > 0) held << QStringLiteral("%1本书").arg(deletion.books);
+  if (deletion.subcategories > 0) held << QStringLiteral("%1个子分类").arg(deletion.subcategories);
+  if (held.isEmpty()) return {};
+  return QStringLiteral("，同时删除了其中的") + held.join(QStringLiteral("和"));
 }
 
 } // namespace desk

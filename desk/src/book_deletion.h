@@ -1,9 +1,9 @@
 // Deleting books, removing books from a tag and deleting a book folder, as
-// the catalogue's "删除" does them. Books that are lent out are never
-// deleted (their member's count of books kept and the open loan would be
+// the catalogue's "删除" does them. The library never deletes books that are
+// lent out (their member's count of books kept and the open loan would be
 // left behind): a request that names one is refused as a whole. A deleted
 // book takes its tag assignments and cover and attachment rows with it, all
-// in one transaction.
+// in one transaction of the library, which also checks the books.
 #pragma once
 
 #include <kel_common/strings_types.h>
@@ -24,6 +24,9 @@ struct BookDeletion {
   QStringList lines;     // "name - library number" of each book, in list order
   QStringList lentBooks; // the same of the books refused because they are lent out
   QString errorText;     // the database's error text after the transaction ended
+  // What a deleted category held: its books and its sub-categories.
+  std::int64_t books = 0;
+  std::int64_t subcategories = 0;
 };
 
 // "name - library number" of the books, in the order of the IIDs given.
@@ -34,5 +37,9 @@ BookDeletion removeBooksFromTag(const std::vector<std::int64_t> &iids, std::int6
 // Deletes the category (with its subfolders and their books) or the tag
 // (with its subtags and their assignments) of folderIID.
 BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bool isTag);
+// "，同时删除了其中的3本书和1个子分类" (either part alone when the other is
+// none) after a category's deletion took books or sub-categories with it;
+// empty otherwise.
+QString categoryDeletionSummary(const BookDeletion &deletion);
 
 } // namespace desk

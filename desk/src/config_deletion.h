@@ -1,10 +1,9 @@
 // Deleting card types, product types (activity products) and product
-// settings. A record that other rows still rely on is never deleted: a
-// member's card type, the product of an allowance or a consumption record,
-// or a setting that open allowances were bought under. Deleting it would
-// leave those rows pointing at nothing (a member whose card type reads as
-// empty, a charge that can no longer find its allowances). Then nothing at
-// all is deleted and the caller says where the records are used.
+// settings. The library refuses to delete a record that other rows still rely
+// on (a member's card type, the product of an allowance or a consumption
+// record, a setting that open allowances were bought under) and then deletes
+// nothing at all; the desk says where the records are used, before its
+// question when it can, and again when the records came into use since.
 #pragma once
 
 #include <QString>
@@ -13,14 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-class ttable_interface;
-
 namespace desk {
 
 enum class ConfigKind { CardType, ProductType, ProductSetting };
 
 struct ConfigDeletion {
-  int result = 0;    // deleteByIIDs' result; 0 when refused
+  int result = 0;    // the records deleted; 0 when refused
   QStringList inUse; // "name：where it is used" of each record still in use
   QString errorText; // the last error text when the deletion failed
 };
@@ -28,15 +25,18 @@ struct ConfigDeletion {
 // The record's name as the lists show it ("年卡", "中文故事会", "年卡-中文故事会").
 QString configRecordName(ConfigKind kind, std::int64_t iid);
 
-// Where the record is used ("会员 3 人，活动配置 1 条"); empty when nowhere.
-// Allowances count for a setting while they hold uses and have not expired at
-// now (a packed date-time value).
-QString configUsageText(ConfigKind kind, std::int64_t iid, std::uint64_t now);
+// "name：where it is used" ("年卡：会员 3 人，活动配置 1 条") of each record of
+// iids in use at now (a packed date-time value); empty when none is.
+QStringList configRecordsInUse(ConfigKind kind, const std::vector<std::int64_t> &iids,
+                               std::uint64_t now);
 
-// Deletes the rows of iids through table (closed by the caller) unless one of
-// them is still used. The check and the deletion are one transaction, so a
-// record cannot come into use between them.
-ConfigDeletion deleteConfigRecords(ConfigKind kind, ttable_interface *table,
-                                   const std::vector<std::int64_t> &iids, std::uint64_t now);
+// What the librarian is told of records in use: "以下记录仍在使用中，没有删除
+// 任何记录：" and the lines; empty when there are none.
+QString configInUseText(const QStringList &inUse);
+
+// Deletes the records of iids unless one of them is still used; the check and
+// the deletion are one transaction of the library.
+ConfigDeletion deleteConfigRecords(ConfigKind kind, const std::vector<std::int64_t> &iids,
+                                   std::uint64_t now);
 
 } // namespace desk

@@ -7,15 +7,19 @@
 #include <kel_db/ref.h>
 #include <orlix_db/books_exports.h>
 #include <orlix_db/card_caches.h>
+#include <orlix_db/circulation.h>
 #include <orlix_db/consumes.h>
 #include <orlix_db/contacts.h>
 #include <orlix_db/database_setup.h>
 #include <orlix_db/history.h>
 #include <orlix_db/members.h>
+#include <orlix_db/productsettings.h>
 #include <orlix_db/settings.h>
 #include <orlix_db/shared_connection.h>
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
@@ -252,6 +256,77 @@ std::optional<QString> findByPersonID(const GUID &personid) {
       desk.memberLookup ? desk.memberLookup->findByPersonID(&personid) : nullptr;
   if (!member) return std::nullopt;
   return QString::fromStdString(member->membername);
+}
+
+namespace {
+
+// Runs a deletion that names its records at fault into faults (room for every
+// record given); faults keeps only those named.
+template <typename Fault, typename Delete>
+int deleteNamingFaults(std::size_t count, std::vector<Fault> &faults, Delete &&remove) {
+  faults.assign(count, Fault{});
+  int faultCount = 0;
+  const int result =
+      openConnection() ? remove(faults.data(), &faultCount) : int{RECORDS_DELETE_NO_TABLE};
+  faults.resize(std::size_t(std::max(faultCount, 0)));
+  return result;
+}
+
+} // namespace
+
+int books_delete_records(const std::vector<std::int64_t> &iids, std::vector<std::int64_t> &lent) {
+  return deleteNamingFaults(iids.size(), lent, [&](std::int64_t *faults, int *count) {
+    return ::books_delete_records(iids.data(), int(iids.size()), faults, count);
+  });
+}
+
+int members_delete_records(const std::vector<std::int64_t> &iids,
+                           std::vector<std::int64_t> &holders) {
+  return deleteNamingFaults(iids.size(), holders, [&](std::int64_t *faults, int *count) {
+    return ::members_delete_records(iids.data(), int(iids.size()), faults, count);
+  });
+}
+
+int config_delete_records(int kind, const std::vector<std::int64_t> &iids, std::uint64_t now,
+                          std::vector<tconfig_usage> &inUse) {
+  return deleteNamingFaults(iids.size(), inUse, [&](tconfig_usage *faults, int *count) {
+    const int size = int(iids.size());
+    switch (kind) {
+    case CONFIG_CARDTYPE:
+      return ::cardtypes_delete_records(iids.data(), size, faults, count);
+    case CONFIG_PRODUCTTYPE:
+      return ::producttypes_delete_records(iids.data(), size, faults, count);
+    default:
+      return ::productsettings_delete_records(iids.data(), size, now, faults, count);
+    }
+  });
+}
+
+std::optional<tconfig_usage> configuration_usage(int kind, std::int64_t iid, std::uint64_t now) {
+  tconfig_usage usage{};
+  if (!openConnection() || ::configuration_usage(kind, iid, now, &usage) != 1) return std::nullopt;
+  return usage;
+}
+
+int books_delete_category(const GUID &folderGuid, tcategory_deletion &report) {
+  report = tcategory_deletion{0, 0, 0};
+  return openConnection() ? ::books_delete_category(&folderGuid, &report)
+                          : int{RECORDS_DELETE_NO_TABLE};
+}
+
+int deleteTagFolder(const GUID &folderGuid) {
+  return openConnection() ? ::orlix_delete_group(DELETE_GROUP_BOOKS, &folderGuid, 1)
+                          : int{GROUP_DELETE_NO_FOLDER_TABLE};
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> productSettingTypes(std::int64_t iid) {
+  if (!openConnection()) return std::nullopt;
+  const kel::db::Ref<tproductsettingstable_interface> settings(
+      ::create_com_productsettingstable_obj());
+  const auto *setting =
+      settings ? static_cast<const tproductsetting_record *>(settings->readRecord(iid)) : nullptr;
+  if (!setting) return std::nullopt;
+  return std::make_pair(setting->cardtype, setting->producttypeid);
 }
 
 QString lastErrorText() {

@@ -1,17 +1,29 @@
 // The desk's one door to the library database orlix_db and to the connection
 // calls of kel_db. Each function is named after the export it calls. Calls
 // that need an open database fail (and say so) while none is open.
+//
+// What the door allows: only this file reaches the engine, that is the shared
+// connection (orlix_current_db) and its SQL calls (execUpdate, execScalar64,
+// execRows, runQuery, prepareStatement and the like) or SQL text of the
+// desk's own. Every other desk file works through the functions below, the
+// exported operations of orlix_db, its table objects (create_com_..._obj,
+// with their filters, reads, appends, updates and deletions) and the
+// transaction scope of kel_db. The test command checks this
+// (scripts/check-library-door.cmake).
 #pragma once
 
 #include "text_helpers.h"
 
 #include <kel_common/strings_types.h>
+#include <orlix_db/record_deletion.h>
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class tcontacts_interface;
 
@@ -98,6 +110,25 @@ std::optional<QString> findFolderByID_Quick(std::int64_t folderIID);
 // The name of the member (or, with the contacts component, the contact) with
 // that person GUID, or nothing.
 std::optional<QString> findByPersonID(const GUID &personid);
+
+// The deletions refused while a record is in use (orlix_db/record_deletion.h):
+// their result, with the records at fault (lent books, members holding books,
+// configuration records with their counts) filled in when refused.
+int books_delete_records(const std::vector<std::int64_t> &iids, std::vector<std::int64_t> &lent);
+int members_delete_records(const std::vector<std::int64_t> &iids,
+                           std::vector<std::int64_t> &holders);
+// kind: CONFIG_CARDTYPE, CONFIG_PRODUCTTYPE or CONFIG_PRODUCTSETTING.
+int config_delete_records(int kind, const std::vector<std::int64_t> &iids, std::uint64_t now,
+                          std::vector<tconfig_usage> &inUse);
+// Where the configuration record is used; nothing when it is not used or the
+// counts could not be read.
+std::optional<tconfig_usage> configuration_usage(int kind, std::int64_t iid, std::uint64_t now);
+int books_delete_category(const GUID &folderGuid, tcategory_deletion &report);
+// Deletes the tag folder with its sub-tags and their assignments; the number
+// of assignments removed, or negative.
+int deleteTagFolder(const GUID &folderGuid);
+// The card type and product type of a product setting, or nothing.
+std::optional<std::pair<std::int64_t, std::int64_t>> productSettingTypes(std::int64_t iid);
 
 // The error text of the last failed call (the process error state).
 QString lastErrorText();

@@ -5,6 +5,8 @@
 
 #include <orlix_db/members.h>
 
+#include <unordered_map>
+
 namespace desk {
 
 MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids) {
@@ -19,18 +21,21 @@ MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids) {
   members->reset();
   members->setIIDs(iids.data(), std::int64_t(iids.size()));
   const int count = members->open();
+  std::unordered_map<std::int64_t, QString> lines;
   for (int index = 0; index < count; ++index) {
     const auto *member = static_cast<const tmember_record *>(members->getRecordByIndex(index));
     if (!member) continue;
     const QString line = QString::fromStdString(member->membername) + QStringLiteral(" - ") +
                          QString::fromStdString(member->cardid);
     deletion.lines << line;
-    if (member->borrowbooks > 0) deletion.holders << line;
+    lines[member->IID] = line;
   }
   members->close();
-  if (!deletion.holders.isEmpty()) return deletion;
-  deletion.result = members->deleteByIIDs(iids.data(), int(iids.size()));
-  if (deletion.result < 1) deletion.errorText = library::lastErrorText();
+  std::vector<std::int64_t> holders;
+  deletion.result = library::members_delete_records(iids, holders);
+  for (std::int64_t holder : holders)
+    deletion.holders << lines[holder];
+  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
   return deletion;
 }
 

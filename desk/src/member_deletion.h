@@ -1,6 +1,6 @@
-// Deleting members (the data side of "删除" on the members page). Members who
-// still hold books are never deleted: returning starts from a member, so their
-// books would stay "借出" for good. Then nothing at all is deleted.
+// Deleting members (the data side of "删除" on the members page). The library
+// never deletes members who still hold books: returning starts from a member,
+// so their books would stay "借出" for good. Then nothing at all is deleted.
 #pragma once
 
 #include <QString>
@@ -12,7 +12,7 @@
 namespace desk {
 
 struct MemberDeletion {
-  int result = 0;      // deleteByIIDs' result; 0 when refused
+  int result = 0;      // the members deleted; 0 when refused, negative on failure
   QStringList lines;   // "name - card" of each member, for the reports
   QStringList holders; // "name - card" of members who hold books (refused)
   QString errorText;

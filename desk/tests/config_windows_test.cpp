@@ -150,7 +150,8 @@ private Q_SLOTS:
                                         "异常，确认要删除所选记录吗?")});
   }
 
-  // Records still used are refused with where they are used; unused records go.
+  // Records still used are refused with where they are used, before any
+  // question; unused records go.
   void recordsInUseAreRefused_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("use");
@@ -215,7 +216,8 @@ private Q_SLOTS:
     const std::int64_t before = LibraryFixture::scalar(table);
     focusIID(*window, target);
     window->deleteButton()->click();
-    QCOMPARE(m_messages.size(), refusal.isEmpty() ? 1 : 2);
+    // A record in use is named before the question, which is then not asked.
+    QCOMPARE(m_messages.size(), 1);
     if (refusal.isEmpty()) {
       QCOMPARE(LibraryFixture::scalar(table), before - 1);
     } else {
@@ -224,6 +226,26 @@ private Q_SLOTS:
       QCOMPARE(LibraryFixture::scalar(table), before);
     }
     QCOMPARE(window->frame()->rowCount(), LibraryFixture::scalar(table));
+  }
+
+  // A card type taken into use while the question is open is still refused,
+  // with the counts of the moment of the deletion.
+  void cardTypeTakenIntoUseDuringTheQuestionIsKept() {
+    const std::int64_t card = LibraryFixture::addCardType("绘本卡", 1, 1, 10, 3, 500);
+    tmember_record member = LibraryFixture::addMember(31, "小明");
+    setMessageBoxResponder([&](const MessageBoxRequest &request) {
+      m_messages << request.text;
+      if (m_messages.size() == 1) LibraryFixture::setCard(member, card, member.cardendtime);
+      return QMessageBox::Yes;
+    });
+    TfrmCardTypesF types(m_library->context());
+    focusIID(types, card);
+    types.deleteButton()->click();
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(m_messages.first().startsWith(QStringLiteral("警告：")));
+    QCOMPARE(m_messages.last(),
+             QStringLiteral("以下记录仍在使用中，没有删除任何记录：\n绘本卡：会员 1 人"));
+    QVERIFY(cardtypes_record(card) != nullptr);
   }
 
   // A delete that the database refuses is reported with the error text.

@@ -260,7 +260,8 @@ private Q_SLOTS:
     QTest::newRow("answered no") << "no" << 4 << 2 << 1 << "";
     QTest::newRow("tag removal keeps the book") << "tag" << 4 << 2 << 0 << "成功移除1本书的标签";
     QTest::newRow("category with a lent book refused") << "category" << 4 << 2 << 1 << "失败";
-    QTest::newRow("subcategory with its books") << "subcategory" << 3 << 1 << 0 << "成功";
+    QTest::newRow("subcategory with its books")
+        << "subcategory" << 3 << 1 << 0 << "成功，同时删除了其中的1本书";
   }
   void deletes() {
     QFETCH(QString, kind);

@@ -1,5 +1,6 @@
 // tattachs_table: hooks, filters and changes of the attachments table.
 #include "orlix_db/attachs_table.h"
+#include "kel_db/results.h"
 
 #include "kel_common/log.h"
 #include "kel_db/bound_sql.h"
@@ -80,9 +81,9 @@ int64_t tattachs_table::append(const tattachs_record *record, int returnIID) {
   if (record == nullptr || record->attachname.empty()) {
     KEL_Log_Error("tattachs_table::append(),the attachment has no name.");
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  if (!nameFits(*record)) return -1;
+  if (!nameFits(*record)) return TABLE_WRITE_FAILED;
   BoundSql sql;
   sql.text("INSERT INTO attachs VALUES(NULL,")
       .value(record->assigniid)
@@ -93,8 +94,8 @@ int64_t tattachs_table::append(const tattachs_record *record, int returnIID) {
       .text(",")
       .param(dataParam(*record))
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tattachs_table::updateRecord(int64_t iid, const tattachs_record *record) {
@@ -102,14 +103,14 @@ int tattachs_table::updateRecord(int64_t iid, const tattachs_record *record) {
   if (record == nullptr || record->data.empty()) {
     KEL_Log_Error("tattachs_table::updateRecord(),record is invalid.");
     setLastError(KEL_ERROR_ATTACH_NO_DATA, nullptr);
-    return -3;
+    return TABLE_WRITE_INVALID_RECORD;
   }
-  if (!nameFits(*record)) return -1;
+  if (!nameFits(*record)) return TABLE_WRITE_FAILED;
   const std::string sql =
       formatSql("UPDATE %s SET assigniid=%lld,fdatatype=%d,attachname=?,data=? WHERE iid=%lld",
                 kTableName, ll(record->assigniid), record->fdatatype, ll(iid));
   const _TParamContentType params[] = {textParam(record->attachname), dataParam(*record)};
-  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 int tattachs_table::deleteByassigniid(int64_t ownerIID, int ownerKind) {

@@ -1,4 +1,5 @@
 // tbooksTable: storing, changing, moving, tagging and deleting books.
+#include "kel_db/results.h"
 #include "orlix_db/books_table.h"
 
 #include "changed_columns.h"
@@ -84,7 +85,7 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
   if (record == nullptr) {
     KEL_Error(0, "bookstable", __LINE__);
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   TKELLogAutoTicks ticks("tbooksTable::append", "%s", record->bookname.c_str());
   KEL_Log_Info("info:");
@@ -93,7 +94,7 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
   KEL_Log_Info("authors:%s", record->authors.c_str());
   KEL_Log_Info("publisher:%s", record->publisher.c_str());
   KEL_Log_Info("description:%s", record->description.c_str());
-  if (!textsFit(*record)) return -1;
+  if (!textsFit(*record)) return TABLE_WRITE_FAILED;
 
   // Folder ids are written signed: an unsigned form of a negative id would
   // be stored as a real number.
@@ -121,8 +122,8 @@ int64_t tbooksTable::append(const tbook_record *record, int returnIID) {
   while (param != params.end()) // borrower, owner, icon, description
     sql.text(",").param(*param++);
   sql.text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
@@ -131,9 +132,9 @@ int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
   if (record == nullptr || record->bookname.empty()) {
     setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     KEL_Log_Error("tbooksTable::updateRecord(),record is invalid.");
-    return -3;
+    return TABLE_WRITE_INVALID_RECORD;
   }
-  if (!textsFit(*record)) return -1;
+  if (!textsFit(*record)) return TABLE_WRITE_FAILED;
   std::string sql = formatSql("UPDATE %s SET folderid=%lld", kTableName, ll(record->folderid));
   sql += record->libiid.empty() ? ",libiid=NULL" : ",libiid=?";
   sql += formatSql(
@@ -148,9 +149,9 @@ int tbooksTable::updateRecord(int64_t iid, const tbook_record *record) {
   const std::vector<_TParamContentType> params = rowParams(*record);
   if (db()->execUpdate(sql.c_str(), params.data(), static_cast<int>(params.size())) != 1) {
     setLastError(KEL_ERROR_DB_OPERATION, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  return 1;
+  return TABLE_WRITE_DONE;
 }
 
 int tbooksTable::updateChangedColumns(int64_t iid, const tbook_record &stored,
@@ -160,15 +161,15 @@ int tbooksTable::updateChangedColumns(int64_t iid, const tbook_record &stored,
   if (changed.bookname.empty()) {
     setLastError(KEL_ERROR_BOOK_STATE, nullptr);
     KEL_Log_Error("tbooksTable::updateRecord(),record is invalid.");
-    return -3;
+    return TABLE_WRITE_INVALID_RECORD;
   }
-  if (!textsFit(changed)) return -1;
+  if (!textsFit(changed)) return TABLE_WRITE_FAILED;
   if (db() == nullptr || orlix_columns::updateChangedColumns(*db(), kTableName, books_columns(),
                                                              iid, stored, changed) != 1) {
     setLastError(KEL_ERROR_DB_OPERATION, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  return 1;
+  return TABLE_WRITE_DONE;
 }
 
 int tbooksTable::updateRecords(const int64_t *iids, int count, const tbook_record *record,

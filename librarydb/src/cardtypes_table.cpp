@@ -1,4 +1,5 @@
 // tcardtypesTable: card type rows, their hooks and the table's exports.
+#include "kel_db/results.h"
 #include "orlix_db/cardtypes.h"
 #include "shared_table_factory.h"
 
@@ -24,7 +25,7 @@ template class tlibrary_table<tcardtypestable_interface, tcardtypesTable>;
 int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
   if (record == nullptr || record->typeName.empty()) {
     KEL_Log_Error("tcardtypesTable::append(), typename is null.");
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql =
       record->IID > 0
@@ -38,14 +39,14 @@ int64_t tcardtypesTable::append(const tcardtype_record *record, int returnIID) {
                               record->status);
   const _TParamContentType params[] = {kel_db::textParam(record->typeName),
                                        kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tcardtypesTable::updateRecord(int64_t iid, const tcardtype_record *record) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql = kel_db::formatSql(
       "UPDATE %s SET consumeType=%d,cycleUnitType=%d,defaultNumber=%d,defaultDuration=%d,"
@@ -55,7 +56,7 @@ int tcardtypesTable::updateRecord(int64_t iid, const tcardtype_record *record) {
       static_cast<long long>(iid));
   const _TParamContentType params[] = {kel_db::textParam(record->typeName),
                                        kel_db::textParam(record->description)};
-  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 void tcardtypesTable::setOrderBy(int order) {

@@ -1,5 +1,6 @@
 // tconsumesTable: writing rows, look-ups for the import and the account
 // operations, and the table's exported factories and record check.
+#include "kel_db/results.h"
 #include "orlix_db/consumes.h"
 #include "shared_table_factory.h"
 
@@ -37,7 +38,7 @@ int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
                          record != nullptr ? ull(static_cast<uint64_t>(record->memberid)) : 0ULL);
   if (record == nullptr || record->memberid <= 0 || record->cardid.empty()) {
     setLastError(KEL_ERROR_INVALID_RECORD, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   kel_db::BoundSql sql;
   sql.text("INSERT INTO consumes VALUES(NULL,")
@@ -63,8 +64,8 @@ int64_t tconsumesTable::append(const tconsume_record *record, int returnIID) {
       .text(",")
       .param(kel_db::textParam(record->description))
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
@@ -83,7 +84,7 @@ int tconsumesTable::updateRecord(int64_t iid, const tconsume_record *record) {
       ull(record->productendtime), record->cardRemainTimes, ll(iid));
   const _TParamContentType params[] = {kel_db::textParam(record->cardid),
                                        kel_db::textParam(record->description)};
-  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 int tconsumesTable::recordExists(const tconsume_record *record, int64_t *outIID,

@@ -155,12 +155,12 @@ int CsvBookImport::run(const std::string &text) {
   CppSQLite3DB *connection = operationsConnection();
   if (connection == nullptr) {
     setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
-    return -2;
+    return CSV_IMPORT_ADD_FAILED;
   }
   ttransactionScope scope(connection);
   tbooksTable books(connection);
   const int result = importLines(books, text);
-  if (!scope.commit() && result >= 0) return -2;
+  if (!scope.commit() && result >= 0) return CSV_IMPORT_ADD_FAILED;
   return result;
 }
 
@@ -173,7 +173,7 @@ int CsvBookImport::importLines(tbooksTable &books, const std::string &text) {
     if (askedToStop(reader.position(), text.size())) {
       KEL_Log_Warning("csv import stopped by the user at line %d.", line.lineNumber);
       setLastError(KEL_ERROR_CANCELLED, "cancelled");
-      return -3;
+      return CSV_IMPORT_STOPPED;
     }
     if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
     switch (importLine(books, line)) {
@@ -183,7 +183,7 @@ int CsvBookImport::importLines(tbooksTable &books, const std::string &text) {
     case Outcome::Skipped:
       break;
     case Outcome::Failed:
-      return -2;
+      return CSV_IMPORT_ADD_FAILED;
     }
   }
   return added;
@@ -195,11 +195,11 @@ extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int lo
                                                         const KEL_ImportCallbacks *callbacks) {
   TKELLogAutoTicks ticks("data_importer::loadCSV", "filename:%s", path != nullptr ? path : "");
   clearLastError();
-  if (path == nullptr || *path == '\0') return 0;
+  if (path == nullptr || *path == '\0') return CSV_IMPORT_NOTHING_READ;
   char *raw = nullptr;
   const int size = KEL_ReadFileA(path, &raw, true);
   std::unique_ptr<char, FreeDeleter> buffer(raw);
-  if (size <= 0 || !buffer) return 0;
+  if (size <= 0 || !buffer) return CSV_IMPORT_NOTHING_READ;
   try {
     CsvBookImport import(callbacks, logInsertFailure);
     const int added =
@@ -210,6 +210,6 @@ extern "C" ORLIX_DB_API int orlix_import_books_from_csv(const char *path, int lo
   } catch (const std::exception &error) {
     KEL_Log_Error("csv import failed: %s", error.what());
     setLastError(KEL_ERROR_INVALID_PARAMS, error.what());
-    return -2;
+    return CSV_IMPORT_ADD_FAILED;
   }
 }

@@ -80,11 +80,11 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
     setLastError(KEL_ERROR_DB_OPERATION, "no open database or no file name");
-    return -1;
+    return DATA_EXPORT_FAILED;
   }
   TKELLogAutoTicks ticks("torlix_exporter::generateXML");
   tstagedexport staged(path);
-  if (staged.companionFolder().empty()) return -1;
+  if (staged.companionFolder().empty()) return DATA_EXPORT_FAILED;
   texport_context context(db, callbacks, summary, staged.companionFolder());
   std::string bytes;
   {
@@ -116,20 +116,22 @@ int exportDatabase(const char *path, const KEL_ExportCallbacks *callbacks, tdata
     }
     if (!gatherChildRows(context)) {
       setLastError(KEL_ERROR_DB_OPERATION, "the tables could not be read");
-      return -1;
+      return DATA_EXPORT_FAILED;
     }
-    if (!exportMembers(context, context.element(&context.document, "members"))) return -1;
-    if (!exportBooks(context, context.element(&context.document, "books"))) return -1;
+    if (!exportMembers(context, context.element(&context.document, "members")))
+      return DATA_EXPORT_FAILED;
+    if (!exportBooks(context, context.element(&context.document, "books")))
+      return DATA_EXPORT_FAILED;
     const int logs = exportRows<tlogTable, data_file::kLogElement, 2000>(
         context, context.element(&context.document, "logs"));
     if (logs < 0) {
       setLastError(KEL_ERROR_DB_OPERATION, "the operation log could not be read");
-      return -1;
+      return DATA_EXPORT_FAILED;
     }
     if (logs > 0) context.addSummary(ORLIX_STR_SUMMARY_LOGS, logs);
   }
   rapidxml::print(std::back_inserter(bytes), context.document, 0);
-  return staged.commit(bytes) ? 1 : -1;
+  return staged.commit(bytes) ? DATA_EXPORT_DONE : DATA_EXPORT_FAILED;
 }
 
 } // namespace

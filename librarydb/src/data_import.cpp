@@ -121,14 +121,14 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   CppSQLite3DB *db = orlix_current_db();
   if (path == nullptr || *path == '\0' || db == nullptr || !db->isOpen()) {
     setLastError(KEL_ERROR_DB_OPERATION, "no open database or no file name");
-    return -1;
+    return DATA_IMPORT_FAILED;
   }
   TKELLogAutoTicks ticks("torlix_importer::loadXML");
   globalConfirmSettingReset();
   std::vector<char> buffer;
-  if (!readDataFile(path, buffer)) return -1;
+  if (!readDataFile(path, buffer)) return DATA_IMPORT_FAILED;
   rapidxml::xml_document<char> document;
-  if (!parseDataDocument(buffer, document)) return -1;
+  if (!parseDataDocument(buffer, document)) return DATA_IMPORT_FAILED;
 
   timport_context context(db, callbacks, companionFolderOf(path));
   bool committed = false;
@@ -137,7 +137,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
     if (!transaction.begun()) {
       setLastError(KEL_ERROR_DB_OPERATION, "the import transaction could not begin");
       KEL_Log_Error("torlix_importer::loadXML(),%s", getLastErrorText());
-      return -1;
+      return DATA_IMPORT_FAILED;
     }
     const bool succeeded = importSections(context, document) && settleImportedLendings(context);
     const std::string reason = getLastErrorText() != nullptr ? getLastErrorText() : "";
@@ -156,7 +156,7 @@ int importFile(const char *path, const KEL_ImportCallbacks *callbacks) {
   setCachedTableChanged(tcachedtable::productsettings, true);
   if (!committed) KEL_Log_Error("torlix_importer::loadXML(),rolled back:%s", getLastErrorText());
   if (committed) kel_db::refreshPlannerStatistics(db); // the tables may have grown many times over
-  return committed ? 1 : -1;
+  return committed ? DATA_IMPORT_DONE : DATA_IMPORT_FAILED;
 }
 
 } // namespace

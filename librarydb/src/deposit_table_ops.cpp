@@ -1,5 +1,6 @@
 // tdepositTable: writing rows, look-ups for the import and the account
 // operations, and the table's exported factories and record check.
+#include "kel_db/results.h"
 #include "orlix_db/deposit.h"
 #include "shared_table_factory.h"
 
@@ -49,7 +50,7 @@ int64_t tdepositTable::append(const tdeposit_record *record, int returnIID) {
   TKELLogAutoTicks ticks("tdepositTable::append");
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   kel_db::BoundSql sql;
   sql.text("INSERT INTO deposit VALUES(NULL,")
@@ -65,8 +66,8 @@ int64_t tdepositTable::append(const tdeposit_record *record, int returnIID) {
       .text(",")
       .unsignedValue(record->expiredtime)
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
@@ -92,9 +93,9 @@ int tdepositTable::updateRecord(int64_t iid, const tdeposit_record *record) {
       .unsignedValue(record->expiredtime)
       .text(" WHERE iid=")
       .value(iid);
-  if (db()->execUpdateCached(sql) == 1) return 1;
+  if (db()->execUpdateCached(sql) == 1) return TABLE_WRITE_DONE;
   setLastError(KEL_ERROR_DB_OPERATION, nullptr);
-  return -1;
+  return TABLE_WRITE_FAILED;
 }
 
 int tdepositTable::recordExists(const tdeposit_record *record, int64_t *outIID,

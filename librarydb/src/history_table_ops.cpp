@@ -1,5 +1,6 @@
 // thisTable: writing rows, the return of a book, the look-up for the import,
 // and the table's exported factories.
+#include "kel_db/results.h"
 #include "orlix_db/history.h"
 #include "shared_table_factory.h"
 
@@ -35,7 +36,7 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
   TAnsiString member;
   TKELLogAutoTicks ticks("thisTable::append", " member:%s",
                          record != nullptr ? GUIDToNewText(record->borrower, member) : "");
-  if (record == nullptr) return -1;
+  if (record == nullptr) return TABLE_WRITE_FAILED;
   kel_db::BoundSql sql;
   sql.text("INSERT INTO his VALUES(NULL,")
       .value(record->bookid)
@@ -58,8 +59,8 @@ int64_t thisTable::append(const t_his_record *record, int returnIID) {
       .text(",")
       .param(kel_db::textParam(record->description))
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
@@ -77,7 +78,7 @@ int thisTable::updateRecord(int64_t iid, const t_his_record *record) {
   const _TParamContentType params[] = {kel_db::guidParam(record->borrower),
                                        kel_db::textParam(record->cardid),
                                        kel_db::textParam(record->description)};
-  return db()->execUpdate(sql.c_str(), params, 3) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 3) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 int thisTable::changeBookReturn(int64_t bookid) {

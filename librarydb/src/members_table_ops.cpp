@@ -1,6 +1,7 @@
 // tmembersTable: the writes (append, update with the card number carried
 // over, bulk moves and deletes). Every write that fails leaves the table as
 // it was.
+#include "kel_db/results.h"
 #include "orlix_db/members.h"
 
 #include "card_caches_store.h"
@@ -88,9 +89,9 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
     setLastError(KEL_ERROR_INVALID_PARAMS, nullptr);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  if (!textsFit(*record)) return -1;
+  if (!textsFit(*record)) return TABLE_WRITE_FAILED;
   TKELLogAutoTicks ticks("tmembersTable::append", "%s", record->membername.c_str());
   TAnsiString guidText;
   KEL_Log_Info("personid:%s,cardid:%s,cardtype:%lld,folderid:%lld",
@@ -127,8 +128,8 @@ int64_t tmembersTable::append(const tmember_record *record, int returnIID) {
       .text(",")
       .param(params.values[4])
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tmembersTable::updateChangedColumns(int64_t iid, const tmember_record &stored,
@@ -170,7 +171,7 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
   if (db()->execUpdate(sql.c_str(), params.values, 5) != 1) {
     KEL_Log_Error("tmembersTable::updateRecord(),member %lld was not changed", ll(iid));
     scope.setFailed();
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string oldNumber = oldCardID != nullptr ? oldCardID : "";
   if (!oldNumber.empty() && oldNumber != record->cardid &&
@@ -179,11 +180,11 @@ int tmembersTable::updateRecord(int64_t iid, const tmember_record *record, const
                  "the card number could not be changed in the consumptions, deposits and "
                  "borrow history");
     scope.setFailed();
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   // Forgotten whatever the commit says: the next look-up reads the file.
   forgetMember(iid, record->personid);
-  return scope.commit() ? 1 : -1;
+  return scope.commit() ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 bool tmembersTable::carryOverCardID(const std::string &oldCardID, const std::string &newCardID) {

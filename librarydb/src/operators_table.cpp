@@ -1,5 +1,6 @@
 // tusersTable: the operator record, hooks, filters and writes, with the
 // password kept as a salted hash.
+#include "kel_db/results.h"
 #include "orlix_db/operators.h"
 #include "shared_table_factory.h"
 
@@ -59,12 +60,12 @@ int64_t tusersTable::append(const tuser_record *record, int returnIID) {
   TKELLogAutoTicks ticks("tusersTable::append");
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::optional<std::string> password = storedOperatorPassword(record->password);
   if (!password) {
     KEL_Log_Error("tusersTable::append(),the password could not be hashed");
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql =
       kel_db::formatSql("INSERT INTO %s VALUES(NULL,?,?,?,%u,%u,%llu,?)", kTableName,
@@ -73,8 +74,8 @@ int64_t tusersTable::append(const tuser_record *record, int returnIID) {
   const _TParamContentType params[] = {
       kel_db::guidParam(record->personid), kel_db::textParam(record->username),
       kel_db::textParam(*password), kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 4) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdate(sql.c_str(), params, 4) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
@@ -86,7 +87,7 @@ int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
   const std::optional<std::string> password = storedOperatorPassword(record->password);
   if (!password) {
     KEL_Log_Error("tusersTable::updateRecord(),the password could not be hashed");
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql = kel_db::formatSql(
       "UPDATE %s SET personid=?,username=?,password=?,usertype=%u,permission=%u,regTime=%llu,"
@@ -96,7 +97,7 @@ int tusersTable::updateRecord(int64_t iid, const tuser_record *record) {
   const _TParamContentType params[] = {
       kel_db::guidParam(record->personid), kel_db::textParam(record->username),
       kel_db::textParam(*password), kel_db::textParam(record->description)};
-  return db()->execUpdate(sql.c_str(), params, 4) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 4) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 // ---- passwords ----

@@ -1,4 +1,5 @@
 // tlogTable: the operation log's record, hooks, filters and writes.
+#include "kel_db/results.h"
 #include "orlix_db/oplog.h"
 #include "shared_table_factory.h"
 
@@ -58,7 +59,7 @@ void tlogTable::assignFilter(const tlog_filter *filter) {
 int64_t tlogTable::append(const tlog_record *record, int returnIID) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   kel_db::BoundSql sql;
   sql.text("INSERT INTO logtb VALUES(NULL,")
@@ -70,8 +71,8 @@ int64_t tlogTable::append(const tlog_record *record, int returnIID) {
       .text(",")
       .param(kel_db::textParam(record->description))
       .text(")");
-  if (db()->execUpdateCached(sql) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdateCached(sql) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
@@ -85,7 +86,7 @@ int tlogTable::updateRecord(int64_t iid, const tlog_record *record) {
       static_cast<unsigned>(record->logtype), ull(record->logtime), static_cast<long long>(iid));
   const _TParamContentType params[] = {kel_db::textParam(record->username),
                                        kel_db::textParam(record->description)};
-  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str(), params, 2) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 // ---- exports ----

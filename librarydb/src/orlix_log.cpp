@@ -30,7 +30,7 @@ private:
 int orlix_log(int logType, const char *userName, const char *description) {
   ensureLibraryLoaded();
   CppSQLite3DB *db = currentSharedConnection();
-  if (db == nullptr || !db->isOpen()) return 0;
+  if (db == nullptr || !db->isOpen()) return LOG_ENTRY_NOT_STORED;
 
   // Declared first, so that the table goes after the log switch is restored.
   std::unique_ptr<tlogTable> table;
@@ -41,5 +41,5 @@ int orlix_log(int logType, const char *userName, const char *description) {
   record.username = userName != nullptr ? userName : "";
   record.logtime = TDateTime().loadcurrentlocal().asUInt64();
   record.description = description != nullptr ? description : "";
-  return table->append(&record, 0) == 1 ? 1 : 0;
+  return table->append(&record, 0) == TABLE_WRITE_DONE ? LOG_ENTRY_STORED : LOG_ENTRY_NOT_STORED;
 }

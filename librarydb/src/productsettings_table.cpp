@@ -1,5 +1,6 @@
 // tproductsettingsTable: product setting rows, their hooks, the one-row-per-
 // pair rule and the table's exports.
+#include "kel_db/results.h"
 #include "orlix_db/productsettings.h"
 #include "shared_table_factory.h"
 
@@ -74,35 +75,35 @@ int64_t tproductsettingsTable::otherRowOfPair(int64_t producttypeid, int64_t car
 int64_t tproductsettingsTable::append(const tproductsetting_record *record, int returnIID) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   if (otherRowOfPair(record->producttypeid, record->cardtype, 0) != 0) {
     KEL_Log_Info("tproductsettingsTable::append(),the setting of (%lld,%lld) exists",
                  ll(record->producttypeid), ll(record->cardtype));
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql = kel_db::formatSql(
       "INSERT INTO %s VALUES(NULL,%lld,%lld,%d,%d)", kTableName, ll(record->producttypeid),
       ll(record->cardtype), record->quantity, record->duration);
-  if (db()->execUpdate(sql.c_str()) != 1) return -1;
-  return returnIID != 0 ? lastIID() : 1;
+  if (db()->execUpdate(sql.c_str()) != 1) return TABLE_WRITE_FAILED;
+  return returnIID != 0 ? lastIID() : int64_t{TABLE_WRITE_DONE};
 }
 
 int tproductsettingsTable::updateRecord(int64_t iid, const tproductsetting_record *record) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   if (otherRowOfPair(record->producttypeid, record->cardtype, iid) != 0) {
     KEL_Log_Info("tproductsettingsTable::updateRecord(),the setting of (%lld,%lld) exists",
                  ll(record->producttypeid), ll(record->cardtype));
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
   const std::string sql = kel_db::formatSql(
       "UPDATE %s SET producttypeid=%lld,cardtype=%lld,quantity=%d,duration=%d WHERE iid=%lld",
       kTableName, ll(record->producttypeid), ll(record->cardtype), record->quantity,
       record->duration, ll(iid));
-  return db()->execUpdate(sql.c_str()) == 1 ? 1 : -1;
+  return db()->execUpdate(sql.c_str()) == 1 ? TABLE_WRITE_DONE : TABLE_WRITE_FAILED;
 }
 
 int tproductsettingsTable::recordExists(const tproductsetting_record *record, int64_t *outIID,

@@ -1,4 +1,5 @@
 // tproducttypesTable: product type rows, their hooks and the table's exports.
+#include "kel_db/results.h"
 #include "orlix_db/producttypes.h"
 
 #include "card_caches_store.h"
@@ -34,9 +35,9 @@ template class tlibrary_table<tproducttypestable_interface, tproducttypesTable>;
 int64_t tproducttypesTable::append(const tproducttype_record *record, int returnIID) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  if (!typeNameFits(*record)) return -1;
+  if (!typeNameFits(*record)) return TABLE_WRITE_FAILED;
   const std::string sql =
       record->IID > 0
           ? kel_db::formatSql("INSERT INTO %s VALUES(%lld,%d,%d,?,?)", kTableName,
@@ -45,7 +46,7 @@ int64_t tproducttypesTable::append(const tproducttype_record *record, int return
                               record->status);
   const _TParamContentType params[] = {kel_db::textParam(record->typeName),
                                        kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return TABLE_WRITE_FAILED;
   const int64_t newIID = lastIID();
   // Products added inside a transaction are looked up before the commit.
   if (db() == currentSharedConnection() && transactionOpen(db())) {
@@ -62,15 +63,15 @@ int64_t tproducttypesTable::append(const tproducttype_record *record, int return
 int tproducttypesTable::updateRecord(int64_t iid, const tproducttype_record *record) {
   if (record == nullptr) {
     KEL_Error(0, kTableName, __LINE__);
-    return -1;
+    return TABLE_WRITE_FAILED;
   }
-  if (!typeNameFits(*record)) return -1;
+  if (!typeNameFits(*record)) return TABLE_WRITE_FAILED;
   const std::string sql =
       kel_db::formatSql("UPDATE %s SET price=%d,typename=?,description=? WHERE iid=%lld",
                         kTableName, record->price, static_cast<long long>(iid));
   const _TParamContentType params[] = {kel_db::textParam(record->typeName),
                                        kel_db::textParam(record->description)};
-  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return -1;
+  if (db()->execUpdate(sql.c_str(), params, 2) != 1) return TABLE_WRITE_FAILED;
   if (db() == currentSharedConnection() && transactionOpen(db())) {
     if (tproducttype_record *cached = productTypeCacheForWrite().find(iid)) {
       // The status column is not written, so the cached status stays too.
@@ -81,7 +82,7 @@ int tproducttypesTable::updateRecord(int64_t iid, const tproducttype_record *rec
       KEL_Error(0, kTableName, __LINE__);
     }
   }
-  return 1;
+  return TABLE_WRITE_DONE;
 }
 
 void tproducttypesTable::setOrderBy(int order) {

@@ -163,7 +163,7 @@ int bookDB_check_and_create_db(const char *path, const char *passPhrase, int not
     KEL_Log_Error("bookDB_check_and_create_db(),%s is empty, not a database file",
                   filePath.c_str());
     setLastError(KEL_ERROR_OTHER, "the database file is empty");
-    return -1;
+    return DB_SETUP_FAILED;
   }
 
   const int result =

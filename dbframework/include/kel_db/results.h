@@ -28,6 +28,15 @@ enum CreateTableResult : int {
   CREATE_TABLE_INDEX_FAILED = -4, // a composite index, or the creation hook refused
 };
 
+// The appends and updates of the table objects: 1 (or the new IID, when an
+// append was asked for it), or the failure.
+enum TableWriteResult : int {
+  TABLE_WRITE_DONE = 1,
+  TABLE_WRITE_FAILED = -1,
+  TABLE_WRITE_INVALID_RECORD = -3, // books and attachments: no record, or one without its
+                                   // title or data
+};
+
 // compact_db and check_integrity_db.
 enum DbMaintenanceResult : int {
   DB_MAINTENANCE_DONE = 1,

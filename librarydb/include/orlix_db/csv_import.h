@@ -13,6 +13,7 @@
 
 #include "kel_common/files_confirm.h"
 #include "orlix_db/export.h"
+#include "orlix_db/file_results.h"
 
 extern "C" {
 

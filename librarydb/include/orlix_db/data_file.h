@@ -11,6 +11,7 @@
 
 #include "kel_common/files_confirm.h"
 #include "orlix_db/export.h"
+#include "orlix_db/file_results.h"
 
 #include <stdint.h>
 
