@@ -7,6 +7,8 @@
 #include "orlix_db/record_deletion.h"
 #include "records_delete_support.h"
 
+#include <utility>
+
 using namespace orlix_internal;
 
 namespace orlix_internal {
@@ -41,28 +43,33 @@ int collectFaults(CppSQLite3DB *db, const int64_t *iids, int count, Query &&quer
   return found;
 }
 
-// A refusal's answer: the records at fault are named, nothing is deleted.
-int refuseInUse(int faults, int *faultCount, const char *what) {
-  if (faultCount != nullptr) *faultCount = faults;
-  KEL_Log_Error("%d %s, nothing deleted.", faults, what);
+// Checks the records as collectFaults does: 1 when none is at fault, else
+// the operation's answer: the refusal, naming the records at fault in faults
+// and *faultCount (what says why), or a failure.
+template <class Query>
+int checkNoneAtFault(CppSQLite3DB *db, const int64_t *iids, int count, Query &&query,
+                     int64_t *faults, int *faultCount, const char *what) {
+  const int found = collectFaults(db, iids, count, std::forward<Query>(query), faults);
+  if (found < 0) return RECORDS_DELETE_FAILED;
+  if (found == 0) return 1;
+  if (faultCount != nullptr) *faultCount = found;
+  KEL_Log_Error("%d %s, nothing deleted.", found, what);
   setLastError(KEL_ERROR_OTHER, what);
   return RECORDS_DELETE_IN_USE;
 }
 
 int deleteUnlentBooks(CppSQLite3DB *db, const int64_t *iids, int count, int64_t *lentIIDs,
                       int *lentCount) {
-  const int lent = collectFaults(
-      db, iids, count,
-      [](kel_db::BoundSql &sql, int64_t iid) {
-        sql.text("SELECT count(*) FROM books WHERE IID=")
-            .value(iid)
-            .text(" AND (bookstatus&")
-            .value(BOOK_STATUS_IN_LIBRARY)
-            .text(")=0");
-      },
-      lentIIDs);
-  if (lent < 0) return RECORDS_DELETE_FAILED;
-  if (lent > 0) return refuseInUse(lent, lentCount, "books are lent out");
+  const auto lentQuery = [](kel_db::BoundSql &sql, int64_t iid) {
+    sql.text("SELECT count(*) FROM books WHERE IID=")
+        .value(iid)
+        .text(" AND (bookstatus&")
+        .value(BOOK_STATUS_IN_LIBRARY)
+        .text(")=0");
+  };
+  const int checked =
+      checkNoneAtFault(db, iids, count, lentQuery, lentIIDs, lentCount, "books are lent out");
+  if (checked != 1) return checked;
   for (int i = 0; i < count; ++i) {
     const int deleted = books_delete_fullrecord(iids[i]);
     if (deleted == BOOK_DELETE_NO_BOOKS_TABLE) return RECORDS_DELETE_NO_TABLE;
@@ -73,14 +80,12 @@ int deleteUnlentBooks(CppSQLite3DB *db, const int64_t *iids, int count, int64_t 
 
 int deleteMembersWithoutBooks(CppSQLite3DB *db, const int64_t *iids, int count, int64_t *holderIIDs,
                               int *holderCount) {
-  const int holders = collectFaults(
-      db, iids, count,
-      [](kel_db::BoundSql &sql, int64_t iid) {
-        sql.text("SELECT count(*) FROM members WHERE IID=").value(iid).text(" AND borrowbooks>0");
-      },
-      holderIIDs);
-  if (holders < 0) return RECORDS_DELETE_FAILED;
-  if (holders > 0) return refuseInUse(holders, holderCount, "members hold books");
+  const auto holderQuery = [](kel_db::BoundSql &sql, int64_t iid) {
+    sql.text("SELECT count(*) FROM members WHERE IID=").value(iid).text(" AND borrowbooks>0");
+  };
+  const int checked =
+      checkNoneAtFault(db, iids, count, holderQuery, holderIIDs, holderCount, "members hold books");
+  if (checked != 1) return checked;
   MembersTable members{create_com_memberstable_obj()};
   if (!members) {
     setLastError(KEL_ERROR_CREATE_TABLE, nullptr);
