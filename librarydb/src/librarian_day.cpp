@@ -30,7 +30,9 @@ namespace {
 // one whose book was deleted is not. The two lists read different indexes:
 // the overdue ones are most of the open lendings, found through the status
 // index and sorted; the ones due soon are a short range of the due-time
-// index. The unary "+" keeps the engine off the other indexes.
+// index. The unary "+" keeps the engine off the other indexes; in the
+// overdue list's ORDER BY it keeps the engine from walking the whole due-time
+// index for its order, looking up every lending ever made on the way.
 #define ORLIX_OPEN_LOANS_SELECT                                                                    \
   "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
   "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
@@ -38,7 +40,7 @@ namespace {
   "LEFT JOIN members ON members.personid=his.borrower "
 constexpr const char *kOverdueLoansSql =
     ORLIX_OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
-                            "+his.rtime<? ORDER BY his.rtime,his.IID";
+                            "+his.rtime<? ORDER BY +his.rtime,his.IID";
 constexpr const char *kLoansDueSoonSql =
     ORLIX_OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
                             "+his.action=0 ORDER BY his.rtime,his.IID";
