@@ -131,17 +131,18 @@ int bareRows(sqlite3 *db, const char *sql, std::int64_t from, std::int64_t to, b
 }
 
 // The library's statements (librarian_day.cpp), run on the engine directly.
-#define OPEN_LOANS_SELECT                                                                          \
+#define LOAN_COLUMNS                                                                               \
   "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
-  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
-  "FROM his JOIN books ON books.IID=his.bookid "                                                   \
-  "LEFT JOIN members ON members.personid=his.borrower "
-constexpr const char *kOverdueSql =
-    OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
-                      "+his.rtime<? ORDER BY +his.rtime,his.IID";
-constexpr const char *kDueSoonSql =
-    OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
-                      "+his.action=0 ORDER BY his.rtime,his.IID";
+  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "
+#define LOAN_JOINS                                                                                 \
+  "JOIN books ON books.IID=his.bookid LEFT JOIN members ON members.personid=his.borrower "
+constexpr const char *kOverdueSql = LOAN_COLUMNS
+    "FROM (SELECT IID,bookid,borrower,cardid,eventtime,rtime,due FROM his WHERE his.status=0 AND "
+    "+his.action=0 AND +his.rtime>=? AND +his.rtime<? ORDER BY +his.bookid) AS his " LOAN_JOINS
+    "ORDER BY his.rtime,his.IID";
+constexpr const char *kDueSoonSql = LOAN_COLUMNS
+    "FROM his " LOAN_JOINS "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND +his.action=0 "
+    "ORDER BY his.rtime,his.IID";
 constexpr const char *kCardsSql =
     "SELECT IID,personid,membername,cardid,telnumber,cardendtime FROM members "
     "WHERE cardendtime>=? AND cardendtime<=? ORDER BY cardendtime,IID";
