@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -313,8 +314,10 @@ void profileOneCall(const char *name, const std::function<void()> &call) {
   std::ifstream log(file.logPath());
   log.seekg(static_cast<std::streamoff>(before));
   int lines = 0, statements = 0, tableObjects = 0;
+  const bool printLines = std::getenv("PROFILE_LINES") != nullptr;
   for (std::string line; std::getline(log, line);) {
     ++lines;
+    if (printLines) std::printf("  %s\n", line.c_str());
     if (line.find("SQL(t:") != std::string::npos) ++statements;
     if (line.find("create_com_") != std::string::npos) ++tableObjects;
   }

@@ -6,7 +6,7 @@
 // <file> is the library of `desk_views_bench --make <file>` (100,000 books,
 // 10,000 members, 200,000 loans, 70,000 charges and consumptions, all in
 // 2026); "now" is 2026-12-15, so "近12个月" covers every loan. For each
-// statistic, the median of five runs of
+// statistic, the median of nine runs, taken in turn with the bare statement, of
 //   - ready: the library's query, the table in the desk's list model and the
 //     chart built (desk code from the query to the widgets), then
 //   - painted: the same plus the chart drawn into a 900x520 image,
@@ -61,18 +61,33 @@ struct Timing {
   double cpu = 0;
 };
 
-Timing median(const std::function<void()> &run, int runs = 5) {
+constexpr int kRuns = 9;
+
+Timing timed(const std::function<void()> &run) {
+  const auto start = Clock::now();
+  const double cpuStart = cpuMs();
+  run();
+  const double cpu = cpuMs() - cpuStart;
+  return {msSince(start), cpu};
+}
+
+// Medians of wall and CPU times taken separately.
+Timing median(std::vector<Timing> runs) {
   std::vector<double> walls, cpus;
-  for (int index = 0; index < runs; ++index) {
-    const auto start = Clock::now();
-    const double cpuStart = cpuMs();
-    run();
-    cpus.push_back(cpuMs() - cpuStart);
-    walls.push_back(msSince(start));
+  for (const Timing &run : runs) {
+    walls.push_back(run.wall);
+    cpus.push_back(run.cpu);
   }
   std::sort(walls.begin(), walls.end());
   std::sort(cpus.begin(), cpus.end());
   return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+Timing median(const std::function<void()> &run, int runs) {
+  std::vector<Timing> timings;
+  for (int index = 0; index < runs; ++index)
+    timings.push_back(timed(run));
+  return median(timings);
 }
 
 // Steps sql on the engine, keeping column values as a caller would.
@@ -199,8 +214,11 @@ int main(int argc, char **argv) {
   const auto pair = [](const Timing &timing) {
     return QByteArray::number(timing.wall, 'f', 0) + " / " + QByteArray::number(timing.cpu, 'f', 0);
   };
+  // "--only <name part>" times the statistics whose names hold it, and not the whole page.
+  const std::string only = argc >= 4 && std::string(argv[2]) == "--only" ? argv[3] : "";
   desk::StatChartBlock chart;
   for (desk::StatSection section : desk::kAllStatSections) {
+    if (std::string(sectionName(section)).find(only) == std::string::npos) continue;
     const std::unique_ptr<desk::TableListModel> model =
         desk::makeStatisticsModel(desk::statTableLayout(section));
     std::size_t rows = 0;
@@ -221,12 +239,19 @@ int main(int argc, char **argv) {
         bare(db, sql);
     };
     runBare(); // the file's pages in the cache for both sides
+    // The three are taken in turn, run after run, so that a change of the
+    // machine's load falls on all of them alike.
     bool hasChart = false;
-    const Timing ready = median([&] { hasChart = makeReady(); });
-    const Timing painted = median([&] {
-      if (makeReady()) chart.image(QSize(900, 520));
-    });
-    const Timing bareTiming = median(runBare);
+    std::vector<Timing> readyRuns, paintedRuns, bareRuns;
+    for (int run = 0; run < kRuns; ++run) {
+      readyRuns.push_back(timed([&] { hasChart = makeReady(); }));
+      paintedRuns.push_back(timed([&] {
+        if (makeReady()) chart.image(QSize(900, 520));
+      }));
+      bareRuns.push_back(timed(runBare));
+    }
+    const Timing ready = median(readyRuns), painted = median(paintedRuns),
+                 bareTiming = median(bareRuns);
     std::printf("%-26s %15s %15s %15s %4.2f/%4.2f %4.2f/%4.2f %5zu\n", sectionName(section),
                 pair(ready).constData(), hasChart ? pair(painted).constData() : "-",
                 pair(bareTiming).constData(), ready.wall / bareTiming.wall,
@@ -234,6 +259,10 @@ int main(int argc, char **argv) {
                 hasChart ? painted.cpu / bareTiming.cpu : 0.0, rows);
   }
 
+  if (!only.empty()) {
+    desk::library::orlix_close_db();
+    return 0;
+  }
   // The whole page, as the librarian's "统计" reads it (charts laid out on a
   // shown page, every statistic in turn).
   desk::TAppSettings settings;

@@ -5,9 +5,10 @@
 // Works on a copy of the file in a temporary folder, logging off, and
 // prints, for two "now"s (a day in the year of the loans, and a day on which
 // every member's card ends and every open loan is overdue):
-//   - the page filled (librarian_day_read, the four list models, the counts),
-//     best of five, against the bare statements giving the same rows read
-//     into plain structs on the engine directly;
+//   - the page filled (librarian_day_read, the four list models, the counts)
+//     and the library call alone, against the bare statements giving the
+//     same rows read into plain structs on the engine directly: medians of
+//     seven runs taken in turn, wall and CPU time of the process;
 //   - the mean time of a renewal (book_renew) against that of a lending of
 //     one book (book_borrow) of the same members.
 // No contacts component is registered: the birthday list stays empty.
@@ -37,22 +38,49 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 7;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template <typename Work> double bestOf(int runs, Work &&work) {
-  double best = 1e18;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, msSince(start));
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall and CPU time of this process: on a shared machine the CPU time is
+// the steadier figure.
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+template <typename Work> Timing timed(Work &&work) {
+  const auto start = Clock::now();
+  const double cpuStart = cpuMs();
+  work();
+  const double cpu = cpuMs() - cpuStart;
+  return {msSince(start), cpu};
+}
+
+// Medians of the wall and the CPU times, taken separately.
+Timing median(const std::vector<Timing> &runs) {
+  std::vector<double> walls, cpus;
+  for (const Timing &run : runs) {
+    walls.push_back(run.wall);
+    cpus.push_back(run.cpu);
   }
-  return best;
+  std::sort(walls.begin(), walls.end());
+  std::sort(cpus.begin(), cpus.end());
+  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 // What the page shows of a row, read on the engine.
@@ -103,17 +131,18 @@ int bareRows(sqlite3 *db, const char *sql, std::int64_t from, std::int64_t to, b
 }
 
 // The library's statements (librarian_day.cpp), run on the engine directly.
-#define OPEN_LOANS_SELECT                                                                          \
+#define LOAN_COLUMNS                                                                               \
   "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
-  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
-  "FROM his JOIN books ON books.IID=his.bookid "                                                   \
-  "LEFT JOIN members ON members.personid=his.borrower "
-constexpr const char *kOverdueSql =
-    OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
-                      "+his.rtime<? ORDER BY his.rtime,his.IID";
-constexpr const char *kDueSoonSql =
-    OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
-                      "+his.action=0 ORDER BY his.rtime,his.IID";
+  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "
+#define LOAN_JOINS                                                                                 \
+  "JOIN books ON books.IID=his.bookid LEFT JOIN members ON members.personid=his.borrower "
+constexpr const char *kOverdueSql = LOAN_COLUMNS
+    "FROM (SELECT IID,bookid,borrower,cardid,eventtime,rtime,due FROM his WHERE his.status=0 AND "
+    "+his.action=0 AND +his.rtime>=? AND +his.rtime<? ORDER BY +his.bookid) AS his " LOAN_JOINS
+    "ORDER BY his.rtime,his.IID";
+constexpr const char *kDueSoonSql = LOAN_COLUMNS
+    "FROM his " LOAN_JOINS "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND +his.action=0 "
+    "ORDER BY his.rtime,his.IID";
 constexpr const char *kCardsSql =
     "SELECT IID,personid,membername,cardid,telnumber,cardendtime FROM members "
     "WHERE cardendtime>=? AND cardendtime<=? ORDER BY cardendtime,IID";
@@ -129,27 +158,37 @@ void measurePage(desk::DeskContext &context, const TDateTime &now) {
   context.now = [now] { return now.asUInt64(); };
   desk::TtodayPage page(context);
   page.resize(1280, 800);
-  const double pageMs = bestOf(5, [&] { page.reload(); });
-  const double libraryMs = bestOf(5, [&] {
-    tlibrarian_day day;
-    tlibrarian_day_query query;
-    query.now = now.asUInt64();
-    librarian_day_read(&query, &day);
-  });
   sqlite3 *db = orlix_current_db()->handle();
   int rows = 0;
-  const double bareMs = bestOf(5, [&] {
+  const auto readBare = [&] {
     std::vector<BareRow> overdue, dueSoon, cards;
     rows = bareRows(db, kOverdueSql, 1, std::int64_t(now.asUInt64()), true, overdue) +
            bareRows(db, kDueSoonSql, std::int64_t(now.asUInt64()),
                     std::int64_t(dayAt(now, 3, 23, 59, 59)) + 1, true, dueSoon) +
            bareRows(db, kCardsSql, std::int64_t(dayAt(now, -7, 0, 0, 0)),
                     std::int64_t(dayAt(now, 14, 23, 59, 59)), false, cards);
-  });
-  std::printf("now %s: %s\n  page filled %.1f ms (library call alone %.1f ms), bare statements "
-              "%.1f ms for %d rows (%.2fx)\n",
-              now.asDateTimeString().p(), qPrintable(page.countsText()), pageMs, libraryMs, bareMs,
-              rows, pageMs / bareMs);
+  };
+  const auto readLibrary = [&] {
+    tlibrarian_day day;
+    tlibrarian_day_query query;
+    query.now = now.asUInt64();
+    librarian_day_read(&query, &day);
+  };
+  readBare(); // the file's pages in the engine's cache for every side
+  // The three are taken in turn, run after run, so that a change of the
+  // machine's load falls on all of them alike.
+  std::vector<Timing> pageRuns, libraryRuns, bareRuns;
+  for (int run = 0; run < kRuns; ++run) {
+    pageRuns.push_back(timed([&] { page.reload(); }));
+    libraryRuns.push_back(timed(readLibrary));
+    bareRuns.push_back(timed(readBare));
+  }
+  const Timing pageTime = median(pageRuns), library = median(libraryRuns), bare = median(bareRuns);
+  std::printf("now %s: %s\n  ms wall / CPU: page filled %.1f / %.1f (library call alone %.1f / "
+              "%.1f), bare statements %.1f / %.1f for %d rows (%.2fx wall, %.2fx CPU)\n",
+              now.asDateTimeString().p(), qPrintable(page.countsText()), pageTime.wall,
+              pageTime.cpu, library.wall, library.cpu, bare.wall, bare.cpu, rows,
+              pageTime.wall / bare.wall, pageTime.cpu / bare.cpu);
 }
 
 void measureRenewal(const TDateTime &now) {

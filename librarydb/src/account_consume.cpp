@@ -11,75 +11,111 @@
 #include "circulation_tables.h"
 #include "kel_common/log.h"
 #include "kel_datetime/datetime.h"
+#include "kel_db/bound_sql.h"
+#include "kel_db/connection.h"
+#include "kel_db/sql_text.h"
 #include "orlix_db/account.h"
 #include "orlix_db/card_caches.h"
+#include "orlix_db/shared_connection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <string>
+#include <vector>
 
 using namespace orlix_internal;
 
 namespace {
 
-// Draws quantity of the item's product from the member's allowances on the
-// card that are valid after time, oldest row (lowest IID) first, each down
-// to 0 before the next: a row driven below 0 while a newer one kept its
-// units would hand the member free uses once the older row expired.
+// One of the member's allowances as the draw reads it.
+struct Allowance {
+  int64_t IID;
+  int producttypeid;
+  int instorage;
+};
+
+int onAllowanceRow(void *argument, int, sqlite3_stmt *row) {
+  static_cast<std::vector<Allowance> *>(argument)->push_back(
+      {kel_db::columnInt64(row, 0), kel_db::columnInt(row, 1), kel_db::columnInt(row, 2)});
+  return 0;
+}
+
+// The member's allowances on the card that are valid after time, oldest row
+// (lowest IID) first; rows whose member or product type is gone are left
+// out, as the deposit table's own list leaves them. The statement and the
+// update below keep the same text whatever the values, so the connection
+// prepares each once.
 //
 // The rows are selected by member, card and time only, and other products'
-// rows are skipped here: with a product filter too, the engine (which has no
-// statistics) reads the rows through the product type index, i.e. every
-// member's allowances of that product, instead of the member's few rows.
+// rows are skipped by the caller: with a product filter too, the engine may
+// read the rows through the product type index, i.e. every member's
+// allowances of that product, instead of the member's few rows.
+bool readAllowances(CppSQLite3DB &db, const tmember_record &member, const char *cardid,
+                    uint64_t time, std::vector<Allowance> &rows) {
+  const std::string number = cardid;
+  kel_db::BoundSql sql;
+  sql.text("SELECT deposit.IID,deposit.producttypeid,deposit.instorage FROM deposit JOIN members "
+           "ON members.IID=deposit.memberid JOIN producttypes ON "
+           "producttypes.IID=deposit.producttypeid WHERE deposit.memberid=")
+      .value(member.IID)
+      .text(" AND deposit.cardid=")
+      .param(kel_db::textParam(number))
+      .text(" AND deposit.expiredtime>")
+      .unsignedValue(time)
+      .text(" ORDER BY deposit.IID");
+  return db.execRowsCached(sql, onAllowanceRow, &rows) >= 0;
+}
+
+// Writes the units left of one allowance: the one column that changed.
+bool storeUnitsLeft(CppSQLite3DB &db, int64_t allowanceIID, int unitsLeft) {
+  kel_db::BoundSql sql;
+  sql.text("UPDATE deposit SET instorage=")
+      .value(unitsLeft)
+      .text(" WHERE iid=")
+      .value(allowanceIID);
+  return db.execUpdateCached(sql) == 1;
+}
+
+// Draws quantity of the item's product from the member's allowances on the
+// card that are valid after time, oldest row first, each down to 0 before
+// the next: a row driven below 0 while a newer one kept its units would hand
+// the member free uses once the older row expired.
 int drawAllowances(const tmember_record &member, const char *cardid,
                    const tproduct_consumeitem &item, uint64_t time) {
-  DepositTable deposit{create_com_deposittable_obj()};
-  if (!deposit) {
-    setLastError(KEL_ERROR_CREATE_TABLE, "create deposit table failed");
-    return CONSUME_NO_DEPOSIT_TABLE;
+  CppSQLite3DB *db = orlix_current_db();
+  std::vector<Allowance> rows;
+  if (db == nullptr || !readAllowances(*db, member, cardid, time, rows)) {
+    KEL_Error(0, kSourceName, __LINE__);
+    setLastError(KEL_ERROR_INVALID_PARAMS, "read deposit record failed");
+    return CONSUME_ALLOWANCE_UNREADABLE;
   }
-  deposit->setCardid(cardid);
-  deposit->setMemberid(member.IID);
-  deposit->setExpiredTime(time);
-  deposit->setOrderBy(DEPOSIT_ORDER_IID);
-  deposit->setSortType(KEL_SORT_ASC);
-  deposit->setBufferSize(1);
-  deposit->open();
-  const int64_t rows = deposit->getRecordCount();
   int remaining = item.quantity;
-  int result = CONSUME_DONE;
   bool productFound = false;
-  for (int64_t index = 0; index < rows && remaining > 0; ++index) {
-    const auto *stored = static_cast<const tdeposit_record *>(deposit->getRecordByIndex(index));
-    if (stored == nullptr) {
-      KEL_Error(0, kSourceName, __LINE__);
-      setLastError(KEL_ERROR_INVALID_PARAMS, "read deposit record failed");
-      result = CONSUME_ALLOWANCE_UNREADABLE;
-      break;
-    }
-    if (stored->producttypeid != item.producttypeid) continue;
+  for (const Allowance &row : rows) {
+    if (remaining <= 0) break;
+    if (row.producttypeid != item.producttypeid) continue;
     productFound = true;
-    if (stored->instorage <= 0) continue;
-    tdeposit_record drawn = *stored;
-    const int taken = std::min(drawn.instorage, remaining);
-    drawn.instorage -= taken;
-    if (deposit->updateRecord(drawn.IID, &drawn) < 1) {
+    if (row.instorage <= 0) continue;
+    const int taken = std::min(row.instorage, remaining);
+    if (!storeUnitsLeft(*db, row.IID, row.instorage - taken)) {
       setLastError(KEL_ERROR_UPDATE_FAILED, "update deposit recorde failed");
-      result = CONSUME_ALLOWANCE_NOT_STORED;
-      break;
+      return CONSUME_ALLOWANCE_NOT_STORED;
     }
     remaining -= taken;
   }
-  deposit->close();
-  if (result == 1 && !productFound) {
+  if (!productFound) {
     KEL_Error(0, kSourceName, __LINE__);
     setLastError(KEL_ERROR_INVALID_PARAMS, "product is not found in database");
     return CONSUME_NO_ALLOWANCE;
   }
-  if (result == 1 && remaining > 0) {
+  if (remaining > 0) {
     // Rows that ran out between midnight and the time of the consumption.
     char text[64];
     std::snprintf(text, sizeof text, "product:%d run out!", item.producttypeid);
     setLastError(KEL_ERROR_PRODUCT_USED_UP, text);
-    result = CONSUME_CARD_REFUSED;
+    return CONSUME_CARD_REFUSED;
   }
-  return result;
+  return CONSUME_DONE;
 }
 
 class Consumption {

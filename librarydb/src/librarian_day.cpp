@@ -30,19 +30,27 @@ namespace {
 // one whose book was deleted is not. The two lists read different indexes:
 // the overdue ones are most of the open lendings, found through the status
 // index and sorted; the ones due soon are a short range of the due-time
-// index. The unary "+" keeps the engine off the other indexes.
-#define ORLIX_OPEN_LOANS_SELECT                                                                    \
+// index. The unary "+" keeps the engine off the other indexes; in the
+// overdue list it also keeps the engine from walking the whole due-time index
+// for its order, looking up every lending ever made on the way. The overdue
+// lendings are put in the order of their books first, so that the books are
+// looked up page after page rather than all over the table, then sorted by
+// due time.
+#define ORLIX_LOAN_COLUMNS                                                                         \
   "SELECT his.IID,his.bookid,his.borrower,his.cardid,his.eventtime,his.rtime,his.due,"             \
-  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "                  \
-  "FROM his JOIN books ON books.IID=his.bookid "                                                   \
-  "LEFT JOIN members ON members.personid=his.borrower "
-constexpr const char *kOverdueLoansSql =
-    ORLIX_OPEN_LOANS_SELECT "WHERE his.status=0 AND +his.action=0 AND +his.rtime>=? AND "
-                            "+his.rtime<? ORDER BY his.rtime,his.IID";
+  "members.IID,members.membername,members.telnumber,books.bookname,books.libiid "
+#define ORLIX_LOAN_JOINS                                                                           \
+  "JOIN books ON books.IID=his.bookid LEFT JOIN members ON members.personid=his.borrower "
+constexpr const char *kOverdueLoansSql = ORLIX_LOAN_COLUMNS
+    "FROM (SELECT IID,bookid,borrower,cardid,eventtime,rtime,due FROM his WHERE his.status=0 AND "
+    "+his.action=0 AND +his.rtime>=? AND +his.rtime<? ORDER BY +his.bookid) AS "
+    "his " ORLIX_LOAN_JOINS "ORDER BY his.rtime,his.IID";
 constexpr const char *kLoansDueSoonSql =
-    ORLIX_OPEN_LOANS_SELECT "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND "
-                            "+his.action=0 ORDER BY his.rtime,his.IID";
-#undef ORLIX_OPEN_LOANS_SELECT
+    ORLIX_LOAN_COLUMNS "FROM his " ORLIX_LOAN_JOINS
+                       "WHERE his.rtime>=? AND his.rtime<? AND +his.status=0 AND +his.action=0 "
+                       "ORDER BY his.rtime,his.IID";
+#undef ORLIX_LOAN_COLUMNS
+#undef ORLIX_LOAN_JOINS
 
 constexpr const char *kCardsEndingSql =
     "SELECT IID,personid,membername,cardid,telnumber,cardendtime FROM members "

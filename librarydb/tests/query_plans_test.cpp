@@ -1,11 +1,14 @@
 // The plans the engine picks for the desk's costly queries on a filled file:
 // with the planner statistics gathered when the session closes, the member's
 // lending history is read through the borrower's index however few values
-// the action flag has, and a file without statistics gets them on opening.
+// the action flag has, the overdue lendings are sorted rather than found by
+// walking the due-time index, and a file without statistics gets them on
+// opening.
 #include "kel_db/planner_statistics.h"
 #include "library_database_fixture.h"
 #include "library_test_support.h"
 #include "orlix_db/history.h"
+#include "orlix_db/librarian_day.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,27 @@ TEST_F(QueryPlansTest, TheMembersLendingsAreReadThroughTheBorrowersIndex) {
   const std::string plan = planOf(sql);
   EXPECT_NE(plan.find("his_borrower_idx"), std::string::npos) << sql << "\n" << plan;
   EXPECT_EQ(plan.find("his_action_idx"), std::string::npos) << sql << "\n" << plan;
+}
+
+TEST_F(QueryPlansTest, TheOverdueLendingsAreSortedNotWalkedThroughTheDueTimeIndex) {
+  fill();
+  // A tenth of the lendings still out, each due a while after it was made.
+  exec("UPDATE his SET rtime=eventtime+1000");
+  exec("UPDATE his SET status=0 WHERE action=0 AND IID%10=0");
+  openLibrary("library.dat");
+  ASSERT_GT(statRows("his"), 0);
+
+  orlix_test::LogTail log;
+  tlibrarian_day_query query;
+  query.now = uint64_t(kLoans) * 2;
+  tlibrarian_day day;
+  ASSERT_GE(librarian_day_read(&query, &day), 0);
+  ASSERT_EQ(day.overdue.size(), std::size_t(kLoans / 20));
+  const std::string sql = loggedStatement(log.text(), "SELECT his.IID,his.bookid");
+  ASSERT_NE(sql.find("his.status=0"), std::string::npos) << sql;
+  const std::string plan = planOf(sql);
+  EXPECT_EQ(plan.find("his_rtime_idx"), std::string::npos) << sql << "\n" << plan;
+  EXPECT_NE(plan.find("TEMP B-TREE FOR ORDER BY"), std::string::npos) << sql << "\n" << plan;
 }
 
 TEST_F(QueryPlansTest, AFileWithoutStatisticsGetsThemWhenOpened) {
