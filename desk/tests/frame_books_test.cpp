@@ -375,10 +375,16 @@ private Q_SLOTS:
                                << "\"one\ntwo\"";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("chinese with comma") << QStringLiteral("好书，值得,一读")
+                                        << QStringLiteral("\"好书，值得,一读\"");
   }
+  // The export's own appender and the text form for other CSV files follow one rule.
   void csvFieldRule() {
     QFETCH(QString, field);
     QFETCH(QString, written);
+    QByteArray line("x,");
+    appendCsvField(line, field.toStdString());
+    QCOMPARE(QString::fromUtf8(line), QStringLiteral("x,") + written);
     QCOMPARE(csvField(field), written);
   }
 
