@@ -72,6 +72,7 @@ Answer pickProduct(const QString &product) {
               if (model->data(model->index(row, 0), Qt::DisplayRole).toString() == product)
                 found = row;
             QVERIFY2(found >= 0, qPrintable(product));
+            QVERIFY(chooser.emptyNote()->isHidden());
             chooser.products()->list()->focusRow(found);
             click(dialog, "ok");
           }};
@@ -112,38 +113,19 @@ private Q_SLOTS:
     QVERIFY(LibraryFixture::setCard(m_uses, m_usesCard, kCardEnd));
     m_month = LibraryFixture::addMember(10, "小明");
     QVERIFY(LibraryFixture::setCard(m_month, m_monthCard, kCardEnd));
-    m_messages.clear();
     m_answers.clear();
     m_boxAnswers.clear();
-    m_unexpected.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      if (m_boxAnswers.empty()) return QMessageBox::Ok;
-      const QMessageBox::StandardButton answer = m_boxAnswers.front();
-      m_boxAnswers.pop_front();
-      return answer;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_answers.empty() || m_answers.front().window != dialog.objectName()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      Answer answer = std::move(m_answers.front());
-      m_answers.pop_front();
-      dialog.show();
-      answer.act(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, m_boxAnswers);
+    m_answers.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_window.reset();
     m_library.reset();
     const bool allShown = m_answers.empty();
+    const QStringList unexpected = m_answers.unexpected();
     m_answers.clear();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char(','))));
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
     QVERIFY2(allShown, "a scripted window never showed");
   }
 
@@ -251,6 +233,8 @@ private Q_SLOTS:
       m_answers = {scan(QStringLiteral("C11")), inWindow("frmSelectProduct", [](QDialog &dialog) {
                      auto &chooser = static_cast<TfrmSelectProduct &>(dialog);
                      QCOMPARE(chooser.products()->rowCount(), 0);
+                     QVERIFY(!chooser.emptyNote()->isHidden());
+                     QVERIFY(!chooser.okButton()->isEnabled());
                      chooser.okButton()->click();
                      QVERIFY(dialog.isVisible());
                      click(dialog, "cancel");
@@ -347,8 +331,7 @@ private:
   std::int64_t m_usesCard = 0;
   std::int64_t m_monthCard = 0;
   QStringList m_messages;
-  QStringList m_unexpected;
-  std::deque<Answer> m_answers;
+  ScriptedWindows m_answers;
   std::deque<QMessageBox::StandardButton> m_boxAnswers;
 };
 

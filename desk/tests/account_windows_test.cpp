@@ -16,6 +16,7 @@
 #include "message_boxes.h"
 #include "product_list_frame.h"
 #include "record_texts.h"
+#include "scripted_windows.h"
 #include "search_frame.h"
 #include "select_product_form.h"
 #include "table_list_model.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <deque>
 #include <functional>
 
 using namespace desk;
@@ -77,25 +77,13 @@ private Q_SLOTS:
     m_member = LibraryFixture::addMember(9, "小红");
     m_messages.clear();
     m_steps.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_steps.empty()) return int(QDialog::Rejected);
-      auto step = std::move(m_steps.front());
-      m_steps.pop_front();
-      dialog.show();
-      step(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
+    m_steps.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_library.reset();
-    const bool allShown = m_steps.empty();
+    const bool allShown = m_steps.empty() && m_steps.unexpected().isEmpty();
     m_steps.clear();
     QVERIFY2(allShown, "a scripted window never showed");
   }
@@ -485,7 +473,7 @@ private:
   std::int64_t m_story = 0;
   std::int64_t m_craft = 0;
   QStringList m_messages;
-  std::deque<std::function<void(QDialog &)>> m_steps;
+  ScriptedWindows m_steps;
 };
 
 DESK_TEST_MAIN(AccountWindowsTest)

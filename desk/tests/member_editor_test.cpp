@@ -10,6 +10,7 @@
 #include "library_fixture.h"
 #include "member_editor.h"
 #include "message_boxes.h"
+#include "scripted_windows.h"
 
 #include <kel_common/platform/settings_store.h>
 #include <kel_db/ref.h>
@@ -129,8 +130,7 @@ private Q_SLOTS:
     });
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_desk.reset();
     m_window.reset();
     m_library.reset();
@@ -256,10 +256,7 @@ private Q_SLOTS:
 
     bool photoChanged = false;
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, path)) return int(QDialog::Accepted);
       auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
       if (!editor) return int(QDialog::Rejected);
       editor->photoButton()->click();
@@ -296,10 +293,7 @@ private Q_SLOTS:
     const QString path = m_library->filePath(QStringLiteral("new.png"));
     QVERIFY(filled({64, 64}, Qt::green).save(path, "PNG"));
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, path)) return int(QDialog::Accepted);
       auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
       if (!editor) return int(QDialog::Rejected);
       editor->nameEdit()->setText(QStringLiteral("小草"));

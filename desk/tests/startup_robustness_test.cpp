@@ -13,6 +13,7 @@
 #include "file_dialogs.h"
 #include "library_access.h"
 #include "message_boxes.h"
+#include "scripted_windows.h"
 #include "options_form.h"
 
 #include <kel_common/platform/settings_store.h>
@@ -138,8 +139,7 @@ private Q_SLOTS:
     });
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    desk_test::stopAnswering();
     closeDatabase();
   }
 

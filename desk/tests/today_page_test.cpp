@@ -8,6 +8,7 @@
 #include "message_boxes.h"
 #include "record_views.h"
 #include "return_confirm_form.h"
+#include "scripted_windows.h"
 #include "today_options_page.h"
 #include "today_page.h"
 
@@ -95,16 +96,11 @@ private Q_SLOTS:
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
   }
 
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 
@@ -261,10 +257,7 @@ private Q_SLOTS:
     int pages = 0;
     bool exported = false;
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(pdf);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, pdf)) return int(QDialog::Accepted);
       auto *preview = qobject_cast<TreportPreview *>(&dialog);
       if (!preview) return int(QDialog::Rejected);
       preview->preview()->updatePreview();
