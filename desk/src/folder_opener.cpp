@@ -19,7 +19,7 @@ bool openContainingFolder(QWidget *parent, const QString &path, const UrlOpener 
   if (opened) return true;
   KEL_Log_Info("no file manager opened %s", folder.toUtf8().constData());
   showMessage(parent, QStringLiteral("无法打开文件夹：这台电脑上没有可以打开它的文件管理器。\n"
-                                     "请在文件管理器中手动打开：\n") +
+                                     "文件夹位置：\n") +
                           QDir::toNativeSeparators(folder));
   return false;
 }
