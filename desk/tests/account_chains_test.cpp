@@ -102,13 +102,10 @@ private Q_SLOTS:
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
     m_library->context().scannerEnterGuardMs = 0;
-    m_usesCard = LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 300);
-    m_monthCard = LibraryFixture::addCardType("月卡", 0, 1, 1, 1, 1000);
-    const std::int64_t story = LibraryFixture::addProduct("故事会", 300);
-    const std::int64_t craft = LibraryFixture::addProduct("手工课", 500);
-    QVERIFY(LibraryFixture::addSetting(story, m_usesCard, 1) > 0);
-    QVERIFY(LibraryFixture::addSetting(story, m_monthCard, 8) > 0);
-    QVERIFY(LibraryFixture::addSetting(craft, m_monthCard, 2) > 0);
+    const LibraryFixture::CardShop shop = LibraryFixture::addCardShop();
+    QVERIFY(shop.craft > 0);
+    m_usesCard = shop.usesCard;
+    m_monthCard = shop.monthCard;
     m_uses = LibraryFixture::addMember(9, "小红");
     QVERIFY(LibraryFixture::setCard(m_uses, m_usesCard, kCardEnd));
     m_month = LibraryFixture::addMember(10, "小明");
@@ -122,11 +119,8 @@ private Q_SLOTS:
     stopAnswering();
     m_window.reset();
     m_library.reset();
-    const bool allShown = m_answers.empty();
-    const QStringList unexpected = m_answers.unexpected();
-    m_answers.clear();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // Each case: a script, the boxes shown, and afterwards the charge and

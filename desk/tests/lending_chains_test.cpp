@@ -101,11 +101,8 @@ private Q_SLOTS:
     m_desk.reset();
     m_window.reset();
     m_library.reset();
-    const QStringList unexpected = m_answers.unexpected();
-    const bool allShown = m_answers.empty();
-    m_answers.clear();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // Each case: how the library is set up before the chain, the windows and

@@ -90,9 +90,8 @@ private Q_SLOTS:
     m_window.reset();
     library::setLockWait(2000);
     m_library.reset();
-    QVERIFY2(m_answers.unexpected().isEmpty(),
-             qPrintable(m_answers.unexpected().join(QLatin1Char(','))));
-    QVERIFY2(m_answers.empty(), "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // The other program holds a write lock; the librarian answers the question.

@@ -86,9 +86,8 @@ private Q_SLOTS:
     m_window.reset();
     stopAnswering();
     m_library.reset();
-    QVERIFY(m_steps.empty());
-    QVERIFY(m_steps.unexpected().isEmpty());
-    m_steps.clear();
+    const QString problems = m_steps.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // A lending made while another page shows is on the 今日 page when it is

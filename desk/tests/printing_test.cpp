@@ -15,10 +15,10 @@
 #include "library_fixture.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
-#include "scripted_windows.h"
 #include "open_database.h"
 #include "print_desk.h"
 #include "receipt.h"
+#include "scripted_windows.h"
 
 #include <orlix_db/members.h>
 

@@ -53,6 +53,16 @@ public:
   }
   // The windows that showed without being expected, by objectName.
   const QStringList &unexpected() const { return m_unexpected; }
+  // Empty when every window came as expected and every answer was used,
+  // otherwise what went wrong; forgets the answers and windows either way.
+  QString finish() {
+    QString problems;
+    if (!m_unexpected.isEmpty())
+      problems = QStringLiteral("windows not expected: ") + m_unexpected.join(QLatin1Char(','));
+    if (!m_answers.empty()) problems += QStringLiteral(" a scripted window never showed");
+    clear();
+    return problems;
+  }
 
   void install() {
     m_installed = true;

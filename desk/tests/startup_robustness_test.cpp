@@ -13,8 +13,8 @@
 #include "file_dialogs.h"
 #include "library_access.h"
 #include "message_boxes.h"
-#include "scripted_windows.h"
 #include "options_form.h"
+#include "scripted_windows.h"
 
 #include <kel_common/platform/settings_store.h>
 
