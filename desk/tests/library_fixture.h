@@ -9,6 +9,7 @@
 #include "desk_context.h"
 #include "library_access.h"
 
+#include <kel_common/platform/settings_store.h>
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/folder_table.h>
@@ -43,6 +44,15 @@ inline GUID guidOf(unsigned char seed) {
   GUID guid{};
   std::memset(&guid, seed, sizeof guid);
   return guid;
+}
+
+// Registers the contacts component at modulePath in the settings store, as
+// its installer would, so that the library loads it when it opens.
+inline bool registerContactsModule(const char *modulePath) {
+  const auto key =
+      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
+  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
+         key->writeString("version", "1.0") && key->writeString("dllpath", modulePath);
 }
 
 class LibraryFixture {

@@ -43,14 +43,6 @@ const unsigned char *bytesOf(const GUID &guid) {
   return reinterpret_cast<const unsigned char *>(&guid);
 }
 
-bool registerContactsComponent() {
-  const auto key =
-      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
-  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
-         key->writeString("version", "1.0") &&
-         key->writeString("dllpath", ORLIX_TEST_CONTACTS_MODULE);
-}
-
 QByteArray imageBytes(const QImage &image, const char *format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -115,7 +107,7 @@ QString contactName(const GUID &person) {
 class MemberEditorTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(registerContactsComponent()); }
+  void initTestCase() { QVERIFY(registerContactsModule(ORLIX_TEST_CONTACTS_MODULE)); }
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());

@@ -31,14 +31,6 @@ using namespace desk_test;
 
 namespace {
 
-bool registerContactsComponent() {
-  const auto key =
-      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
-  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
-         key->writeString("version", "1.0") &&
-         key->writeString("dllpath", ORLIX_TEST_CONTACTS_MODULE);
-}
-
 struct ContactChoice {
   std::uint64_t birthday = 0;
   bool lunar = false;
@@ -91,7 +83,7 @@ private:
   }
 
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(registerContactsComponent()); }
+  void initTestCase() { QVERIFY(registerContactsModule(ORLIX_TEST_CONTACTS_MODULE)); }
 
   void init() {
     m_library = std::make_unique<LibraryFixture>();
