@@ -36,19 +36,6 @@ enum : int { errorCardType = 0, errorDiscount = 1, errorPayment = 2 };
 
 constexpr int kMostUnits = 9999;
 
-QString periodWord(int cycleUnitType) {
-  switch (cycleUnitType) {
-  case 0:
-    return QStringLiteral("年");
-  case 1:
-    return QStringLiteral("个月");
-  case 2:
-    return QStringLiteral("日");
-  default:
-    return QStringLiteral("未知周期");
-  }
-}
-
 QString dateDigits(std::uint64_t packed) {
   const TDateTime value(packed);
   return QString::asprintf("%04u%02u%02u", value.year(), value.month(), value.day());

@@ -9,6 +9,7 @@
 #include "dialog_runner.h"
 #include "edit_book_form.h"
 #include "folder_frame.h"
+#include "folder_opener.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "progress_form.h"
@@ -120,7 +121,7 @@ void TframeBooks::buildLayout() {
   m_editButton = new QPushButton(QStringLiteral("编辑"), this);
   connect(m_editButton, &QPushButton::clicked, this, &TframeBooks::editFocusedBook);
   auto *detail = new QWidget(this);
-  detail->setMinimumWidth(220);
+  detail->setMinimumWidth(160);
   auto *detailLayout = new QVBoxLayout(detail);
   detailLayout->setContentsMargins(0, 0, 0, 0);
   detailLayout->addWidget(m_title);
@@ -139,12 +140,18 @@ void TframeBooks::buildLayout() {
   listAndDetail->addWidget(m_list);
   listAndDetail->addWidget(detail);
   listAndDetail->setStretchFactor(0, 1);
+  listAndDetail->setChildrenCollapsible(false);
+  // On a small screen the folder and detail panels give way first: the list
+  // keeps the numbers and the title in view.
+  m_list->setMinimumWidth(m_list->widthToShowColumn(kBookTitleColumn));
   rightLayout->addWidget(listAndDetail, 1);
 
   m_splitter = new QSplitter(Qt::Horizontal, this);
   m_splitter->addWidget(left);
   m_splitter->addWidget(right);
   m_splitter->setStretchFactor(1, 1);
+  m_splitter->setChildrenCollapsible(false);
+  left->setMinimumWidth(120);
   m_splitter->setSizes({std::max(1, m_context.settings.m_restorePanelW), 800});
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -624,7 +631,7 @@ bool TframeBooks::exportCSV(const QString &fileName) {
   case CsvExportResult::Written:
     break;
   }
-  if (m_context.showInFileManager) m_context.showInFileManager(fileName);
+  announceWrittenFile(this, QStringLiteral("图书列表"), fileName, m_context.showInFileManager);
   return true;
 }
 

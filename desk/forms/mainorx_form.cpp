@@ -3,6 +3,7 @@
 #include "about_form.h"
 #include "app_icon.h"
 #include "app_settings.h"
+#include "backup_folder.h"
 #include "card_type_windows.h"
 #include "change_listener.h"
 #include "color_value.h"
@@ -26,6 +27,7 @@
 #include "record_views.h"
 #include "search_frame.h"
 #include "statistics_page.h"
+#include "status_report_label.h"
 #include "text_format.h"
 #include "text_helpers.h"
 #include "today_page.h"
@@ -354,7 +356,7 @@ void Tfrmmainorx::initViews() {
 
 void Tfrmmainorx::createStatusBar() {
   for (std::size_t index = 0; index < m_statusPanels.size(); ++index) {
-    m_statusPanels[index] = new QLabel(this);
+    m_statusPanels[index] = index == 2 ? new StatusReportLabel(this) : new QLabel(this);
     m_statusPanels[index]->setObjectName(QStringLiteral("statusPanel") + QString::number(index));
   }
   m_statusPanels[0]->setFixedWidth(400);
@@ -446,6 +448,7 @@ void Tfrmmainorx::updatedb() {
 
 void Tfrmmainorx::showStatusReport(const QString &text) {
   m_statusPanels[2]->setText(text);
+  m_statusPanels[2]->setToolTip(text);
   m_statusbar_count = 0;
   m_blinkTimer->start(m_context.statusBlinkIntervalMs);
 }
@@ -571,9 +574,11 @@ void Tfrmmainorx::closeProgress() {
 }
 
 void Tfrmmainorx::importData() {
-  // The backup manager saves its packages as ".mdt": offer them beside ".dat".
+  // The backup manager saves its packages as ".mdt": offer them beside
+  // ".dat", in the folder where it saves them.
   const QString path =
-      chooseOpenFile(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"));
+      chooseOpenFile(this, QStringLiteral("导入"), QStringLiteral("数据备份文件 (*.dat *.mdt)"),
+                     backupPackagesFolder());
   if (path.isEmpty()) return;
   const pid_t pid = startapplication(QStringLiteral("savrix"),
                                      {QStringLiteral("import"), path, QStringLiteral("winid"),

@@ -10,6 +10,7 @@
 #include "status_log.h"
 #include "text_format.h"
 #include "text_helpers.h"
+#include "type_choices.h"
 #include "window_placement.h"
 
 #include <kel_db/ref.h>
@@ -356,20 +357,6 @@ QWidget *Tfrmeditmember::makeAdvancedPage() {
   return page;
 }
 
-void Tfrmeditmember::fillCardTypes() {
-  m_cardType->clear();
-  kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
-  if (!types) return;
-  types->close();
-  types->reset();
-  types->setOrderBy(1);
-  const int count = types->open();
-  for (int index = 0; index < count; ++index)
-    if (const auto *type = static_cast<const tcardtype_record *>(types->getRecordByIndex(index)))
-      m_cardType->addItem(QString::fromStdString(type->typeName), QVariant::fromValue(type->IID));
-  types->close();
-}
-
 void Tfrmeditmember::setrecord(const tmember_record &record) {
   frecord = record;
   m_photochanged = false;
@@ -461,7 +448,7 @@ void Tfrmeditmember::fillControls(bool withRecord) {
     m_deposit->setText(frecord.deposit > 0 ? moneyText(frecord.deposit) : QString());
     m_tel->setText(textOf(m_contactssettings.telnumbers));
     if (QAbstractButton *type = m_memberType->button(frecord.membertype)) type->setChecked(true);
-    fillCardTypes();
+    fillCardTypeChoices(m_cardType);
     m_cardType->setCurrentIndex(m_cardType->findData(QVariant::fromValue(frecord.cardtype)));
     m_regdate->setText(memberTimeDigits(frecord.regdatetime));
     m_enddate->setText(memberTimeDigits(frecord.cardendtime));

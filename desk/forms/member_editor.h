@@ -94,7 +94,6 @@ private:
   QWidget *makeCommonPage();
   QWidget *makeAdvancedPage();
   QWidget *makeContactPage();
-  void fillCardTypes();
   void loadContact();
   void releaseHeldContact();
   void fillControls(bool withRecord);

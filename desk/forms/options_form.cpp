@@ -5,6 +5,7 @@
 #include "database_move.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
+#include "folder_opener.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "text_format.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace desk {
@@ -263,8 +262,7 @@ void TOptionsForm::compactDatabase() {
 }
 
 void TOptionsForm::openContainingFolder() {
-  const QString folder = QFileInfo(withoutSurroundingQuotes(m_dbFile->text())).absolutePath();
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  desk::openContainingFolder(this, withoutSurroundingQuotes(m_dbFile->text()));
 }
 
 bool TOptionsForm::moveDatabaseIfAsked() {

@@ -5,6 +5,7 @@
 #include "message_boxes.h"
 #include "status_log.h"
 #include "text_helpers.h"
+#include "type_choices.h"
 
 #include <kel_db/ref.h>
 #include <orlix_db/card_caches.h>
@@ -19,22 +20,6 @@
 
 namespace desk {
 namespace {
-
-// Every record of a configuration table as (name, IID) items, in IID order.
-template <typename Interface, typename Record>
-void fillTypes(QComboBox *list, Interface *(*create)()) {
-  list->clear();
-  kel::db::Ref<Interface> types(create());
-  if (!types) return;
-  types->close();
-  types->reset();
-  types->setOrderBy(1);
-  const int count = types->open();
-  for (int index = 0; index < count; ++index)
-    if (const auto *type = static_cast<const Record *>(types->getRecordByIndex(index)))
-      list->addItem(QString::fromStdString(type->typeName), QVariant::fromValue(type->IID));
-  types->close();
-}
 
 void selectType(QComboBox *list, std::int64_t iid) {
   const int index = list->findData(QVariant::fromValue(iid));
@@ -73,10 +58,8 @@ tfrmEditProductSettings::tfrmEditProductSettings(DeskContext &context, QWidget *
 void tfrmEditProductSettings::setrecord(const tproductsetting_record &record) {
   m_record = record;
   clearErrors();
-  fillTypes<tcardtypestable_interface, tcardtype_record>(m_cardType,
-                                                         &create_com_cardtypestable_obj);
-  fillTypes<tproducttypestable_interface, tproducttype_record>(m_product,
-                                                               &create_com_producttypestable_obj);
+  fillCardTypeChoices(m_cardType);
+  fillProductTypeChoices(m_product);
   selectType(m_cardType, record.cardtype);
   selectType(m_product, record.producttypeid);
   m_quantity->setText(QString::number(record.quantity));

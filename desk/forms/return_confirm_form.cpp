@@ -76,7 +76,13 @@ void TfrmBookReturnConfrim::updatectrls() {
   m_books->activedb();
   m_books->updatedb(false);
   m_memo->setText(m_description);
-  m_message->hide();
+  // A member without books on loan sees why the list is empty.
+  const bool nothingLent = m_books->rowCount() == 0;
+  m_message->setText(nothingLent ? QStringLiteral("这位会员没有未归还的书，无需还书。")
+                                 : QString());
+  m_message->setVisible(nothingLent);
+  m_all->setEnabled(!nothingLent);
+  m_none->setEnabled(!nothingLent);
   updateOk();
 }
 

@@ -7,6 +7,7 @@
 
 #include <orlix_db/deposit.h>
 
+class QLabel;
 class tmember_record;
 
 namespace desk {
@@ -30,6 +31,8 @@ public:
 
   Tproductlistviewframe *products() const { return m_products; }
   TframeMemberStatics *statics() const { return m_statics; }
+  // Shown instead of a silent 确定 when the member has no activity left.
+  QLabel *emptyNote() const { return m_empty; }
   QPushButton *okButton() const { return m_ok; }
   QPushButton *cancelButton() const { return m_cancel; }
 
@@ -38,6 +41,7 @@ private:
 
   TframeMemberStatics *m_statics;
   Tproductlistviewframe *m_products;
+  QLabel *m_empty;
   QPushButton *m_ok;
   QPushButton *m_cancel;
 };

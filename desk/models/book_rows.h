@@ -15,6 +15,9 @@ namespace desk {
 
 struct DeskContext;
 
+// The title's column, which a narrow window keeps in view.
+constexpr int kBookTitleColumn = 2;
+
 std::vector<ListColumn> bookColumns();
 std::unique_ptr<RowPresenter> makeBookPresenter(const DeskContext &context);
 

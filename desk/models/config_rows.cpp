@@ -50,19 +50,6 @@ QString settingHint(const tproductsetting_record &setting) {
 
 } // namespace
 
-QString periodWord(int cycleUnitType) {
-  switch (cycleUnitType) {
-  case 0:
-    return QStringLiteral("年");
-  case 1:
-    return QStringLiteral("个月");
-  case 2:
-    return QStringLiteral("日");
-  default:
-    return QStringLiteral("未知周期");
-  }
-}
-
 QString cardUnitKindText(int consumeType, int cycleUnitType) {
   if (consumeType == 1) return QStringLiteral("次");
   if (consumeType == 0) return periodWord(cycleUnitType);

@@ -1,6 +1,6 @@
 // Columns and row presenters of the configuration lists: card types, product
 // types (activity products) and product settings, and the period words their
-// cells share with the card type editor.
+// cells share with the card type editor (periodWord, text_helpers.h).
 #pragma once
 
 #include "table_list_model.h"
@@ -18,8 +18,6 @@ namespace desk {
 
 struct DeskContext;
 
-// Period unit of a card type: 0 "年", 1 "个月", 2 "日", other "未知周期".
-QString periodWord(int cycleUnitType);
 // How a card type is sold: "次" for a card counted by uses, the period word
 // for a card counted by time, "未知" otherwise.
 QString cardUnitKindText(int consumeType, int cycleUnitType);

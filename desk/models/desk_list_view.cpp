@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -48,6 +49,13 @@ void DeskListView::setListModel(TableListModel *model) {
             Q_EMIT focusedRowChanged(current.isValid() ? current.row() : -1);
           });
   connect(model, &QAbstractItemModel::modelReset, this, &DeskListView::syncSortIndicator);
+}
+
+int DeskListView::widthToShowColumn(int column) const {
+  const QHeaderView *columns = horizontalHeader();
+  int width = columns->sectionPosition(column) + columns->sectionSize(column);
+  if (!verticalHeader()->isHidden()) width += verticalHeader()->sizeHint().width();
+  return width + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 void DeskListView::syncSortIndicator() {

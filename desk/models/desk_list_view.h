@@ -27,6 +27,9 @@ public:
   void focusRow(int row);
   // IIDs of the selected rows in row order; empty without a focused row.
   std::vector<std::int64_t> selectedIIDs() const;
+  // The width the view needs to show the columns up to and including column
+  // without scrolling sideways (frame, row header and scroll bar included).
+  int widthToShowColumn(int column) const;
   // Makes the last column take the remaining width.
   void stretchLastColumn(bool stretch);
 

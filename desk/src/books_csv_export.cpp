@@ -2,7 +2,7 @@
 
 #include "text_helpers.h"
 
-#include <kel_db/db_exports.h>
+#include <kel_db/transaction.h>
 #include <orlix_db/books_table.h>
 
 #include <QHash>
@@ -11,31 +11,11 @@
 #include <string_view>
 
 namespace desk {
-namespace {
-
-// Opens a read transaction for a bulk walk: one snapshot, and the record
-// window's reads do not each pay for their own.
-class ReadTransaction {
-public:
-  explicit ReadTransaction(CppSQLite3DB *db) : m_db(db) {
-    if (m_db) beginTransaction_db(m_db);
-  }
-  ~ReadTransaction() {
-    if (m_db) endTransaction_db(m_db);
-  }
-  ReadTransaction(const ReadTransaction &) = delete;
-  ReadTransaction &operator=(const ReadTransaction &) = delete;
-
-private:
-  CppSQLite3DB *m_db;
-};
-
-// The CSV rule on UTF-8 bytes (the delimiters are ASCII, so no byte of a
-// multi-byte character can match them).
-void appendField(QByteArray &line, const char *text, std::size_t size) {
-  const std::string_view field(text, size);
+// The rule works on UTF-8 bytes: the delimiters are ASCII, so no byte of a
+// multi-byte character can match them.
+void appendCsvField(QByteArray &line, std::string_view field) {
   if (field.find_first_of(",\"\n") == std::string_view::npos) {
-    line.append(text, qsizetype(size));
+    line.append(field.data(), qsizetype(field.size()));
     return;
   }
   line += '"';
@@ -46,26 +26,20 @@ void appendField(QByteArray &line, const char *text, std::size_t size) {
   line += '"';
 }
 
-void appendField(QByteArray &line, const std::string &text) {
-  appendField(line, text.data(), text.size());
-}
-
-} // namespace
-
 QString csvField(const QString &text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray quoted;
+  appendCsvField(quoted, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+  return QString::fromUtf8(quoted);
 }
 
 CsvExportResult writeBooksCsv(tbookstable_interface *books, const QString &fileName,
                               const CsvProgress &progress) {
   QSaveFile file(fileName);
   if (!books || !file.open(QIODevice::WriteOnly)) return CsvExportResult::CannotCreate;
-  ReadTransaction transaction(books->getDB());
+  // One read transaction for the whole walk: one snapshot, and the record
+  // window's reads do not each pay for their own.
+  ttransactionScope transaction(books->getDB());
   const std::int64_t total = books->getRecordCount();
   std::int64_t written = 0;
   if (total > 0) books->setCurrentByIndex(0);
@@ -79,14 +53,14 @@ CsvExportResult writeBooksCsv(tbookstable_interface *books, const QString &fileN
       auto folder = folderNames.find(book->folderid);
       if (folder == folderNames.end())
         folder = folderNames.insert(book->folderid, folderNameText(book->folderid).toUtf8());
-      appendField(line, folder->constData(), std::size_t(folder->size()));
+      appendCsvField(line, std::string_view(folder->constData(), std::size_t(folder->size())));
     }
     line += ',';
-    appendField(line, book->authors);
+    appendCsvField(line, book->authors);
     line += ',';
-    appendField(line, book->bookname);
+    appendCsvField(line, book->bookname);
     line += ',';
-    appendField(line, book->description);
+    appendCsvField(line, book->description);
     line += "\r\n";
     if (file.write(line) != line.size()) {
       file.cancelWriting();

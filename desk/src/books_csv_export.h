@@ -5,10 +5,12 @@
 // a cancelled or failed export leaves no partial file behind.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 class tbookstable_interface;
 
@@ -16,6 +18,9 @@ namespace desk {
 
 // A field containing a comma, a double quote or a line feed is enclosed in
 // double quotes with every double quote doubled; others stay as they are.
+// appendCsvField adds the UTF-8 field to a line the export writes; csvField
+// gives the same rule for the other CSV files of the desk.
+void appendCsvField(QByteArray &line, std::string_view field);
 QString csvField(const QString &text);
 
 enum class CsvExportResult { Written, CannotCreate, WriteFailed, Cancelled };

@@ -1,17 +1,13 @@
 #include "desk_context.h"
 
-#include <kel_datetime/datetime.h>
+#include "folder_opener.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+#include <kel_datetime/datetime.h>
 
 namespace desk {
 
 DeskContext::DeskContext(TAppSettings &deskSettings)
     : settings(deskSettings), now([] { return TDateTime().loadcurrentlocal().asUInt64(); }),
-      showInFileManager([](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-      }) {}
+      showInFileManager([](const QString &path) { openContainingFolder(nullptr, path); }) {}
 
 } // namespace desk

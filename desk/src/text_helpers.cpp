@@ -20,25 +20,24 @@ QString moneyText(std::int64_t tenths) {
                     static_cast<unsigned long long>(magnitude % 10));
 }
 
+QString periodWord(int cycleUnitType) {
+  switch (cycleUnitType) {
+  case 0:
+    return QStringLiteral("年");
+  case 1:
+    return QStringLiteral("个月");
+  case 2:
+    return QStringLiteral("日");
+  default:
+    return QStringLiteral("未知周期");
+  }
+}
+
 QString cardTypeUnitText(const std::optional<CardTypeUnit> &unit) {
   if (!unit) return {};
   if (unit->consumeType == 1) return QStringLiteral("次");
   if (unit->consumeType != 0) return QStringLiteral("未知");
-  QString period;
-  switch (unit->cycleUnitType) {
-  case 0:
-    period = QStringLiteral("年");
-    break;
-  case 1:
-    period = QStringLiteral("个月");
-    break;
-  case 2:
-    period = QStringLiteral("日");
-    break;
-  default:
-    period = QStringLiteral("未知周期");
-    break;
-  }
+  const QString period = periodWord(unit->cycleUnitType);
   if (unit->defaultNumber > 1) return formatText("x%d%s", unit->defaultNumber, DESK_UTF8(period));
   return period;
 }

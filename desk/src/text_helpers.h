@@ -23,6 +23,9 @@ struct CardTypeUnit {
   int defaultNumber = 0; // periods per unit
 };
 
+// Period unit of a card type: 0 "年", 1 "个月", 2 "日", other "未知周期".
+QString periodWord(int cycleUnitType);
+
 // "次", "年", "x3个月", ...; empty when the card type is unknown.
 QString cardTypeUnitText(const std::optional<CardTypeUnit> &unit);
 

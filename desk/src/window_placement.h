@@ -4,11 +4,19 @@
 // left it, and on screen even when the screens have changed since.
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QWidget;
 
 namespace desk {
 
 void restoreWindowPlacement(QWidget *window);
 void saveWindowPlacement(const QWidget *window);
+
+// The window's rectangle moved, and shrunk where it is larger, so that it lies
+// wholly within the available area of the screen it overlaps most (the first
+// screen when it overlaps none). Unchanged when there is no screen.
+QRect keptOnScreen(const QRect &window, const QList<QRect> &availableScreens);
 
 } // namespace desk

@@ -72,6 +72,7 @@ Answer pickProduct(const QString &product) {
               if (model->data(model->index(row, 0), Qt::DisplayRole).toString() == product)
                 found = row;
             QVERIFY2(found >= 0, qPrintable(product));
+            QVERIFY(chooser.emptyNote()->isHidden());
             chooser.products()->list()->focusRow(found);
             click(dialog, "ok");
           }};
@@ -101,50 +102,25 @@ private Q_SLOTS:
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
     m_library->context().scannerEnterGuardMs = 0;
-    m_usesCard = LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 300);
-    m_monthCard = LibraryFixture::addCardType("月卡", 0, 1, 1, 1, 1000);
-    const std::int64_t story = LibraryFixture::addProduct("故事会", 300);
-    const std::int64_t craft = LibraryFixture::addProduct("手工课", 500);
-    QVERIFY(LibraryFixture::addSetting(story, m_usesCard, 1) > 0);
-    QVERIFY(LibraryFixture::addSetting(story, m_monthCard, 8) > 0);
-    QVERIFY(LibraryFixture::addSetting(craft, m_monthCard, 2) > 0);
+    const LibraryFixture::CardShop shop = LibraryFixture::addCardShop();
+    QVERIFY(shop.craft > 0);
+    m_usesCard = shop.usesCard;
+    m_monthCard = shop.monthCard;
     m_uses = LibraryFixture::addMember(9, "小红");
     QVERIFY(LibraryFixture::setCard(m_uses, m_usesCard, kCardEnd));
     m_month = LibraryFixture::addMember(10, "小明");
     QVERIFY(LibraryFixture::setCard(m_month, m_monthCard, kCardEnd));
-    m_messages.clear();
     m_answers.clear();
     m_boxAnswers.clear();
-    m_unexpected.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      if (m_boxAnswers.empty()) return QMessageBox::Ok;
-      const QMessageBox::StandardButton answer = m_boxAnswers.front();
-      m_boxAnswers.pop_front();
-      return answer;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_answers.empty() || m_answers.front().window != dialog.objectName()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      Answer answer = std::move(m_answers.front());
-      m_answers.pop_front();
-      dialog.show();
-      answer.act(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, m_boxAnswers);
+    m_answers.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_window.reset();
     m_library.reset();
-    const bool allShown = m_answers.empty();
-    m_answers.clear();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char(','))));
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // Each case: a script, the boxes shown, and afterwards the charge and
@@ -251,6 +227,8 @@ private Q_SLOTS:
       m_answers = {scan(QStringLiteral("C11")), inWindow("frmSelectProduct", [](QDialog &dialog) {
                      auto &chooser = static_cast<TfrmSelectProduct &>(dialog);
                      QCOMPARE(chooser.products()->rowCount(), 0);
+                     QVERIFY(!chooser.emptyNote()->isHidden());
+                     QVERIFY(!chooser.okButton()->isEnabled());
                      chooser.okButton()->click();
                      QVERIFY(dialog.isVisible());
                      click(dialog, "cancel");
@@ -347,8 +325,7 @@ private:
   std::int64_t m_usesCard = 0;
   std::int64_t m_monthCard = 0;
   QStringList m_messages;
-  QStringList m_unexpected;
-  std::deque<Answer> m_answers;
+  ScriptedWindows m_answers;
   std::deque<QMessageBox::StandardButton> m_boxAnswers;
 };
 

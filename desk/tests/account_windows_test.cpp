@@ -16,6 +16,7 @@
 #include "message_boxes.h"
 #include "product_list_frame.h"
 #include "record_texts.h"
+#include "scripted_windows.h"
 #include "search_frame.h"
 #include "select_product_form.h"
 #include "table_list_model.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <deque>
 #include <functional>
 
 using namespace desk;
@@ -64,40 +64,23 @@ private Q_SLOTS:
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
     m_library->context().scannerEnterGuardMs = 0;
-    // A card counted by uses (10 uses make a 3-month period, 30 yuan a use)
-    // and one running by months (100 yuan a month); story hours for both.
-    m_usesCard = LibraryFixture::addCardType("次卡", 1, 1, 10, 3, 300);
-    m_monthCard = LibraryFixture::addCardType("月卡", 0, 1, 1, 1, 1000);
-    m_story = LibraryFixture::addProduct("故事会", 300);
-    m_craft = LibraryFixture::addProduct("手工课", 500);
+    const LibraryFixture::CardShop shop = LibraryFixture::addCardShop();
+    m_usesCard = shop.usesCard;
+    m_monthCard = shop.monthCard;
+    m_story = shop.story;
+    m_craft = shop.craft;
     QVERIFY(m_usesCard == 2 && m_monthCard == 3 && m_story > 1 && m_craft > m_story);
-    QVERIFY(LibraryFixture::addSetting(m_story, m_usesCard, 1) > 0);
-    QVERIFY(LibraryFixture::addSetting(m_story, m_monthCard, 8) > 0);
-    QVERIFY(LibraryFixture::addSetting(m_craft, m_monthCard, 2) > 0);
     m_member = LibraryFixture::addMember(9, "小红");
     m_messages.clear();
     m_steps.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_steps.empty()) return int(QDialog::Rejected);
-      auto step = std::move(m_steps.front());
-      m_steps.pop_front();
-      dialog.show();
-      step(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
+    m_steps.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_library.reset();
-    const bool allShown = m_steps.empty();
-    m_steps.clear();
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_steps.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // Each case: the card, the discounts typed one after the other, the units
@@ -485,7 +468,7 @@ private:
   std::int64_t m_story = 0;
   std::int64_t m_craft = 0;
   QStringList m_messages;
-  std::deque<std::function<void(QDialog &)>> m_steps;
+  ScriptedWindows m_steps;
 };
 
 DESK_TEST_MAIN(AccountWindowsTest)

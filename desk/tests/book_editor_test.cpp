@@ -15,6 +15,7 @@
 #include "message_boxes.h"
 #include "progress_form.h"
 #include "scan_input_form.h"
+#include "scripted_windows.h"
 #include "table_list_model.h"
 
 #include <kel_db/connection.h>
@@ -50,16 +51,11 @@ private Q_SLOTS:
     m_library->context().progress = &m_progress;
     // Every line's position shows, so a test can press "取消" at any line.
     m_progress.setUpdateInterval(0);
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
   }
   void cleanup() {
     m_progress.close();
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 
@@ -355,11 +351,8 @@ private Q_SLOTS:
                    "CREATE TEMP TRIGGER refuse BEFORE INSERT ON books "
                    "WHEN NEW.bookname = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
                1);
-    const QString path = m_library->filePath(QStringLiteral("books.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    const QString path = writeFile(QStringLiteral("books.csv"), content);
+    QVERIFY(!path.isEmpty());
     TframeBooks frame(m_library->context());
     frame.doinit(true);
     const CsvImportReport report = importBooksCsv(m_library->context(), frame, path);
@@ -381,11 +374,8 @@ private Q_SLOTS:
     QByteArray content("h\n");
     for (int line = 0; line < 200; ++line)
       content += ",,,,书" + QByteArray::number(line) + "\n";
-    const QString path = m_library->filePath(QStringLiteral("many.csv"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    const QString path = writeFile(QStringLiteral("many.csv"), content);
+    QVERIFY(!path.isEmpty());
     TframeBooks frame(m_library->context());
     frame.doinit(true);
     // Presses "取消" once the progress window shows a position past 10.
@@ -411,6 +401,14 @@ private Q_SLOTS:
   }
 
 private:
+  // A file of the test's library folder with content; empty when it cannot be written.
+  QString writeFile(const QString &name, const QByteArray &content) {
+    const QString path = m_library->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return {};
+    return path;
+  }
+
   std::unique_ptr<LibraryFixture> m_library;
   ProgressWindow m_progress;
   QStringList m_messages;

@@ -5,6 +5,7 @@
 #include "desk_list_view.h"
 #include "member_list_frame.h"
 #include "scan_input_form.h"
+#include "scripted_windows.h"
 #include "select_member_form.h"
 #include "table_list_model.h"
 
@@ -13,17 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <functional>
-
 namespace desk_test {
-
-using Step = std::function<void(QDialog &)>;
-
-// One scripted answer: the window it expects and what the user does there.
-struct Answer {
-  QString window;
-  Step act;
-};
 
 inline void click(QDialog &dialog, const char *button) {
   auto *found = dialog.findChild<QPushButton *>(QString::fromLatin1(button));

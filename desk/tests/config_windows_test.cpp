@@ -15,6 +15,7 @@
 #include "open_database.h"
 #include "product_setting_windows.h"
 #include "product_type_windows.h"
+#include "scripted_windows.h"
 #include "table_list_model.h"
 
 #include <kel_db/ref.h>
@@ -106,15 +107,10 @@ private Q_SLOTS:
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 

@@ -13,6 +13,7 @@
 #include "library_fixture.h"
 #include "message_boxes.h"
 #include "progress_form.h"
+#include "scripted_windows.h"
 #include "search_frame.h"
 #include "table_list_model.h"
 #include <kel_db/ref.h>
@@ -74,8 +75,7 @@ private Q_SLOTS:
   }
   void cleanup() {
     m_frame.reset();
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 
@@ -344,9 +344,13 @@ private Q_SLOTS:
     Tfolderframe *tree = m_frame->folders()->tree();
     tree->setCurrentItem(tree->itemOfIID(m_science));
     const QString path = m_library->filePath(QStringLiteral("books.CSV"));
+    m_answer = QMessageBox::Open; // "打开文件夹" in the box that says where the file went
     QVERIFY(m_frame->exportCSV(path));
     QCOMPARE(readFile(path), QStringLiteral("科普,,星星,\"好书, 值得\"\"一读\"\"\"\r\n"));
+    QCOMPARE(m_messages.last(),
+             QStringLiteral("图书列表已导出到：\n") + QDir::toNativeSeparators(path));
     QCOMPARE(m_library->shownFiles(), QStringList{path});
+    m_answer = QMessageBox::Yes;
     // A cancelled export leaves the file that was there untouched.
     tree->setCurrentItem(tree->topLevelItem(0));
     QCOMPARE(m_frame->rowCount(), 4);
@@ -376,10 +380,16 @@ private Q_SLOTS:
                                << "\"one\ntwo\"";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("chinese with comma")
+        << QStringLiteral("好书，值得,一读") << QStringLiteral("\"好书，值得,一读\"");
   }
+  // The export's own appender and the text form for other CSV files follow one rule.
   void csvFieldRule() {
     QFETCH(QString, field);
     QFETCH(QString, written);
+    QByteArray line("x,");
+    appendCsvField(line, field.toStdString());
+    QCOMPARE(QString::fromUtf8(line), QStringLiteral("x,") + written);
     QCOMPARE(csvField(field), written);
   }
 

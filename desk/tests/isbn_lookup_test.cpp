@@ -10,6 +10,7 @@
 #include "isbn_lookup.h"
 #include "library_fixture.h"
 #include "message_boxes.h"
+#include "scripted_windows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,11 +34,7 @@ private Q_SLOTS:
     m_library->context().settings.isbnSearchHost = m_store->host();
     m_library->context().settings.isbnProductHost = m_store->host();
     m_library->context().lookupTransferTimeoutMs = 5000;
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
   }
   void cleanup() {
     setMessageBoxResponder({});

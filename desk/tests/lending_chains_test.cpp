@@ -54,6 +54,19 @@ struct BookState {
   GUID borrower;
 };
 
+// The two books every borrowing case starts with.
+struct LendBooks {
+  std::int64_t bear = 0;
+  std::int64_t cat = 0;
+};
+
+// What the librarian does in the windows of one case.
+using ChainScript = std::function<void(ScriptedWindows &, const LendBooks &)>;
+
+ChainScript script(ChainScript steps) {
+  return steps;
+}
+
 BookState bookState(std::int64_t iid) {
   kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
   const auto *book = static_cast<const tbook_record *>(books->readRecord(iid));
@@ -61,6 +74,8 @@ BookState bookState(std::int64_t iid) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ChainScript)
 
 class LendingChainsTest : public QObject {
   Q_OBJECT
@@ -78,96 +93,145 @@ private Q_SLOTS:
     m_views = 0;
     connect(m_desk.get(), &LendingDesk::viewsChanged, this,
             [this](unsigned views) { m_views |= views; });
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      if (m_boxAnswers.empty()) return QMessageBox::Ok;
-      const QMessageBox::StandardButton answer = m_boxAnswers.front();
-      m_boxAnswers.pop_front();
-      return answer;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_answers.empty()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      Answer answer = std::move(m_answers.front());
-      m_answers.pop_front();
-      if (answer.window != dialog.objectName()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      dialog.show();
-      answer.act(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, m_boxAnswers);
+    m_answers.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_desk.reset();
     m_window.reset();
     m_library.reset();
-    const QStringList unexpected = std::exchange(m_unexpected, {});
-    const bool allShown = m_answers.empty();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
-  // Each case: the books to make, the script, the books lent afterwards and
-  // the message boxes seen.
+  // Each case: how the library is set up before the chain, the windows and
+  // what the librarian does in each, the answers to the boxes, then the boxes
+  // seen and the books lent afterwards (by title).
   void borrowChains_data() {
-    QTest::addColumn<int>("scenario");
-    QTest::newRow("unknown card, then a good one") << 0;
-    QTest::newRow("ignore input, then a pick from the member list") << 1;
-    QTest::newRow("two copies with one number: the selection window") << 2;
-    QTest::newRow("a listed book vanished: count mismatch, nothing lent") << 3;
-    QTest::newRow("read before: the note and the question (cancelled)") << 4;
-    QTest::newRow("removing a listed book lends the rest") << 5;
-    QTest::newRow("an expired card: refused, nothing lent") << 6;
-    QTest::newRow("scanner Enter right after the window shows: nothing lent") << 7;
+    QTest::addColumn<bool>("scanIsbn");
+    QTest::addColumn<int>("enterGuardMs");
+    QTest::addColumn<bool>("readBefore");
+    QTest::addColumn<bool>("expiredCard");
+    QTest::addColumn<ChainScript>("script");
+    QTest::addColumn<QList<int>>("boxAnswers");
+    QTest::addColumn<QStringList>("expectBoxes");
+    QTest::addColumn<QStringList>("expectLent");
+    const QStringList none;
+    const QStringList bear{QStringLiteral("小熊")}, cat{QStringLiteral("小猫")};
+
+    QTest::newRow("unknown card, then a good one")
+        << false << 0 << false << false << script([](ScriptedWindows &answers, const LendBooks &) {
+             answers = {scan(QStringLiteral(" C404 ")), scan(QStringLiteral("C9")),
+                        scan(QStringLiteral("L-小熊")), confirmBorrow()};
+           })
+        << QList<int>{} << QStringList{QStringLiteral("输入的卡号不存在！")} << bear;
+    QTest::newRow("ignore input, then a pick from the member list")
+        << false << 0 << false << false << script([](ScriptedWindows &answers, const LendBooks &) {
+             answers = {ignoreInput(), pickMember(QStringLiteral("C9")),
+                        scan(QStringLiteral("L-小猫")), confirmBorrow()};
+           })
+        << QList<int>{} << none << cat;
+    // Both fixture books carry the same ISBN: the selection window lists both.
+    QTest::newRow("two copies with one number: the selection window")
+        << true << 0 << false << false
+        << script([](ScriptedWindows &answers, const LendBooks &books) {
+             answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("978-7-6")),
+                        pickBook(books.cat), confirmBorrow()};
+           })
+        << QList<int>{} << none << cat;
+    QTest::newRow("a listed book vanished: count mismatch, nothing lent")
+        << false << 0 << false << false
+        << script([](ScriptedWindows &answers, const LendBooks &books) {
+             answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                        inWindow("frmBookBorrowConfrimEdit", [&answers, books](QDialog &dialog) {
+                          auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                          // 添加 scans a second book, which is then deleted elsewhere.
+                          answers.push_front(scan(QStringLiteral("L-小猫")));
+                          click(dialog, "add");
+                          QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
+                          QCOMPARE(books_delete_fullrecord(books.cat), BOOK_DELETE_DONE);
+                          confirm.books()->updatedb(false);
+                          click(dialog, "ok");
+                        })};
+           })
+        << QList<int>{} << QStringList{QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！")}
+        << none;
+    QTest::newRow("read before: the note and the question (cancelled)")
+        << false << 0 << true << false << script([](ScriptedWindows &answers, const LendBooks &) {
+             answers = {
+                 scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                 inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                   auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                   QVERIFY(confirm.hasReadedBook());
+                   QVERIFY(confirm.readBeforeLabel()->text().startsWith(QStringLiteral("(注：")));
+                   QVERIFY(confirm.readBeforeLabel()->text().endsWith(QStringLiteral("小熊")));
+                   click(dialog, "ok"); // the question is answered Cancel
+                   QVERIFY(dialog.isVisible());
+                   click(dialog, "cancel");
+                 })};
+           })
+        << QList<int>{QMessageBox::Cancel}
+        << QStringList{QStringLiteral("有些书以前已经借过了，确认还要借阅吗？")} << none;
+    QTest::newRow("removing a listed book lends the rest")
+        << false << 0 << false << false
+        << script([](ScriptedWindows &answers, const LendBooks &books) {
+             answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                        inWindow("frmBookBorrowConfrimEdit", [&answers, books](QDialog &dialog) {
+                          auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                          answers.push_front(scan(QStringLiteral("L-小猫")));
+                          click(dialog, "add");
+                          confirm.books()->list()->focusRow(
+                              confirm.books()->model()->rowOfIID(books.bear));
+                          click(dialog, "remove");
+                          QCOMPARE(confirm.books()->rowCount(), 1);
+                          // The last book cannot be removed.
+                          confirm.books()->list()->focusRow(0);
+                          click(dialog, "remove");
+                          QCOMPARE(confirm.books()->rowCount(), 1);
+                          click(dialog, "ok");
+                        })};
+           })
+        << QList<int>{} << none << cat;
+    QTest::newRow("an expired card: refused, nothing lent")
+        << false << 0 << false << true << script([](ScriptedWindows &answers, const LendBooks &) {
+             answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")),
+                        confirmBorrow()};
+           })
+        << QList<int>{}
+        << QStringList{QStringLiteral("借书未完成，没有保存任何记录：会员卡已经过期。\n"
+                                      "请按原因处理后再做一次。")}
+        << none;
+    QTest::newRow("scanner Enter right after the window shows: nothing lent")
+        << false << 300 << false << false
+        << script([](ScriptedWindows &answers, const LendBooks &) {
+             answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
+                        inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                          auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                          QVERIFY(confirm.enterGuarded());
+                          QVERIFY(!confirm.okButton()->autoDefault());
+                          QTest::keyClick(confirm.returnDateEdit(), Qt::Key_Return);
+                          QTest::keyClick(&dialog, Qt::Key_Enter);
+                          QVERIFY(dialog.isVisible());
+                          QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                          click(dialog, "cancel");
+                        })};
+           })
+        << QList<int>{} << none << none;
   }
   void borrowChains() {
-    QFETCH(int, scenario);
-    const std::int64_t bear = LibraryFixture::addBook("小熊", 0);
-    const std::int64_t cat = LibraryFixture::addBook("小猫", 0);
-    std::vector<std::int64_t> expectLent;
-    QStringList expectBoxes;
-    tmember_record member = m_member;
-    switch (scenario) {
-    case 0:
-      m_answers = {scan(QStringLiteral(" C404 ")), scan(QStringLiteral("C9")),
-                   scan(QStringLiteral("L-小熊")), confirmBorrow()};
-      expectBoxes << QStringLiteral("输入的卡号不存在！");
-      expectLent = {bear};
-      break;
-    case 1:
-      m_answers = {ignoreInput(), pickMember(QStringLiteral("C9")), scan(QStringLiteral("L-小猫")),
-                   confirmBorrow()};
-      expectLent = {cat};
-      break;
-    case 2:
-      // Both fixture books carry the same ISBN: the selection window lists both.
-      m_library->context().settings.m_scan_isbn = true;
-      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("978-7-6")), pickBook(cat),
-                   confirmBorrow()};
-      expectLent = {cat};
-      break;
-    case 3:
-      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
-                   inWindow("frmBookBorrowConfrimEdit", [this, cat](QDialog &dialog) {
-                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
-                     // 添加 scans a second book, which is then deleted elsewhere.
-                     m_answers.push_front(scan(QStringLiteral("L-小猫")));
-                     click(dialog, "add");
-                     QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
-                     QCOMPARE(books_delete_fullrecord(cat), BOOK_DELETE_DONE);
-                     confirm.books()->updatedb(false);
-                     click(dialog, "ok");
-                   })};
-      expectBoxes << QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！");
-      break;
-    case 4: {
+    QFETCH(bool, scanIsbn);
+    QFETCH(int, enterGuardMs);
+    QFETCH(bool, readBefore);
+    QFETCH(bool, expiredCard);
+    QFETCH(ChainScript, script);
+    QFETCH(QList<int>, boxAnswers);
+    QFETCH(QStringList, expectBoxes);
+    QFETCH(QStringList, expectLent);
+    const LendBooks books{LibraryFixture::addBook("小熊", 0), LibraryFixture::addBook("小猫", 0)};
+    m_library->context().settings.m_scan_isbn = scanIsbn;
+    m_library->context().scannerEnterGuardMs = enterGuardMs;
+    if (readBefore) {
       tbook_record older;
       older.bookname = "小熊";
       older.libiid = "L-旧";
@@ -176,62 +240,17 @@ private Q_SLOTS:
       const std::int64_t earlier = books_add_record(0, &older, 1, nullptr, 0);
       QCOMPARE(LibraryFixture::lend(earlier, m_member, at(2026, 3, 5)), 1);
       QCOMPARE(book_return(&earlier, 1, &m_member.personid, "C9", ""), RETURN_DONE);
-      m_boxAnswers = {QMessageBox::Cancel};
-      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
-                   inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
-                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
-                     QVERIFY(confirm.hasReadedBook());
-                     QVERIFY(confirm.readBeforeLabel()->text().startsWith(QStringLiteral("(注：")));
-                     QVERIFY(confirm.readBeforeLabel()->text().endsWith(QStringLiteral("小熊")));
-                     click(dialog, "ok"); // the question is answered Cancel
-                     QVERIFY(dialog.isVisible());
-                     click(dialog, "cancel");
-                   })};
-      expectBoxes << QStringLiteral("有些书以前已经借过了，确认还要借阅吗？");
-      break;
     }
-    case 5:
-      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
-                   inWindow("frmBookBorrowConfrimEdit", [this, bear](QDialog &dialog) {
-                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
-                     m_answers.push_front(scan(QStringLiteral("L-小猫")));
-                     click(dialog, "add");
-                     confirm.books()->list()->focusRow(confirm.books()->model()->rowOfIID(bear));
-                     click(dialog, "remove");
-                     QCOMPARE(confirm.books()->rowCount(), 1);
-                     // The last book cannot be removed.
-                     confirm.books()->list()->focusRow(0);
-                     click(dialog, "remove");
-                     QCOMPARE(confirm.books()->rowCount(), 1);
-                     click(dialog, "ok");
-                   })};
-      expectLent = {cat};
-      break;
-    case 6: {
+    tmember_record member = m_member;
+    if (expiredCard) {
       member = LibraryFixture::addMember(12, "过期");
       kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
       member.cardendtime = at(2026, 3, 1);
       QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
-      m_answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
-      expectBoxes << QStringLiteral("借书未完成，没有保存任何记录：会员卡已经过期。\n"
-                                    "请按原因处理后再做一次。");
-      break;
     }
-    case 7:
-      m_library->context().scannerEnterGuardMs = 300;
-      m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
-                   inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
-                     auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
-                     QVERIFY(confirm.enterGuarded());
-                     QVERIFY(!confirm.okButton()->autoDefault());
-                     QTest::keyClick(confirm.returnDateEdit(), Qt::Key_Return);
-                     QTest::keyClick(&dialog, Qt::Key_Enter);
-                     QVERIFY(dialog.isVisible());
-                     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-                     click(dialog, "cancel");
-                   })};
-      break;
-    }
+    for (int answer : boxAnswers)
+      m_boxAnswers.push_back(QMessageBox::StandardButton(answer));
+    script(m_answers, books);
     m_desk->borrowBooks();
 
     QVERIFY2(m_messages.size() == expectBoxes.size(),
@@ -247,13 +266,12 @@ private Q_SLOTS:
     const std::int64_t open =
         LibraryFixture::scalar("SELECT COUNT(*) FROM his WHERE action = 0 AND (status & 1) = 0");
     QCOMPARE(open, std::int64_t(expectLent.size()));
-    for (std::int64_t iid : expectLent) {
-      const BookState state = bookState(iid);
+    for (const QString &title : expectLent) {
+      const BookState state = bookState(title == QStringLiteral("小熊") ? books.bear : books.cat);
       QCOMPARE(state.status & 1, 0);
       QCOMPARE(std::memcmp(&state.borrower, &member.personid, sizeof(GUID)), 0);
     }
-    if (scenario != 3)
-      QCOMPARE(bookState(bear).status & 1, expectLent == std::vector{bear} ? 0 : 1);
+    if (!expectLent.contains(QStringLiteral("小熊"))) QCOMPARE(bookState(books.bear).status & 1, 1);
     const std::int64_t holds = LibraryFixture::scalar(
         ("SELECT borrowbooks FROM members WHERE IID = " + std::to_string(member.IID)).c_str());
     QCOMPARE(holds, std::int64_t(expectLent.size()));
@@ -388,8 +406,7 @@ private:
   std::unique_ptr<LendingDesk> m_desk;
   tmember_record m_member;
   QStringList m_messages;
-  QStringList m_unexpected;
-  std::deque<Answer> m_answers;
+  ScriptedWindows m_answers;
   std::deque<QMessageBox::StandardButton> m_boxAnswers;
   unsigned m_views = 0;
 };

@@ -9,6 +9,7 @@
 #include "desk_context.h"
 #include "library_access.h"
 
+#include <kel_common/platform/settings_store.h>
 #include <kel_datetime/datetime.h>
 #include <kel_db/connection.h>
 #include <kel_db/folder_table.h>
@@ -43,6 +44,15 @@ inline GUID guidOf(unsigned char seed) {
   GUID guid{};
   std::memset(&guid, seed, sizeof guid);
   return guid;
+}
+
+// Registers the contacts component at modulePath in the settings store, as
+// its installer would, so that the library loads it when it opens.
+inline bool registerContactsModule(const char *modulePath) {
+  const auto key =
+      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
+  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
+         key->writeString("version", "1.0") && key->writeString("dllpath", modulePath);
 }
 
 class LibraryFixture {
@@ -167,6 +177,24 @@ public:
     const kel::db::Ref<tproductsettingstable_interface> settings(
         create_com_productsettingstable_obj());
     return settings->append(&setting, 1);
+  }
+  // The card types and activities of the account tests: a card counted by
+  // uses (10 uses make a 3-month period, 30 yuan a use) and one running by
+  // months (100 yuan a month); story hours for both, craft hours for the
+  // month card. IIDs of 0 when a row could not be added.
+  struct CardShop {
+    std::int64_t usesCard = 0, monthCard = 0, story = 0, craft = 0;
+  };
+  static CardShop addCardShop() {
+    CardShop shop;
+    shop.usesCard = addCardType("次卡", 1, 1, 10, 3, 300);
+    shop.monthCard = addCardType("月卡", 0, 1, 1, 1, 1000);
+    shop.story = addProduct("故事会", 300);
+    shop.craft = addProduct("手工课", 500);
+    const bool settings = addSetting(shop.story, shop.usesCard, 1) > 0 &&
+                          addSetting(shop.story, shop.monthCard, 8) > 0 &&
+                          addSetting(shop.craft, shop.monthCard, 2) > 0;
+    return settings ? shop : CardShop{};
   }
   // The member's card: type, end time and uses left (stored).
   static bool setCard(tmember_record &member, std::int64_t cardtype, std::uint64_t cardendtime,

@@ -75,18 +75,8 @@ private Q_SLOTS:
       m_boxAnswers.pop_front();
       return answer(request);
     });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_answers.empty() || m_answers.front().window != dialog.objectName()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      Answer answer = std::move(m_answers.front());
-      m_answers.pop_front();
-      dialog.show();
-      answer.act(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    m_answers.clear();
+    m_answers.install();
     // Another program's connection on the same file.
     m_other = kel::db::Ref<CppSQLite3DB>::adopt(new CppSQLite3DB);
     QCOMPARE(m_other->open(orlix_current_db()->path().c_str(), "fixture"), 1);
@@ -95,14 +85,13 @@ private Q_SLOTS:
     if (m_other->transactionDepth() > 0) m_other->rollbackTransaction();
     m_other.reset();
     setLibraryHolder(QString());
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_desk.reset();
     m_window.reset();
     library::setLockWait(2000);
     m_library.reset();
-    QVERIFY2(m_unexpected.isEmpty(), qPrintable(m_unexpected.join(QLatin1Char(','))));
-    QVERIFY2(m_answers.empty(), "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // The other program holds a write lock; the librarian answers the question.
@@ -238,8 +227,7 @@ private:
   tmember_record m_member;
   std::int64_t m_book = 0;
   QStringList m_messages;
-  QStringList m_unexpected;
-  std::deque<Answer> m_answers;
+  ScriptedWindows m_answers;
   std::deque<std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>> m_boxAnswers;
 };
 

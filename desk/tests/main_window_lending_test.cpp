@@ -21,6 +21,7 @@
 #include "record_views.h"
 #include "return_confirm_form.h"
 #include "scan_input_form.h"
+#include "scripted_windows.h"
 #include "table_list_model.h"
 #include "today_page.h"
 #include "today_rows.h"
@@ -34,15 +35,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <deque>
 #include <functional>
 
 using namespace desk;
 using namespace desk_test;
 
 namespace {
-
-using Step = std::function<void(QDialog &)>;
 
 void clickButton(QDialog &dialog, const char *name) {
   auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -78,30 +76,18 @@ private Q_SLOTS:
     QVERIFY(m_library->ready());
     m_moon = addNumberedBook("月亮", "1001");
     m_star = addNumberedBook("星星", "1002");
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_steps.empty()) return int(QDialog::Rejected);
-      Step step = std::move(m_steps.front());
-      m_steps.pop_front();
-      dialog.show();
-      step(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
+    m_steps.install();
     m_settings = std::make_unique<TAppSettings>();
     m_window = std::make_unique<Tfrmmainorx>(*m_settings, m_database);
     m_window->context().scannerEnterGuardMs = 0;
   }
   void cleanup() {
     m_window.reset();
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_library.reset();
-    QVERIFY(m_steps.empty());
+    const QString problems = m_steps.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // A lending made while another page shows is on the 今日 page when it is
@@ -233,7 +219,7 @@ private:
   OpenDatabase m_database;
   std::unique_ptr<TAppSettings> m_settings;
   std::unique_ptr<Tfrmmainorx> m_window;
-  std::deque<Step> m_steps;
+  ScriptedWindows m_steps;
   QStringList m_messages;
   std::int64_t m_moon = 0;
   std::int64_t m_star = 0;

@@ -10,6 +10,7 @@
 #include "message_boxes.h"
 #include "open_database.h"
 #include "record_views.h"
+#include "status_log.h"
 #include "table_list_model.h"
 
 #include <QAction>
@@ -39,7 +40,12 @@ private Q_SLOTS:
 
   void pagesListTheirRowsAndTheStatisticsLineCountsThem() {
     QCOMPARE(m_window->booksFrame()->rowCount(), 2);
-    QVERIFY(m_window->logFrame()->rowCount() >= 0);
+    // The log page lists the operation log as it stands, a new line included.
+    const std::int64_t logged = LibraryFixture::logLines().size();
+    QCOMPARE(m_window->logFrame()->rowCount(), logged);
+    app_status_log(QStringLiteral("盘点完成"), false, 0);
+    m_window->showPage(viewpage_log);
+    QCOMPARE(m_window->logFrame()->rowCount(), logged + 1);
     QCOMPARE(m_window->statusPanel(0)->text(),
              QStringLiteral("视图范围：书籍2本 会员：0名 消费记录0条 借还记录:0条"));
   }

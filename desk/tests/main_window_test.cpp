@@ -11,6 +11,7 @@
 #include "frame_books.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 #include "ui_language.h"
 
 #include <QAction>
@@ -24,19 +25,9 @@
 #include <QToolBar>
 
 using namespace desk;
+using desk_test::NoDatabase;
 
 namespace {
-
-class NoDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *errorText) override {
-    *errorText = QStringLiteral("no database in this test");
-    return false;
-  }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 bool sendNotification(const QString &socketPath, const QByteArray &line) {
   QLocalSocket socket;

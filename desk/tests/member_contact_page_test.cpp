@@ -13,6 +13,7 @@
 #include "lunar_date_picker.h"
 #include "member_editor.h"
 #include "message_boxes.h"
+#include "scripted_windows.h"
 #include "text_helpers.h"
 
 #include <kel_common/platform/settings_store.h>
@@ -114,15 +115,10 @@ private Q_SLOTS:
     QVERIFY(library::contactsObject() != nullptr);
     m_window = std::make_unique<QWidget>();
     m_desk = std::make_unique<LendingDesk>(m_library->context(), m_window.get());
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     QGuiApplication::clipboard()->clear();
     m_desk.reset();
     m_window.reset();

@@ -10,6 +10,7 @@
 #include "library_fixture.h"
 #include "member_editor.h"
 #include "message_boxes.h"
+#include "scripted_windows.h"
 
 #include <kel_common/platform/settings_store.h>
 #include <kel_db/ref.h>
@@ -40,14 +41,6 @@ namespace {
 
 const unsigned char *bytesOf(const GUID &guid) {
   return reinterpret_cast<const unsigned char *>(&guid);
-}
-
-bool registerContactsComponent() {
-  const auto key =
-      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
-  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
-         key->writeString("version", "1.0") &&
-         key->writeString("dllpath", ORLIX_TEST_CONTACTS_MODULE);
 }
 
 QByteArray imageBytes(const QImage &image, const char *format) {
@@ -114,7 +107,7 @@ QString contactName(const GUID &person) {
 class MemberEditorTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(registerContactsComponent()); }
+  void initTestCase() { QVERIFY(registerContactsModule(ORLIX_TEST_CONTACTS_MODULE)); }
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
@@ -129,8 +122,7 @@ private Q_SLOTS:
     });
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_desk.reset();
     m_window.reset();
     m_library.reset();
@@ -256,10 +248,7 @@ private Q_SLOTS:
 
     bool photoChanged = false;
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, path)) return int(QDialog::Accepted);
       auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
       if (!editor) return int(QDialog::Rejected);
       editor->photoButton()->click();
@@ -296,10 +285,7 @@ private Q_SLOTS:
     const QString path = m_library->filePath(QStringLiteral("new.png"));
     QVERIFY(filled({64, 64}, Qt::green).save(path, "PNG"));
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, path)) return int(QDialog::Accepted);
       auto *editor = qobject_cast<Tfrmeditmember *>(&dialog);
       if (!editor) return int(QDialog::Rejected);
       editor->nameEdit()->setText(QStringLiteral("小草"));

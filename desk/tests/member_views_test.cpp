@@ -13,6 +13,7 @@
 #include "member_statics_frame.h"
 #include "message_boxes.h"
 #include "record_views.h"
+#include "scripted_windows.h"
 #include "table_list_model.h"
 
 #include <kel_db/ref.h>
@@ -54,15 +55,10 @@ private Q_SLOTS:
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 

@@ -18,6 +18,7 @@
 #include "open_database.h"
 #include "print_desk.h"
 #include "receipt.h"
+#include "scripted_windows.h"
 
 #include <orlix_db/members.h>
 
@@ -80,10 +81,7 @@ std::int64_t addNumberedBook(const char *title, const char *number, unsigned cha
 class PrintingTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
-  }
+  void cleanup() { stopAnswering(); }
 
   void labelPlaces_data() {
     QTest::addColumn<int>("start");
@@ -310,10 +308,7 @@ private Q_SLOTS:
         labels->pdfButton()->click();
         return dialog.result();
       }
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(pdf);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, pdf)) return int(QDialog::Accepted);
       return int(QDialog::Rejected);
     });
     window.action("actPrintTodayLabels")->trigger();

@@ -6,6 +6,7 @@
 #include "library_fixture.h"
 #include "message_boxes.h"
 #include "record_views.h"
+#include "scripted_windows.h"
 #include "search_frame.h"
 #include "table_list_model.h"
 #include "users_form.h"
@@ -51,11 +52,7 @@ private Q_SLOTS:
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
     m_member = LibraryFixture::addMember(9, "小红");
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Yes;
-    });
+    answerBoxes(m_messages, QMessageBox::Yes);
   }
   void cleanup() {
     setMessageBoxResponder({});

@@ -14,6 +14,7 @@
 #include "library_access.h"
 #include "message_boxes.h"
 #include "options_form.h"
+#include "scripted_windows.h"
 
 #include <kel_common/platform/settings_store.h>
 
@@ -138,8 +139,7 @@ private Q_SLOTS:
     });
   }
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    desk_test::stopAnswering();
     closeDatabase();
   }
 

@@ -11,6 +11,8 @@
 #include "library_fixture.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
+#include "scripted_windows.h"
 #include "statistics_chart.h"
 #include "statistics_page.h"
 #include "table_list_model.h"
@@ -67,14 +69,6 @@ QStringList barSetNames(StatisticsPage &page, StatSection section) {
     names << set->label();
   return names;
 }
-
-class OpenDatabase : public desk::DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *) override { return true; }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 } // namespace
 
@@ -298,10 +292,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
     const QString pdf = m_library->filePath(QStringLiteral("chart.pdf"));
     int previews = 0;
     desk::setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(png);
-        return int(QDialog::Accepted);
-      }
+      if (desk_test::chooseInFileDialog(dialog, png)) return int(QDialog::Accepted);
       auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
       if (!preview) return int(QDialog::Rejected);
       ++previews;
@@ -352,7 +343,7 @@ print(json.dumps({"names": book.sheetnames, "sheets": out}, ensure_ascii=False))
 
   void toolBarShowsThePageAndRefreshReadsItAgain() {
     desk::TAppSettings settings;
-    OpenDatabase database;
+    desk_test::OpenDatabase database;
     desk::Tfrmmainorx window(settings, database);
     window.context().now = [] { return desk_test::kNow; };
     QAction *statistics = window.action("actStatistics");

@@ -8,6 +8,7 @@
 #include "message_boxes.h"
 #include "record_views.h"
 #include "return_confirm_form.h"
+#include "scripted_windows.h"
 #include "today_options_page.h"
 #include "today_page.h"
 
@@ -29,14 +30,6 @@ using namespace desk;
 using namespace desk_test;
 
 namespace {
-
-bool registerContactsComponent() {
-  const auto key =
-      kel::platform::SettingsKey::create("SOFTWARE\\talvane\\componets\\appobjects\\contacts");
-  return key && key->writeDword("appid", 12) && key->writeString("appname", "contacts app") &&
-         key->writeString("version", "1.0") &&
-         key->writeString("dllpath", ORLIX_TEST_CONTACTS_MODULE);
-}
 
 struct ContactChoice {
   std::uint64_t birthday = 0;
@@ -90,21 +83,16 @@ private:
   }
 
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(registerContactsComponent()); }
+  void initTestCase() { QVERIFY(registerContactsModule(ORLIX_TEST_CONTACTS_MODULE)); }
 
   void init() {
     m_library = std::make_unique<LibraryFixture>();
     QVERIFY(m_library->ready());
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
   }
 
   void cleanup() {
-    setMessageBoxResponder({});
-    setDialogResponder({});
+    stopAnswering();
     m_library.reset();
   }
 
@@ -261,10 +249,7 @@ private Q_SLOTS:
     int pages = 0;
     bool exported = false;
     setDialogResponder([&](QDialog &dialog) {
-      if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-        files->selectFile(pdf);
-        return int(QDialog::Accepted);
-      }
+      if (chooseInFileDialog(dialog, pdf)) return int(QDialog::Accepted);
       auto *preview = qobject_cast<TreportPreview *>(&dialog);
       if (!preview) return int(QDialog::Rejected);
       preview->preview()->updatePreview();

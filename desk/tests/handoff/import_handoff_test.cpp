@@ -10,6 +10,7 @@
 #include "dialog_runner.h"
 #include "mainorx_form.h"
 #include "message_boxes.h"
+#include "open_database.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,19 +20,9 @@
 #include <memory>
 
 using namespace desk;
+using desk_test::NoDatabase;
 
 namespace {
-
-class NoDatabase : public DatabaseSwitch {
-public:
-  void closeDatabase() override {}
-  bool openDatabase(const QString &, const QString &, QString *errorText) override {
-    *errorText = QStringLiteral("no database in this test");
-    return false;
-  }
-  void reopenConfiguredDatabase() override {}
-  QString storedPassPhrase() override { return {}; }
-};
 
 QStringList readLines(const QString &path) {
   QFile file(path);
