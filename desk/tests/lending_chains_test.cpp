@@ -5,6 +5,7 @@
 
 #include "borrow_confirm_form.h"
 #include "chain_script.h"
+#include "data_changes.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
 #include "frame_books.h"
@@ -76,8 +77,8 @@ private Q_SLOTS:
     m_answers.clear();
     m_boxAnswers.clear();
     m_views = 0;
-    connect(m_desk.get(), &LendingDesk::viewsChanged, this,
-            [this](unsigned views) { m_views |= views; });
+    connect(&dataChanges(), &DataChanges::changed, this,
+            [this](unsigned kinds) { m_views |= kinds; });
     setMessageBoxResponder([this](const MessageBoxRequest &request) {
       m_messages << request.text;
       if (m_boxAnswers.empty()) return QMessageBox::Ok;
@@ -121,10 +122,10 @@ private Q_SLOTS:
     QTest::newRow("unknown card, then a good one") << 0;
     QTest::newRow("ignore input, then a pick from the member list") << 1;
     QTest::newRow("two copies with one number: the selection window") << 2;
-    QTest::newRow("a listed book vanished: count mismatch, nothing lent") << 3;
+    QTest::newRow("a listed book vanished: shown in the window, nothing lent") << 3;
     QTest::newRow("read before: the note and the question (cancelled)") << 4;
     QTest::newRow("removing a listed book lends the rest") << 5;
-    QTest::newRow("an expired card: refused, nothing lent") << 6;
+    QTest::newRow("an expired card: shown, 确定 disabled, nothing lent") << 6;
     QTest::newRow("scanner Enter right after the window shows: nothing lent") << 7;
   }
   void borrowChains() {
@@ -163,9 +164,14 @@ private Q_SLOTS:
                      QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
                      QCOMPARE(books_delete_fullrecord(cat), BOOK_DELETE_DONE);
                      confirm.books()->updatedb(false);
+                     // 确定 asks the library again: the book is gone.
                      click(dialog, "ok");
+                     QVERIFY(dialog.isVisible());
+                     QVERIFY(confirm.problemsLabel()->text().contains(
+                         QStringLiteral("已不在书库中")));
+                     QVERIFY(!confirm.okButton()->isEnabled());
+                     click(dialog, "cancel");
                    })};
-      expectBoxes << QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！");
       break;
     case 4: {
       tbook_record older;
@@ -212,9 +218,15 @@ private Q_SLOTS:
       kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
       member.cardendtime = at(2026, 3, 1);
       QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
-      m_answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
-      expectBoxes << QStringLiteral("借书未完成，没有保存任何记录：会员卡已经过期。\n"
-                                    "请按原因处理后再做一次。");
+      // The window says so before 确定, which stays disabled.
+      m_answers = {
+          scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")),
+          inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+            auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+            QVERIFY(!confirm.okButton()->isEnabled());
+            QVERIFY(confirm.problemsLabel()->text().contains(QStringLiteral("会员卡已经过期")));
+            click(dialog, "cancel");
+          })};
       break;
     }
     case 7:
@@ -335,7 +347,7 @@ private Q_SLOTS:
     QCOMPARE(bookState(bear).status & 1, 0);
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM his WHERE action = 1"), 1);
     QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = 'C9'"), 1);
-    QVERIFY(m_views & changedHistory);
+    QVERIFY(m_views & dataLoans);
   }
 
   void returnListsOnlyMembersHoldingBooks() {
@@ -364,7 +376,7 @@ private Q_SLOTS:
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(LibraryFixture::scalar("SELECT deposit FROM members WHERE cardid = '7001'"), 205);
     QCOMPARE(LibraryFixture::scalar("SELECT cardtype FROM members WHERE cardid = '7001'"), 1);
-    QVERIFY(m_views & changedMembers);
+    QVERIFY(m_views & dataMembers);
   }
 
   void batchOwnerChangePicksFromTheMemberList() {
