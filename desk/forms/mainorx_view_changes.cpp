@@ -36,13 +36,14 @@ void Tfrmmainorx::listenToDataChanges() {
 }
 
 void Tfrmmainorx::dataChanged(unsigned kinds, const QObject *source) {
-  if (m_closing || !library::databaseOpen()) return;
+  if (m_closing) return;
   // The backup manager's import may have changed anything: every view at once.
   if (kinds == dataEverything) {
     updatedb();
     update_statics();
     return;
   }
+  if (!library::databaseOpen()) return;
   if ((kinds & (dataBooks | dataFolders | dataLoans)) && source != m_books)
     m_books->updatedb((kinds & dataFolders) != 0);
   if ((kinds & (dataMembers | dataLoans | dataMoney)) && source != m_members) m_members->updatedb();
