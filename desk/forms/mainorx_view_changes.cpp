@@ -53,7 +53,7 @@ void Tfrmmainorx::dataChanged(unsigned kinds, const QObject *source) {
   const std::pair<tviewpagetype, RecordViewFrame *> lists[] = {
       {viewpage_borrowhis, m_borrowHis}, {viewpage_consume, m_consume}, {viewpage_log, m_log}};
   for (const auto &[page, list] : lists)
-    if (page != m_page && (m_stalePages & (1u << page)) && !list->stale()) list->markStale();
+    if (page != m_page && (m_stalePages & (1u << page))) list->markStale();
   reloadStalePage();
   update_statics();
 }

@@ -37,7 +37,6 @@ public:
   // lets go of its rows and reads them at the next updatedb; rowCount is the
   // engine's count meanwhile, as after doinitDeferred.
   void markStale();
-  bool stale() const { return m_deferred; }
   // Creates the table without loading (a frame that lists nothing until its
   // filters are set, e.g. one member's lendings).
   void prepare();

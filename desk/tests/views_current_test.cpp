@@ -93,8 +93,7 @@ private Q_SLOTS:
   // it when looked at.
   void lendingShowsEverywhere() {
     const std::int64_t book = LibraryFixture::addBook("星星", 0);
-    m_window->showPage(viewpage_borrowhis);
-    m_window->showPage(viewpage_log);
+    // The borrow history and the log have not been shown since the start.
     m_window->showPage(viewpage_operation);
     QVERIFY(m_window->statusPanel(0)->text().contains(QStringLiteral("借还记录:0条")));
     int step = 0;
