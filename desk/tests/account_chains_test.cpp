@@ -170,8 +170,7 @@ private Q_SLOTS:
         << 3 << QStringList{QStringLiteral("输入的卡号不存在！")} << 1 << 0 << 10 << 10
         << QStringLiteral("小红(C9) 充值成功：充值金额为300.0，有效期至：2090年04月10日  新增10次");
     QTest::newRow("discount above the price: shown, 确定 disabled, then cancelled")
-        << 4 << QStringList()
-        << 0 << 0 << 0 << 0 << QString();
+        << 4 << QStringList() << 0 << 0 << 0 << 0 << QString();
     QTest::newRow("period card: two story hours draw two uses")
         << 5 << QStringList() << 1 << 2 << 8 << 0
         << QStringLiteral("小明 消费 故事会 登记成功！故事会消费后还剩6次");

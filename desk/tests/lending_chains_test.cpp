@@ -167,8 +167,8 @@ private Q_SLOTS:
                      // 确定 asks the library again: the book is gone.
                      click(dialog, "ok");
                      QVERIFY(dialog.isVisible());
-                     QVERIFY(confirm.problemsLabel()->text().contains(
-                         QStringLiteral("已不在书库中")));
+                     QVERIFY(
+                         confirm.problemsLabel()->text().contains(QStringLiteral("已不在书库中")));
                      QVERIFY(!confirm.okButton()->isEnabled());
                      click(dialog, "cancel");
                    })};
