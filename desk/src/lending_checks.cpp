@@ -37,6 +37,8 @@ QString tooManyText(const tmember_record &member, int listed) {
   const int room = std::max(0, most - member.borrowbooks);
   if (room == 0)
     return formatText("会员已借满%d本（已借%d本），请先还书", most, member.borrowbooks);
+  if (member.borrowbooks == 0)
+    return formatText("本卡最多可借%d本：本次列出%d本，请删除%d本", room, listed, listed - room);
   return formatText("会员已借%d本，最多还可借%d本：本次列出%d本，请删除%d本", member.borrowbooks,
                     room, listed, listed - room);
 }
