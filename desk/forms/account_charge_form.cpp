@@ -3,6 +3,7 @@
 #include "borrow_confirm_form.h"
 #include "capital_numerals.h"
 #include "input_errors.h"
+#include "lending_checks.h"
 #include "library_access.h"
 #include "member_statics_frame.h"
 #include "message_boxes.h"
@@ -32,7 +33,7 @@ namespace desk {
 namespace {
 
 // Error ids of the window's error list.
-enum : int { errorCardType = 0, errorDiscount = 1, errorPayment = 2 };
+enum : int { errorCardType = 0, errorDiscount = 1, errorPayment = 2, errorRefused = 3 };
 
 constexpr int kMostUnits = 9999;
 
@@ -194,14 +195,28 @@ void TfrmAccountCharge::discountChanged(const QString &text) {
   updatectrls(m_discountEdit);
 }
 
-// The charge refuses a negative amount due.
+// The charge refuses a negative amount due; whatever else the library would
+// refuse is asked of it with the values shown, at the time it will charge.
 void TfrmAccountCharge::checkPayment() {
   setError(errorPayment,
            m_paymentvalue < 0 ? QStringLiteral("折扣(元)：折扣不能大于原价") : QString());
+  const bool asked =
+      m_memberrecord && !m_errors.contains(errorCardType) && !m_errors.contains(errorPayment);
+  setError(errorRefused,
+           asked ? chargeProblem(*m_memberrecord, m_paymentvalue, m_consumeNumber, m_enddatetime,
+                                 m_discount, TDateTime().loadcurrentlocal().asUInt64())
+                 : QString());
 }
 
 void TfrmAccountCharge::setError(int id, const QString &text) {
   setInputError(m_errors, m_error, id, text);
+  m_ok->setEnabled(m_errors.isEmpty());
+}
+
+void TfrmAccountCharge::showRefusal(const QString &reason) {
+  checkPayment();
+  m_error->setText(reason);
+  m_error->show();
 }
 
 QString TfrmAccountCharge::unitText() const {

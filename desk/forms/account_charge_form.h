@@ -37,8 +37,11 @@ public:
   void updatectrls(QWidget *except);
   // Whether the member's card is counted by uses.
   bool countedByUses() const { return m_countedByUses; }
-  // The input errors shown, by box; empty when the charge can be made.
+  // The input errors shown, by box, and what the library would refuse; empty
+  // when the charge can be made. "确定" is enabled exactly then.
   QStringList errors() const { return m_errors.values(); }
+  // The charge was refused at commit anyway: the reason stays shown.
+  void showRefusal(const QString &reason);
 
   const tmember_record *m_memberrecord = nullptr;
   int m_price = 0;        // proposed price in tenths, before the discount

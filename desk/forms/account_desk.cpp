@@ -2,6 +2,7 @@
 
 #include "account_charge_form.h"
 #include "consume_editor.h"
+#include "data_changes.h"
 #include "deposit_view_form.h"
 #include "desk_context.h"
 #include "desk_receipts.h"
@@ -74,26 +75,30 @@ void AccountDesk::chargeAccount() {
   const tmember_record member = *current;
   TfrmAccountCharge *window = accountCharge();
   window->setmemberrecord(&member);
-  const int answer = window->runChain();
-  // What the window accepted, before it lets go of the member's record.
-  const bool countedByUses = window->countedByUses();
-  const int payment = window->m_paymentvalue;
-  const int units = window->m_consumeNumber;
-  const std::uint64_t endTime = window->m_enddatetime;
-  const int discount = window->m_discount;
-  const QByteArray remark = window->m_description.toUtf8();
-  window->setmemberrecord(nullptr);
-  if (answer != QDialog::Accepted) return;
+  // A refusal at commit keeps the window open with its values and the reason.
   const QString action = QStringLiteral("会员充值");
-  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
-    return account_charge(&member.personid, member.cardid.c_str(), payment, units, endTime,
-                          discount, remark.constData());
-  });
-  if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
-    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
-    return;
+  bool countedByUses = false;
+  int payment = 0, units = 0, discount = 0;
+  std::uint64_t endTime = 0;
+  for (;;) {
+    if (window->runChain() != QDialog::Accepted) {
+      window->setmemberrecord(nullptr);
+      return;
+    }
+    countedByUses = window->countedByUses();
+    payment = window->m_paymentvalue;
+    units = window->m_consumeNumber;
+    endTime = window->m_enddatetime;
+    discount = window->m_discount;
+    const QByteArray remark = window->m_description.toUtf8();
+    const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+      return account_charge(&member.personid, member.cardid.c_str(), payment, units, endTime,
+                            discount, remark.constData());
+    });
+    if (outcome.result >= 1) break;
+    window->showRefusal(refusalShown(action, outcome));
   }
+  window->setmemberrecord(nullptr);
   const TDateTime end(endTime);
   const QString endText =
       QString::asprintf("%04u年%02u月%02u日", end.year(), end.month(), end.day());
@@ -102,7 +107,7 @@ void AccountDesk::chargeAccount() {
                             member.membername.c_str(), member.cardid.c_str(),
                             DESK_UTF8(moneyText(payment)), DESK_UTF8(endText), DESK_UTF8(added)),
                  false, 0);
-  Q_EMIT viewsChanged(changedConsumes | changedMembers | changedLog);
+  announceDataChange(dataMoney | dataMembers);
   Q_EMIT receiptReady(
       chargeReceipt(member, {payment, discount, units, countedByUses, endTime}, m_context.now()),
       true);
@@ -120,26 +125,29 @@ void AccountDesk::consumeProduct() {
   TfrmSelectProduct *chooser = selectProduct();
   chooser->setmemberrecord(&member);
   chooser->updatedb();
-  const int answer = chooser->runChain();
-  chooser->setmemberrecord(nullptr);
-  if (answer != QDialog::Accepted) return;
-  tproduct_consumeitem item = chooser->m_result_rec;
-  item.quantity = 1;
+  // A refusal at commit keeps the window open with the reason.
   const QString action = QStringLiteral("消费登记");
-  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
-    return product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
-  });
-  if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
-    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
-    return;
+  tproduct_consumeitem item{};
+  for (;;) {
+    if (chooser->runChain() != QDialog::Accepted) {
+      chooser->setmemberrecord(nullptr);
+      return;
+    }
+    item = chooser->m_result_rec;
+    item.quantity = 1;
+    const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+      return product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
+    });
+    if (outcome.result >= 1) break;
+    chooser->showRefusal(refusalShown(action, outcome));
   }
+  chooser->setmemberrecord(nullptr);
   const QString product = library::product_getname(item.producttypeid).value_or(QString());
   const int left = usesLeft(member, item.producttypeid, item.instorage - 1);
   app_status_log(formatText("%s 消费 %s 登记成功！%s消费后还剩%d次", member.membername.c_str(),
                             DESK_UTF8(product), DESK_UTF8(product), left),
                  false, 0);
-  Q_EMIT viewsChanged(changedConsumes | changedMembers | changedLog);
+  announceDataChange(dataMoney | dataMembers);
   Q_EMIT receiptReady(consumeReceipt(member, product, item.payment, m_context.now()), false);
 }
 
@@ -153,7 +161,7 @@ bool AccountDesk::editConsume(const tconsume_record &record) {
   app_status_log(
       formatText("修改消费记录 %s(%s) 成功！", saved.membername.c_str(), saved.cardid.c_str()),
       false, 0);
-  Q_EMIT viewsChanged(changedConsumes | changedLog);
+  announceDataChange(dataMoney);
   return true;
 }
 
@@ -162,7 +170,7 @@ void AccountDesk::showDeposits() {
   TfrmdepositViewf deposits(m_context, m_window);
   deposits.runChain();
   // Edits and deletions change the members' summaries.
-  Q_EMIT viewsChanged(changedMembers | changedLog);
+  announceDataChange(dataMoney | dataMembers);
 }
 
 } // namespace desk

@@ -3,8 +3,8 @@
 // correcting a consumption record from the consumption page, and the member
 // product window ("会员活动管理"). Like the lending chains, each identifies
 // the member by card number or from the list, asks in its window, calls one
-// operation of orlix_db, reports through app_status_log and says which views
-// must reload (once each). While a chain runs the change notification waits.
+// operation of orlix_db, reports through app_status_log and announces the
+// data it changed (data_changes.h). While a chain runs the change notification waits.
 #pragma once
 
 #include "receipt.h"
@@ -40,8 +40,6 @@ public:
   TfrmSelectProduct *selectProduct();
 
 Q_SIGNALS:
-  // The views to reload after a chain (ChangedView bits of lending_desk.h).
-  void viewsChanged(unsigned views);
   // A charge or a consumption was stored: its receipt.
   void receiptReady(const desk::Receipt &receipt, bool afterCharge);
 

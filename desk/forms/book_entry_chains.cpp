@@ -1,5 +1,6 @@
 #include "book_entry_chains.h"
 
+#include "data_changes.h"
 #include "desk_context.h"
 #include "dialog_runner.h"
 #include "edit_book_form.h"
@@ -11,6 +12,8 @@
 #include "status_log.h"
 #include "text_format.h"
 
+#include <orlix_db/books_exports.h>
+#include <orlix_db/books_table.h>
 #include <orlix_db/circulation.h>
 #include <orlix_db/csv_import.h>
 
@@ -81,6 +84,8 @@ std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan) {
   if (scan.runChain() != QDialog::Accepted) return 0;
   record.ISBN = scan.inputText().toStdString();
 
+  const TframeBooks::BookFiling filing = books.newBookFiling();
+  record.folderid = filing.folderIID;
   TfrmEditBook *editor = books.bookEditor();
   editor->setrecord(record);
   if (runDialog(*editor) != QDialog::Accepted) return 0;
@@ -99,11 +104,25 @@ std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan) {
     app_status_log(formatText("添加书本 %s 失败", DESK_UTF8(name)) + QStringLiteral(" : ") +
                        library::lastErrorText(),
                    true, 2);
+    announceDataChange(dataLog);
     return 0;
+  }
+  QString tagged;
+  if (filing.tagIID > 0) {
+    const QString tagName = library::findFolderByID_Quick(filing.tagIID).value_or(QString());
+    kel::db::Ref<tbookstable_interface> table(create_com_bookstable_obj());
+    if (table && table->assignToTag(&iid, 1, filing.tagIID) >= 0)
+      tagged = formatText("（已加入标签 \"%s\"）", DESK_UTF8(tagName));
+    else
+      app_status_log(
+          formatText("书本 %s 加入标签 \"%s\" 失败", DESK_UTF8(name), DESK_UTF8(tagName)) +
+              QStringLiteral(" : ") + library::lastErrorText(),
+          true, 2);
   }
   books.setfolderid(0);
   books.updatedb(true);
-  app_status_log(formatText("添加书本 %s 操作成功！", DESK_UTF8(name)), true, 0);
+  app_status_log(formatText("添加书本 %s 操作成功！", DESK_UTF8(name)) + tagged, true, 0);
+  announceDataChange(dataBooks, &books);
   return iid;
 }
 
@@ -141,6 +160,9 @@ CsvImportReport importBooksCsv(DeskContext &context, TframeBooks &books, const Q
   }
   app_status_log(report.text, true, report.result >= 0 ? 0 : 2);
   if (report.booksAdded > 0) books.updatedb(true);
+  // The skipped lines' notices are in the operation log either way.
+  announceDataChange(report.booksAdded > 0 ? unsigned(dataBooks | dataFolders) : unsigned(dataLog),
+                     &books);
   return report;
 }
 

@@ -4,6 +4,7 @@
 #include "desk_list_view.h"
 #include "folder_frame.h"
 #include "frame_books.h"
+#include "lending_checks.h"
 #include "member_rows.h"
 #include "member_statics_frame.h"
 #include "message_boxes.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +59,9 @@ TfrmBookBorrowConfrimEdit::TfrmBookBorrowConfrimEdit(DeskContext &context, QWidg
     : ChainDialog(context, true, parent), m_table(create_com_histable_obj()),
       m_statics(new TframeMemberStatics(context, this)), m_books(new TframeBooks(context, this)),
       m_readBefore(new QLabel(this)), m_returnDate(new QLineEdit(this)),
-      m_memo(new QLineEdit(this)), m_message(new QLabel(this)),
+      m_memo(new QLineEdit(this)), m_message(new QLabel(this)), m_problems(new QLabel(this)),
+      m_scan(new QLineEdit(this)),
+      m_removeFaulty(chainButton(QStringLiteral("移除有问题的书"), "removeFaulty")),
       m_add(chainButton(QStringLiteral("添加"), "add")),
       m_remove(chainButton(QStringLiteral("删除"), "remove")),
       m_ok(chainButton(QStringLiteral("确定"), "ok")),
@@ -72,8 +76,20 @@ TfrmBookBorrowConfrimEdit::TfrmBookBorrowConfrimEdit(DeskContext &context, QWidg
   m_readBefore->setWordWrap(true);
   m_readBefore->hide();
   m_message->setStyleSheet(QStringLiteral("color: red"));
+  m_problems->setObjectName(QStringLiteral("lendingProblems"));
+  m_problems->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+  m_problems->setWordWrap(true);
+  m_problems->hide();
+  m_removeFaulty->hide();
   m_returnDate->setObjectName(QStringLiteral("returnDate"));
   m_returnDate->setMaxLength(10);
+  m_scan->setObjectName(QStringLiteral("scanBook"));
+  m_scan->setPlaceholderText(QStringLiteral("扫描或输入编号后回车，添加一本书"));
+  // A Chinese input method would swallow a scanner's digits.
+  m_scan->setAttribute(Qt::WA_InputMethodEnabled, false);
+  auto *scanRow = new QHBoxLayout;
+  scanRow->addWidget(new QLabel(QStringLiteral("扫描添加"), this));
+  scanRow->addWidget(m_scan, 1);
 
   auto *dateRow = new QHBoxLayout;
   dateRow->addWidget(new QLabel(QStringLiteral("归还日期"), this));
@@ -93,6 +109,12 @@ TfrmBookBorrowConfrimEdit::TfrmBookBorrowConfrimEdit(DeskContext &context, QWidg
   layout->addWidget(chainBar(QStringLiteral("借阅选项："), this));
   layout->addWidget(m_readBefore);
   layout->addWidget(m_books, 1);
+  layout->addLayout(scanRow);
+  layout->addWidget(m_problems);
+  auto *faultyRow = new QHBoxLayout;
+  faultyRow->addStretch(1);
+  faultyRow->addWidget(m_removeFaulty);
+  layout->addLayout(faultyRow);
   layout->addWidget(chainBar(QStringLiteral("本次借阅书籍："), this));
   layout->addLayout(dateRow);
   layout->addLayout(buttons);
@@ -103,6 +125,11 @@ TfrmBookBorrowConfrimEdit::TfrmBookBorrowConfrimEdit(DeskContext &context, QWidg
   connect(m_ok, &QPushButton::clicked, this, &TfrmBookBorrowConfrimEdit::confirm);
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_returnDate, &QLineEdit::textChanged, m_message, &QLabel::clear);
+  connect(m_scan, &QLineEdit::returnPressed, this, &TfrmBookBorrowConfrimEdit::scanned);
+  connect(m_removeFaulty, &QPushButton::clicked, this,
+          &TfrmBookBorrowConfrimEdit::removeFaultyBooks);
+  // Keys typed while the list has the focus go to the scan box.
+  m_books->list()->installEventFilter(this);
   connect(m_books, &TframeBooks::bookFocusChanged, this, &TfrmBookBorrowConfrimEdit::updateButtons);
 }
 
@@ -117,6 +144,7 @@ std::vector<std::int64_t> TfrmBookBorrowConfrimEdit::getbookiids() const {
 }
 
 void TfrmBookBorrowConfrimEdit::setmemberrecord(const tmember_record *member) {
+  m_member = member;
   m_statics->setmemberrecord(member);
   m_hasReadedBook = false;
   if (!m_table || !member) return;
@@ -143,8 +171,8 @@ void TfrmBookBorrowConfrimEdit::updatectrls() {
   m_books->activedb();
   // The folder panel is hidden: its tree needs no reload.
   m_books->updatedb(false);
-  findReadBefore();
-  updateButtons();
+  m_scan->clear();
+  listChanged();
 }
 
 // The most recent lending of a book with the same title, for each listed
@@ -183,6 +211,33 @@ void TfrmBookBorrowConfrimEdit::updateButtons() {
   m_statics->updateBooksRemain(remain - listed);
 }
 
+void TfrmBookBorrowConfrimEdit::listChanged() {
+  findReadBefore();
+  updateButtons();
+  checkLending();
+}
+
+bool TfrmBookBorrowConfrimEdit::checkLending() {
+  m_faultyBooks.clear();
+  QStringList texts;
+  if (m_member)
+    for (const ChainProblem &problem :
+         lendingProblems(*m_member, m_books->getbookiids(), m_context.now())) {
+      texts << problem.text;
+      if (problem.bookIID > 0) m_faultyBooks.push_back(problem.bookIID);
+    }
+  m_problems->setText(texts.join(QLatin1Char('\n')));
+  m_problems->setVisible(!texts.isEmpty());
+  m_removeFaulty->setVisible(!m_faultyBooks.empty());
+  m_ok->setEnabled(texts.isEmpty());
+  return texts.isEmpty();
+}
+
+void TfrmBookBorrowConfrimEdit::showRefusal(const QString &reason) {
+  checkLending();
+  m_message->setText(reason);
+}
+
 void TfrmBookBorrowConfrimEdit::addBooks() {
   if (!m_addBooks) return;
   std::vector<std::int64_t> iids = m_books->getbookiids();
@@ -190,8 +245,32 @@ void TfrmBookBorrowConfrimEdit::addBooks() {
     if (std::find(iids.begin(), iids.end(), iid) == iids.end()) iids.push_back(iid);
   m_books->setBookIDs(iids);
   m_books->updatedb(false);
-  findReadBefore();
-  updateButtons();
+  listChanged();
+}
+
+// A scanner types the number and Enter into the window: the book joins the
+// list (or the reason it cannot is shown), and the scan box is ready again.
+void TfrmBookBorrowConfrimEdit::scanned() {
+  const QString number = m_scan->text().trimmed();
+  m_scan->clear();
+  if (number.isEmpty()) return;
+  if (!m_scanBooks) return;
+  const ScannedBooks found = m_scanBooks(number);
+  if (found.iids.empty()) {
+    m_message->setText(found.refusal);
+    return;
+  }
+  std::vector<std::int64_t> iids = m_books->getbookiids();
+  const std::size_t before = iids.size();
+  for (std::int64_t iid : found.iids)
+    if (std::find(iids.begin(), iids.end(), iid) == iids.end()) iids.push_back(iid);
+  m_message->setText(iids.size() == before
+                         ? formatText("编号 %s 的书已经在列表中", DESK_UTF8(number))
+                         : QString());
+  m_books->setBookIDs(iids);
+  m_books->updatedb(false);
+  listChanged();
+  m_scan->setFocus();
 }
 
 void TfrmBookBorrowConfrimEdit::removeBooks() {
@@ -199,9 +278,37 @@ void TfrmBookBorrowConfrimEdit::removeBooks() {
   if (m_books->getbookiids().size() > 1) {
     m_books->removeselectiids();
     m_books->updatedb(false);
-    findReadBefore();
   }
-  updateButtons();
+  listChanged();
+}
+
+void TfrmBookBorrowConfrimEdit::removeFaultyBooks() {
+  std::vector<std::int64_t> iids = m_books->getbookiids();
+  std::erase_if(iids, [this](std::int64_t iid) {
+    return std::find(m_faultyBooks.begin(), m_faultyBooks.end(), iid) != m_faultyBooks.end();
+  });
+  m_books->setBookIDs(iids);
+  m_books->updatedb(false);
+  m_message->clear();
+  listChanged();
+}
+
+void TfrmBookBorrowConfrimEdit::showEvent(QShowEvent *event) {
+  ChainDialog::showEvent(event);
+  m_scan->setFocus();
+}
+
+bool TfrmBookBorrowConfrimEdit::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_books->list() && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).isLetterOrNumber()) {
+      m_scan->setFocus();
+      m_scan->insert(text);
+      return true;
+    }
+  }
+  return ChainDialog::eventFilter(watched, event);
 }
 
 void TfrmBookBorrowConfrimEdit::confirm() {
@@ -217,10 +324,16 @@ void TfrmBookBorrowConfrimEdit::confirm() {
     return;
   }
   m_returndate = date;
+  // The library lends only until a due time after the lending.
+  if (TDateTime(date) < TDateTime(m_context.now())) {
+    m_message->setText(QStringLiteral("归还日期不能早于今天"));
+    return;
+  }
   if (m_books->rowCount() == 0) {
     m_message->setText(QStringLiteral("尚未选定书本！请选定要借阅的书！"));
     return;
   }
+  if (!checkLending()) return;
   if (m_hasReadedBook && askQuestion(this, QStringLiteral("提示"),
                                      QStringLiteral("有些书以前已经借过了，确认还要借阅吗？"),
                                      QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)

@@ -104,7 +104,14 @@ void Tfolderframe::updatedb() {
     }
     setfocusIID(m_folderid, true, true, true, false);
   }
+  // A folder that is gone (deleted, or never made) is focused no more; the
+  // listeners follow the focus the reload settled on (a new folder, or none).
+  if (!itemOfIID(m_folderid)) m_folderid = -1;
   Q_EMIT treeReloaded();
+  if (m_folderid != m_announcedFolder) {
+    m_announcedFolder = m_folderid;
+    Q_EMIT folderFocusChanged(m_folderid);
+  }
   KEL_Log_EndTickCount("update_folder_db", true);
   KEL_Log_FormatPop(1);
 }
@@ -207,6 +214,7 @@ void Tfolderframe::onCurrentChanged(QTreeWidgetItem *current) {
   m_foldertreefocus_changing = true;
   const std::int64_t iid = itemIID(current);
   m_folderid = current && iid != kRootIID ? iid : -1;
+  m_announcedFolder = m_folderid;
   m_foldertreefocus_changing = false;
   Q_EMIT folderFocusChanged(m_folderid);
 }
@@ -265,6 +273,7 @@ bool Tfolderframe::moveFolders(const std::vector<std::int64_t> &dragged, std::in
     showMessage(this, formatText("文件夹移动失败：%s", DESK_UTF8(library::lastErrorText())));
   m_folderid = targetIID;
   updatedb();
+  if (result >= 1) Q_EMIT foldersChanged();
   return result >= 1;
 }
 
@@ -365,6 +374,7 @@ void Tfolderframe::folderDialogue(const QString &kindWord, std::int64_t kind,
   }
   m_folderid = resultIID;
   updatedb();
+  Q_EMIT foldersChanged();
 }
 
 void Tfolderframe::createnewfolder(QTreeWidgetItem *parentItem) {

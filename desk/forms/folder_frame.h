@@ -91,6 +91,8 @@ Q_SIGNALS:
   void treeReloaded();
   // The focused folder changed (after m_folderid was updated).
   void folderFocusChanged(std::int64_t iid);
+  // A folder was created, changed or moved (and the tree reloaded).
+  void foldersChanged();
 
 protected:
   QStringList mimeTypes() const override;
@@ -110,6 +112,8 @@ private:
   kel::db::Ref<tfoldertable_interface> m_foldertable;
   kel::db::Ref<mtreenodelib> m_treenodelib;
   std::int64_t m_folderid = -1;
+  // The focus last told through folderFocusChanged.
+  std::int64_t m_announcedFolder = -1;
   std::int64_t m_filter_folderAppData = 0;
   QTreeWidgetItem *m_indicatedNode = nullptr;
   std::uint32_t m_focusedFolderColor = 0xB3CBFF;

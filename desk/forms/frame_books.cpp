@@ -4,6 +4,7 @@
 #include "book_deletion.h"
 #include "book_rows.h"
 #include "books_csv_export.h"
+#include "data_changes.h"
 #include "desk_context.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
@@ -194,6 +195,8 @@ void TframeBooks::buildLayout() {
   // Folder names in the list come from the desk-wide folder table.
   connect(m_folders->tree(), &Tfolderframe::treeReloaded, this,
           [] { library::refreshBookFolders(); });
+  connect(m_folders->tree(), &Tfolderframe::foldersChanged, this,
+          [this] { announceDataChange(dataFolders, this); });
   m_folders->setOverrides([this] { deleteFocusedFolder(); }, [this] { folderNew(); },
                           [this] { folderEdit(); });
   connect(m_newTag, &QPushButton::clicked, this, [this] {
@@ -224,6 +227,13 @@ std::int64_t TframeBooks::rowCount() const {
 
 bool TframeBooks::tagFolderFocused() const {
   return m_folders->tree()->readfocusAPPID() == kTagFolderData;
+}
+
+TframeBooks::BookFiling TframeBooks::newBookFiling() const {
+  const std::int64_t focused = m_folders->tree()->focusiid();
+  if (focused <= 0) return {};
+  if (tagFolderFocused()) return {0, focused};
+  return {focused, 0};
 }
 
 void TframeBooks::updatedb(bool updatefolderdb) {
@@ -351,6 +361,7 @@ void TframeBooks::editFocusedBook() {
   }
   app_status_log(formatText("修改书籍 %s 记录成功!", DESK_UTF8(name)), true, 0);
   updatedb(false);
+  announceDataChange(dataBooks, this);
 }
 
 void TframeBooks::refreshDetail() {
@@ -481,6 +492,7 @@ void TframeBooks::dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetIt
     }
   }
   updatedb(false);
+  announceDataChange(dataBooks, this);
 }
 
 void TframeBooks::deleteSelected() {
@@ -553,6 +565,11 @@ void TframeBooks::deleteSelected() {
                            : formatText("成功删除%d本书，具体请参考后面的日志.", count),
                    false, 0);
   }
+  // Deleted books take their lendings with them.
+  announceDataChange(deletion.result < 0 || !deletion.lentBooks.isEmpty()
+                         ? unsigned(dataLog)
+                         : unsigned(dataBooks | dataLoans),
+                     this);
   KEL_Log_EndTickCount(fromTag ? "remove books tag" : "delete books", true);
   KEL_Log_FormatPop(1);
 }
@@ -596,6 +613,7 @@ void TframeBooks::deleteFocusedFolder() {
                  true, 0);
   tree->setfocusIID(-1, false, false, false, false);
   updatedb(true);
+  announceDataChange(dataFolders | dataBooks | dataLoans, this);
 }
 
 bool TframeBooks::exportCSV(const QString &fileName) {

@@ -96,6 +96,14 @@ public:
 
   // True when the focused folder is a tag folder.
   bool tagFolderFocused() const;
+  // Where a book added now is filed so that the librarian sees it where he
+  // is looking: the focused category (0: none); with a tag focused, no
+  // category and that tag.
+  struct BookFiling {
+    std::int64_t folderIID = 0;
+    std::int64_t tagIID = 0;
+  };
+  BookFiling newBookFiling() const;
 
   DeskListView *list() const { return m_list; }
   TableListModel *model() const { return m_model; }

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "borrow_confirm_form.h"
+#include "data_changes.h"
 #include "desk_context.h"
 #include "desk_receipts.h"
 #include "frame_books.h"
@@ -30,7 +31,31 @@
 namespace desk {
 namespace {
 constexpr GUID kNoGuid{};
+
+// Opens the table on the books of that ISBN or library number; the rows found.
+int openBooksByNumber(tbookstable_interface &books, const QString &number, bool byIsbn) {
+  books.close();
+  books.reset();
+  const QByteArray bytes = number.toUtf8();
+  if (byIsbn)
+    books.setISBN(bytes.constData());
+  else
+    books.setlibiid(bytes.constData());
+  return books.open();
+}
+
 } // namespace
+
+QString refusalShown(const QString &action, const WriteOutcome &outcome) {
+  const QString text = nothingSavedText(action, outcome);
+  if (outcome.heldElsewhere) {
+    app_status_show(text, false);
+  } else {
+    app_status_log(text, false, 2);
+    announceDataChange(dataLog);
+  }
+  return text;
+}
 
 LendingDesk::LendingDesk(DeskContext &context, QWidget *window)
     : QObject(window), m_context(context), m_window(window) {}
@@ -116,14 +141,7 @@ kel::db::Ref<tbookstable_interface> LendingDesk::select_books_by_scan(const GUID
     if (!text.isEmpty()) {
       if (!books) books.take(create_com_bookstable_obj());
       if (!books) return {};
-      books->close();
-      books->reset();
-      const QByteArray bytes = text.toUtf8();
-      if (byIsbn)
-        books->setISBN(bytes.constData());
-      else
-        books->setlibiid(bytes.constData());
-      const int found = books->open();
+      const int found = openBooksByNumber(*books, text, byIsbn);
       if (found == 1) {
         books->setCurrentByIndex(0);
         return books;
@@ -154,6 +172,26 @@ kel::db::Ref<tbookstable_interface> LendingDesk::select_books_by_scan(const GUID
   if (books->open() < 1) return {};
   books->setCurrentByIndex(0);
   return books;
+}
+
+TfrmBookBorrowConfrimEdit::ScannedBooks LendingDesk::booksForNumber(const QString &number) {
+  const bool byIsbn = m_context.settings.m_scan_isbn;
+  kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
+  if (!books) return {{}, QStringLiteral("无法读取书库，请重试")};
+  const int found = openBooksByNumber(*books, number, byIsbn);
+  if (found < 1) return {{}, formatText("编号 %s 不存在，请检查后再扫描", DESK_UTF8(number))};
+  if (found == 1) return {{books->getIIDsPtr()[0]}, {}};
+  // Several copies share the ISBN: the librarian picks them.
+  TfrmSelectBook *chooser = selectBook();
+  chooser->resetfilter();
+  if (byIsbn)
+    chooser->setisbn(number);
+  else
+    chooser->setlibiid(number);
+  chooser->setborrower(kNoGuid);
+  chooser->updatedb();
+  if (chooser->runChain() != QDialog::Accepted) return {{}, QStringLiteral("没有选定书本")};
+  return {chooser->resultIIDs(), {}};
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -198,26 +236,33 @@ void LendingDesk::borrowBooks() {
     if (more) added.assign(more->getIIDsPtr(), more->getIIDsPtr() + more->getRecordCount());
     return added;
   });
+  confirm->setScanBooks([this](const QString &number) { return booksForNumber(number); });
   confirm->updatectrls();
-  const int answer = confirm->runChain();
+  // A refusal at commit keeps the chain: the window shows why, with the card
+  // and the books, so the librarian can remove the book at fault and confirm
+  // again, or cancel.
+  std::vector<std::int64_t> lent;
+  for (;;) {
+    if (confirm->runChain() != QDialog::Accepted) {
+      confirm->setmemberrecord(nullptr);
+      return;
+    }
+    lent = confirm->getbookiids();
+    if (std::int64_t(lent.size()) != confirm->books()->rowCount() || lent.empty()) {
+      confirm->setmemberrecord(nullptr);
+      app_status_log(QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！"), true, 2);
+      return;
+    }
+    const QByteArray remark = confirm->m_description.toUtf8();
+    const QString action = QStringLiteral("借书");
+    const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
+      return book_borrow(lent.data(), int(lent.size()), confirm->m_returndate, &member.personid,
+                         member.cardid.c_str(), remark.constData(), m_context.now());
+    });
+    if (outcome.result >= 1) break;
+    confirm->showRefusal(refusalShown(action, outcome));
+  }
   confirm->setmemberrecord(nullptr);
-  if (answer != QDialog::Accepted) return;
-
-  const std::vector<std::int64_t> lent = confirm->getbookiids();
-  if (std::int64_t(lent.size()) != confirm->books()->rowCount() || lent.empty()) {
-    app_status_log(QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！"), true, 2);
-    return;
-  }
-  const QByteArray remark = confirm->m_description.toUtf8();
-  const QString action = QStringLiteral("借书");
-  const WriteOutcome outcome = runLibraryWrite(m_window, action, [&] {
-    return book_borrow(lent.data(), int(lent.size()), confirm->m_returndate, &member.personid,
-                       member.cardid.c_str(), remark.constData(), m_context.now());
-  });
-  if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
-    return;
-  }
   std::vector<std::string> titles;
   for (const auto &[name, number] : bookNames(lent)) {
     titles.push_back(name);
@@ -235,7 +280,7 @@ void LendingDesk::borrowBooks() {
                             member.membername.c_str(), member.cardid.c_str(), int(lent.size()),
                             dueAt.year(), dueAt.month(), dueAt.day()),
                  false, 0);
-  Q_EMIT viewsChanged(changedHistory | changedBooks | changedMembers | changedLog);
+  announceDataChange(dataLoans | dataBooks | dataMembers);
   Q_EMIT receiptReady(lendingReceipt(member, titles, confirm->m_returndate, m_context.now()),
                       false);
 }
@@ -263,7 +308,7 @@ void LendingDesk::returnBooks() {
   });
   if (outcome.result < 1) {
     reportNothingSaved(action, outcome);
-    if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
+    if (!outcome.heldElsewhere) announceDataChange(dataLog);
     return;
   }
   for (const auto &[name, number] : bookNames(iids)) {
@@ -279,7 +324,7 @@ void LendingDesk::returnBooks() {
   app_status_log(
       formatText("%s(%s) 还书操作成功！", member.membername.c_str(), member.cardid.c_str()), false,
       0);
-  Q_EMIT viewsChanged(changedHistory | changedBooks | changedMembers | changedLog);
+  announceDataChange(dataLoans | dataBooks | dataMembers);
 }
 
 void LendingDesk::newMember() {
@@ -311,7 +356,7 @@ void LendingDesk::newMember() {
     app_status_log(
         formatText("会员 %s(%s) 添加成功！", result.membername.c_str(), result.cardid.c_str()),
         false, 0);
-    Q_EMIT viewsChanged(changedMembers);
+    announceDataChange(dataMembers);
   } else {
     app_status_log(formatText("新增记录失败：%s", DESK_UTF8(library::lastErrorText())), true, 2);
   }
@@ -371,6 +416,7 @@ bool LendingDesk::showeditrecord(std::int64_t memberIID) {
   app_status_log(
       formatText("修改 %s(%s) 记录成功", edited.membername.c_str(), edited.cardid.c_str()), false,
       0);
+  announceDataChange(dataMembers);
   return true;
 }
 
@@ -401,7 +447,7 @@ void LendingDesk::changeOwner(const std::vector<std::int64_t> &bookIIDs) {
   app_status_log(formatText("批量修改书籍所属成功，新拥有者：%s(%s)", member.membername.c_str(),
                             member.cardid.c_str()),
                  false, 0);
-  Q_EMIT viewsChanged(changedBooks | changedBookFolders);
+  announceDataChange(dataBooks);
 }
 
 } // namespace desk

@@ -2,14 +2,15 @@
 // ("还书"), a new member ("新会员") and the batch owner change of books. Each
 // chain identifies the member (by card number or from the list), the books,
 // asks for confirmation in its window, calls one operation of orlix_db,
-// reports each item and a summary through app_status_log and says which views
-// must reload (once each).
+// reports each item and a summary through app_status_log and announces the
+// data it changed (data_changes.h).
 //
 // The chain windows are created once and reused. While a chain runs the
 // desk's change notification waits (busy()); the chain works on its own
 // copies of the records.
 #pragma once
 
+#include "borrow_confirm_form.h"
 #include "receipt.h"
 
 #include <kel_db/ref.h>
@@ -38,15 +39,11 @@ class TfrmSelectMember;
 class Tfrmeditmember;
 struct DeskContext;
 
-// Views a chain changed.
-enum ChangedView : unsigned {
-  changedBooks = 1u << 0,
-  changedMembers = 1u << 1,
-  changedHistory = 1u << 2,
-  changedLog = 1u << 3,
-  changedBookFolders = 1u << 4,
-  changedConsumes = 1u << 5,
-};
+struct WriteOutcome;
+
+// Logs a write of a chain that did not happen (nothing was saved) and gives
+// the text for the chain's window, which stays open with what was scanned.
+QString refusalShown(const QString &action, const WriteOutcome &outcome);
 
 class LendingDesk : public QObject {
   Q_OBJECT
@@ -80,14 +77,14 @@ public:
   Tfrmeditmember *memberEditor();
 
 Q_SIGNALS:
-  // The views to reload after a chain (each view once).
-  void viewsChanged(unsigned views);
   // Books were lent: the lending slip.
   void receiptReady(const desk::Receipt &receipt, bool afterCharge);
   // A chain ended; a change notification that waited can run now.
   void chainEnded();
 
 private:
+  // The books a number scanned into the confirmation window names.
+  TfrmBookBorrowConfrimEdit::ScannedBooks booksForNumber(const QString &number);
   // "name(card)" texts of the books, read in a fresh table, in list order.
   std::vector<std::pair<std::string, std::string>> bookNames(const std::vector<std::int64_t> &iids);
 

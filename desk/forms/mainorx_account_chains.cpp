@@ -18,7 +18,6 @@ namespace desk {
 
 void Tfrmmainorx::connectAccountChains() {
   m_accounts = new AccountDesk(m_context, *m_lending, this);
-  connect(m_accounts, &AccountDesk::viewsChanged, this, &Tfrmmainorx::reloadChangedViews);
   const bool open = library::databaseOpen();
   const std::pair<const char *, void (AccountDesk::*)()> chains[] = {
       {"btnCharge", &AccountDesk::chargeAccount}, {"btnConsume", &AccountDesk::consumeProduct}};

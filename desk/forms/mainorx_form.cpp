@@ -7,6 +7,7 @@
 #include "card_type_windows.h"
 #include "change_listener.h"
 #include "color_value.h"
+#include "data_changes.h"
 #include "desk_icons.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
@@ -102,6 +103,7 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   if (!m_listener->listen()) m_listener.reset();
 
   initViews();
+  listenToDataChanges();
   connectLending();
   connectBookChains();
   connectAccountChains();
@@ -334,10 +336,9 @@ void Tfrmmainorx::createPages() {
   connect(m_books, &TframeBooks::folderFocusChanged, this, &Tfrmmainorx::updateDeleteCaption);
   connect(m_consume->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
   connect(m_members->list(), &DeskListView::focusedRowChanged, this, &Tfrmmainorx::update_statics);
-  connect(m_members, &TFrameMemberList::membersDeleted, this, [this] {
-    m_borrowHis->updatedb();
-    m_consume->updatedb();
-  });
+  // Deleting members deletes their lendings and charges too.
+  connect(m_members, &TFrameMemberList::membersDeleted, this,
+          [this] { announceDataChange(dataMembers | dataLoans | dataMoney, m_members); });
 }
 
 void Tfrmmainorx::initViews() {
@@ -350,7 +351,7 @@ void Tfrmmainorx::initViews() {
   m_books->doinit(true);
   m_borrowHis->doinitDeferred();
   m_consume->doinitDeferred();
-  m_staleViews |= changedLog | changedHistory | changedConsumes;
+  m_stalePages |= 1u << viewpage_log | 1u << viewpage_borrowhis | 1u << viewpage_consume;
   m_today->reload();
 }
 
@@ -398,14 +399,11 @@ void Tfrmmainorx::showPage(tviewpagetype page) {
   action("actBorrowHis")->setChecked(page == viewpage_borrowhis);
   action("actConsume")->setChecked(page == viewpage_consume);
   action("actToday")->setChecked(page == viewpage_today);
-  if (page == viewpage_today && m_todayStale) {
-    m_todayStale = false;
-    m_today->reload();
-  }
   action("actStatistics")->setChecked(page == viewpage_statistics);
   // The statistics are read when they are looked at, never in the background.
   if (page == viewpage_statistics) m_statistics->updatedb();
-  reloadStaleViews();
+  m_stalePages &= ~(1u << viewpage_statistics);
+  reloadStalePage();
   update_statics();
 }
 
@@ -429,8 +427,7 @@ void Tfrmmainorx::update_statics() {
 }
 
 void Tfrmmainorx::updatedb() {
-  m_staleViews = 0;
-  m_todayStale = false;
+  m_stalePages = 0;
   KEL_Log_FormatPush(1);
   KEL_Log_BeginTickCount();
   if (library::databaseOpen()) {
@@ -479,14 +476,12 @@ void Tfrmmainorx::onDatabaseChanged() {
   m_changePending = false;
   // Card types and products may have changed too; this connection never saw it.
   library::cardcaches_dropall();
-  updatedb();
-  update_statics();
+  dataChanges().announce(dataEverything);
   KEL_Log_Info("Tfrmmainmv,got notify_db_changed_Message.");
 }
 
 void Tfrmmainorx::connectLending() {
   m_lending = new LendingDesk(m_context, this);
-  connect(m_lending, &LendingDesk::viewsChanged, this, &Tfrmmainorx::reloadChangedViews);
   connect(m_lending, &LendingDesk::chainEnded, this, [this] {
     if (m_changePending) onDatabaseChanged();
   });
@@ -517,45 +512,8 @@ void Tfrmmainorx::connectLending() {
   }
 }
 
-// Each changed view reloads once, however many rows the chain touched, and
-// only when it is seen: the current page's view at once, the others when
-// their page is shown. The desk is ready for the next scan without waiting
-// for lists nobody looks at (the borrow history and the log are large).
-void Tfrmmainorx::reloadChangedViews(unsigned views) {
-  // The 今日 lists come from loans, members and books: read again now when
-  // shown, else when next shown.
-  if (m_page == viewpage_today)
-    m_today->reload();
-  else if (views & (changedHistory | changedMembers | changedBooks))
-    m_todayStale = true;
-  m_staleViews |= views;
-  reloadStaleViews();
-}
-
-void Tfrmmainorx::reloadStaleViews() {
-  if (!library::databaseOpen() || m_staleViews == 0) return;
-  const std::pair<tviewpagetype, unsigned> pages[] = {{viewpage_borrowhis, changedHistory},
-                                                      {viewpage_books, changedBooks},
-                                                      {viewpage_members, changedMembers},
-                                                      {viewpage_consume, changedConsumes},
-                                                      {viewpage_log, changedLog}};
-  for (const auto &[page, view] : pages) {
-    if (page != m_page || !(m_staleViews & view)) continue;
-    m_staleViews &= ~view;
-    if (view == changedHistory) m_borrowHis->updatedb();
-    if (view == changedBooks) m_books->updatedb((m_staleViews & changedBookFolders) != 0);
-    if (view == changedMembers) m_members->updatedb();
-    if (view == changedConsumes) m_consume->updatedb();
-    if (view == changedLog) m_log->updatedb();
-  }
-  if (!(m_staleViews & changedBooks)) m_staleViews &= ~changedBookFolders;
-  update_statics();
-}
-
 void Tfrmmainorx::editMember(std::int64_t memberIID) {
-  if (!m_lending->showeditrecord(memberIID)) return;
-  m_members->updatedb();
-  m_todayStale = true;
+  m_lending->showeditrecord(memberIID);
 }
 
 void Tfrmmainorx::showProgress(const QString *caption, const QString *title,

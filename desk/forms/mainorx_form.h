@@ -148,8 +148,12 @@ private:
   void blinkTick();
   void onDatabaseChanged();
   void connectLending();
-  void reloadChangedViews(unsigned views);
-  void reloadStaleViews();
+  // Every view follows the desk's change notice (mainorx_view_changes.cpp):
+  // the catalogue and the member list reload at once, the other pages when
+  // they are shown.
+  void listenToDataChanges();
+  void dataChanged(unsigned kinds, const QObject *source);
+  void reloadStalePage();
   void editMember(std::int64_t memberIID);
   void importData();
   void exportData();
@@ -192,14 +196,13 @@ private:
   PrintDesk *m_print = nullptr;
   // A change notification that came while a lending chain ran.
   bool m_changePending = false;
-  // Views a chain changed while their page was hidden: reloaded when shown.
-  unsigned m_staleViews = 0;
+  // Pages (bit 1 << page) whose data changed while they were hidden:
+  // reloaded when shown.
+  unsigned m_stalePages = 0;
   TborrowHisFrame *m_borrowHis = nullptr;
   TconsumeViewFrame *m_consume = nullptr;
   TlogViewFrame *m_log = nullptr;
   TtodayPage *m_today = nullptr;
-  // A change made on another page touched what the 今日 page lists.
-  bool m_todayStale = false;
   QLabel *m_todayStatus = nullptr;
   Tfrmusers *m_users = nullptr;
   StatisticsPage *m_statistics = nullptr;

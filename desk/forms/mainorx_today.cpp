@@ -21,17 +21,11 @@ void Tfrmmainorx::createTodayPage() {
   m_todayStatus->setObjectName(QStringLiteral("todayStatus"));
   statusBar()->addPermanentWidget(m_todayStatus);
   connect(m_today, &TtodayPage::countsChanged, m_todayStatus, &QLabel::setText);
-  connect(m_today, &TtodayPage::memberRequested, this, [this](std::int64_t memberIID) {
-    editMember(memberIID);
-    m_today->reload();
-  });
+  connect(m_today, &TtodayPage::memberRequested, this, &Tfrmmainorx::editMember);
   connect(m_today, &TtodayPage::bookRequested, this, [this](const QString &bookNumber) {
     showPage(viewpage_books);
     m_books->setsearchtext(bookNumber);
   });
-  // A renewal moves a lending out of the day's lists.
-  for (TborrowHisFrame *lendings : {m_borrowHis, m_members->borrowFrame()})
-    connect(lendings, &TborrowHisFrame::lendingsRenewed, m_today, &TtodayPage::reload);
 }
 
 } // namespace desk

@@ -57,6 +57,14 @@ void RecordViewFrame::doinitDeferred() {
   m_deferredCount = -1;
 }
 
+void RecordViewFrame::markStale() {
+  if (!m_table) return;
+  m_model->clearRows();
+  m_table->close();
+  m_deferred = true;
+  m_deferredCount = -1;
+}
+
 void RecordViewFrame::prepare() {
   if (m_table) return;
   m_table.take(createTable());

@@ -33,6 +33,10 @@ public:
   // is shown): rowCount is then the engine's count of the rows it would
   // list, taken when first asked for. For the pages not shown at start.
   void doinitDeferred();
+  // The rows changed in the library while the list is not looked at: it
+  // lets go of its rows and reads them at the next updatedb; rowCount is the
+  // engine's count meanwhile, as after doinitDeferred.
+  void markStale();
   // Creates the table without loading (a frame that lists nothing until its
   // filters are set, e.g. one member's lendings).
   void prepare();

@@ -1,6 +1,7 @@
 #include "record_views.h"
 
 #include "bold_label.h"
+#include "data_changes.h"
 #include "desk_context.h"
 #include "desk_list_view.h"
 #include "library_access.h"
@@ -68,7 +69,7 @@ int TborrowHisFrame::renewSelected() {
   const int renewed = renewLendings(m_context, lendings);
   if (renewed > 0) {
     updatedb();
-    Q_EMIT lendingsRenewed();
+    announceDataChange(dataLoans, this);
   }
   return renewed;
 }
@@ -183,6 +184,7 @@ void TconsumeViewFrame::deleteSelected() {
   for (const QString &line : lines)
     app_status_log(formatText("成功删除 \"%s\".", DESK_UTF8(line)), false, 0);
   app_status_log(formatText("删除%d条消费记录成功，具体请参考后面的日志！", count), true, 0);
+  announceDataChange(dataMoney, this);
 }
 
 TlogViewFrame::TlogViewFrame(DeskContext &context, QWidget *parent)

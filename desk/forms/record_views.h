@@ -24,12 +24,8 @@ public:
   void setfilterBorrower(const GUID &borrower) { m_filter_borrower = borrower; }
   void setfiltertext(const QString &text);
   // "续借" (the list's context menu): renews the selected open lendings,
-  // reports each and reloads. The number renewed.
+  // reports each, reloads and announces the change. The number renewed.
   int renewSelected();
-
-Q_SIGNALS:
-  // Lendings were renewed (other views showing them may reload).
-  void lendingsRenewed();
 
 protected:
   ttable_interface *createTable() override;

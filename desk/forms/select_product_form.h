@@ -23,8 +23,12 @@ public:
   // Stores the pointer only; the caller keeps the record alive while the
   // window uses it.
   void setmemberrecord(const tmember_record *record);
-  // The product list, then the summary.
+  // The product list, then the summary; what the library would refuse
+  // (an expired card, a product with no uses left) is shown in red and
+  // "确定" stays disabled while it stands.
   void updatedb();
+  // The consumption was refused at commit anyway: the reason stays shown.
+  void showRefusal(const QString &reason);
 
   // The product chosen by the last OK.
   tproduct_consumeitem m_result_rec{};
@@ -34,14 +38,18 @@ public:
   // Shown instead of a silent 确定 when the member has no activity left.
   QLabel *emptyNote() const { return m_empty; }
   QPushButton *okButton() const { return m_ok; }
+  QLabel *problemLabel() const { return m_problem; }
   QPushButton *cancelButton() const { return m_cancel; }
 
 private:
   void choose();
+  void checkFocused();
 
   TframeMemberStatics *m_statics;
   Tproductlistviewframe *m_products;
+  const tmember_record *m_member = nullptr;
   QLabel *m_empty;
+  QLabel *m_problem;
   QPushButton *m_ok;
   QPushButton *m_cancel;
 };

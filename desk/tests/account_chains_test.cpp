@@ -11,6 +11,7 @@
 #include "chain_script.h"
 #include "change_listener.h"
 #include "consume_editor.h"
+#include "data_changes.h"
 #include "database_move.h"
 #include "deposit_view_form.h"
 #include "desk_list_view.h"
@@ -144,9 +145,8 @@ private Q_SLOTS:
     QTest::newRow("unknown card, then a good one")
         << 3 << QStringList{QStringLiteral("输入的卡号不存在！")} << 1 << 0 << 10 << 10
         << QStringLiteral("小红(C9) 充值成功：充值金额为300.0，有效期至：2090年04月10日  新增10次");
-    QTest::newRow("discount above the price: refused, then cancelled")
-        << 4 << QStringList{QStringLiteral("请根据提示修改后再重试!\n折扣(元)：折扣不能大于原价")}
-        << 0 << 0 << 0 << 0 << QString();
+    QTest::newRow("discount above the price: shown, 确定 disabled, then cancelled")
+        << 4 << QStringList() << 0 << 0 << 0 << 0 << QString();
     QTest::newRow("period card: two story hours draw two uses")
         << 5 << QStringList() << 1 << 2 << 8 << 0
         << QStringLiteral("小明 消费 故事会 登记成功！故事会消费后还剩6次");
@@ -168,7 +168,7 @@ private Q_SLOTS:
     LendingDesk lending(m_library->context(), &window);
     AccountDesk accounts(m_library->context(), lending, &window);
     unsigned views = 0;
-    connect(&accounts, &AccountDesk::viewsChanged, this,
+    connect(&dataChanges(), &DataChanges::changed, this,
             [&views](unsigned changed) { views |= changed; });
     const int logBefore = int(LibraryFixture::logLines().size());
     switch (scenario) {
@@ -199,8 +199,9 @@ private Q_SLOTS:
                      auto &window = static_cast<TfrmAccountCharge &>(dialog);
                      window.discountEdit()->selectAll();
                      QTest::keyClicks(window.discountEdit(), QStringLiteral("200"));
-                     click(dialog, "ok");
-                     QVERIFY(dialog.isVisible());
+                     QCOMPARE(window.errorLabel()->text(),
+                              QStringLiteral("折扣(元)：折扣不能大于原价"));
+                     QVERIFY(!window.okButton()->isEnabled());
                      click(dialog, "cancel");
                    })};
       accounts.chargeAccount();
@@ -251,7 +252,7 @@ private Q_SLOTS:
       QCOMPARE(views, 0u);
     } else {
       QCOMPARE(log.last(), report);
-      QCOMPARE(views, unsigned(changedConsumes | changedMembers | changedLog));
+      QCOMPARE(views, unsigned(dataMoney | dataMembers | dataLog));
     }
   }
 

@@ -168,19 +168,14 @@ private Q_SLOTS:
     if (refused)
       QVERIFY(charge.errors().join(QLatin1Char(' ')).startsWith(QStringLiteral("折扣(元)")));
 
-    // 确定: refused with the box named while an error shows; otherwise the
-    // remark is taken.
+    // 确定: disabled while an error shows; otherwise the remark is taken.
     charge.memo()->setPlainText(QStringLiteral("生日优惠"));
     charge.setResult(QDialog::Rejected);
+    QCOMPARE(charge.okButton()->isEnabled(), !refused);
     charge.okButton()->click();
     QCOMPARE(charge.result(), int(refused ? QDialog::Rejected : QDialog::Accepted));
-    QCOMPARE(m_messages.size(), refused ? 1 : 0);
-    if (refused) {
-      QVERIFY(m_messages.front().startsWith(QStringLiteral("请根据提示修改后再重试!")));
-      QVERIFY(m_messages.front().contains(QStringLiteral("折扣(元)")));
-    } else {
-      QCOMPARE(charge.m_description, QStringLiteral("生日优惠"));
-    }
+    QVERIFY(m_messages.isEmpty());
+    if (!refused) QCOMPARE(charge.m_description, QStringLiteral("生日优惠"));
   }
 
   // A card type the library does not know proposes nothing and cannot be charged.
@@ -196,9 +191,10 @@ private Q_SLOTS:
     QCOMPARE(charge.m_consumeNumber, 0);
     QCOMPARE(charge.m_enddatetime, std::uint64_t(0));
     QVERIFY(!charge.errors().isEmpty());
+    QVERIFY(!charge.okButton()->isEnabled());
     charge.okButton()->click();
     QCOMPARE(charge.result(), int(QDialog::Rejected));
-    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.isEmpty());
   }
 
   // Uses left are shown for any card type counted by uses, whatever its IID

@@ -5,6 +5,7 @@
 
 #include "borrow_confirm_form.h"
 #include "chain_script.h"
+#include "data_changes.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
 #include "frame_books.h"
@@ -91,8 +92,8 @@ private Q_SLOTS:
     m_answers.clear();
     m_boxAnswers.clear();
     m_views = 0;
-    connect(m_desk.get(), &LendingDesk::viewsChanged, this,
-            [this](unsigned views) { m_views |= views; });
+    connect(&dataChanges(), &DataChanges::changed, this,
+            [this](unsigned kinds) { m_views |= kinds; });
     answerBoxes(m_messages, m_boxAnswers);
     m_answers.install();
   }
@@ -140,7 +141,7 @@ private Q_SLOTS:
                         pickBook(books.cat), confirmBorrow()};
            })
         << QList<int>{} << none << cat;
-    QTest::newRow("a listed book vanished: count mismatch, nothing lent")
+    QTest::newRow("a listed book vanished: shown in the window, nothing lent")
         << false << 0 << false << false
         << script([](ScriptedWindows &answers, const LendBooks &books) {
              answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")),
@@ -152,11 +153,16 @@ private Q_SLOTS:
                           QCOMPARE(confirm.getbookiids().size(), std::size_t(2));
                           QCOMPARE(books_delete_fullrecord(books.cat), BOOK_DELETE_DONE);
                           confirm.books()->updatedb(false);
+                          // 确定 asks the library again: the book is gone.
                           click(dialog, "ok");
+                          QVERIFY(dialog.isVisible());
+                          QVERIFY(confirm.problemsLabel()->text().contains(
+                              QStringLiteral("已不在书库中")));
+                          QVERIFY(!confirm.okButton()->isEnabled());
+                          click(dialog, "cancel");
                         })};
            })
-        << QList<int>{} << QStringList{QStringLiteral("程序异常。数据不匹配，请重新操作借书动作！")}
-        << none;
+        << QList<int>{} << none << none;
     QTest::newRow("read before: the note and the question (cancelled)")
         << false << 0 << true << false << script([](ScriptedWindows &answers, const LendBooks &) {
              answers = {
@@ -193,15 +199,19 @@ private Q_SLOTS:
                         })};
            })
         << QList<int>{} << none << cat;
-    QTest::newRow("an expired card: refused, nothing lent")
+    QTest::newRow("an expired card: shown, 确定 disabled, nothing lent")
         << false << 0 << false << true << script([](ScriptedWindows &answers, const LendBooks &) {
+             // The window says so before 确定, which stays disabled.
              answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")),
-                        confirmBorrow()};
+                        inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+                          auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+                          QVERIFY(!confirm.okButton()->isEnabled());
+                          QVERIFY(confirm.problemsLabel()->text().contains(
+                              QStringLiteral("会员卡已经过期")));
+                          click(dialog, "cancel");
+                        })};
            })
-        << QList<int>{}
-        << QStringList{QStringLiteral("借书未完成，没有保存任何记录：会员卡已经过期。\n"
-                                      "请按原因处理后再做一次。")}
-        << none;
+        << QList<int>{} << none << none;
     QTest::newRow("scanner Enter right after the window shows: nothing lent")
         << false << 300 << false << false
         << script([](ScriptedWindows &answers, const LendBooks &) {
@@ -353,7 +363,7 @@ private Q_SLOTS:
     QCOMPARE(bookState(bear).status & 1, 0);
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM his WHERE action = 1"), 1);
     QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = 'C9'"), 1);
-    QVERIFY(m_views & changedHistory);
+    QVERIFY(m_views & dataLoans);
   }
 
   void returnListsOnlyMembersHoldingBooks() {
@@ -382,7 +392,7 @@ private Q_SLOTS:
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(LibraryFixture::scalar("SELECT deposit FROM members WHERE cardid = '7001'"), 205);
     QCOMPARE(LibraryFixture::scalar("SELECT cardtype FROM members WHERE cardid = '7001'"), 1);
-    QVERIFY(m_views & changedMembers);
+    QVERIFY(m_views & dataMembers);
   }
 
   void batchOwnerChangePicksFromTheMemberList() {

@@ -6,6 +6,7 @@
 // unavailable until it ends.
 #include "desk_test_main.h"
 
+#include "borrow_confirm_form.h"
 #include "chain_script.h"
 #include "database_move.h"
 #include "dialog_runner.h"
@@ -105,6 +106,14 @@ private Q_SLOTS:
     QVERIFY(m_other->beginTransaction() > 0); // takes the write lock
     QVERIFY(!m_other->transactionFailed());
     m_answers = {scan(QStringLiteral("C9")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
+    // 取消 keeps the chain: the window comes back saying nothing was saved.
+    if (!retryAfterRelease)
+      m_answers.push_back(inWindow("frmBookBorrowConfrimEdit", [](QDialog &dialog) {
+        auto &confirm = static_cast<TfrmBookBorrowConfrimEdit &>(dialog);
+        QCOMPARE(confirm.messageLabel()->text(), kNothingSaved);
+        QCOMPARE(confirm.books()->rowCount(), 1);
+        click(dialog, "cancel");
+      }));
     m_boxAnswers.push_back([this, retryAfterRelease](const MessageBoxRequest &request) {
       // The question of the dialog runner, with 重试 / 取消 and nothing saved yet.
       const bool offered = request.buttons == (QMessageBox::Retry | QMessageBox::Cancel);
@@ -132,8 +141,7 @@ private Q_SLOTS:
       QCOMPARE(holds, std::int64_t(1));
       QVERIFY(lineStartsWith(log, kSuccessLine));
     } else {
-      QCOMPARE(m_messages.size(), 2);
-      QCOMPARE(m_messages.at(1), kNothingSaved);
+      QCOMPARE(m_messages.size(), 1);
       QCOMPARE(loans, std::int64_t(0));
       QCOMPARE(holds, std::int64_t(0));
       QVERIFY(!lineStartsWith(log, kSuccessLine));

@@ -6,6 +6,7 @@
 
 #include "borrow_confirm_form.h"
 #include "change_listener.h"
+#include "data_changes.h"
 #include "database_move.h"
 #include "desk_list_view.h"
 #include "dialog_runner.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
     QCOMPARE(book_borrow(&book, 1, at(2026, 3, 12, 10), &member.personid, member.cardid.c_str(), "",
                          kNow),
              1);
-    Q_EMIT m_window->lending()->viewsChanged(changedHistory | changedBooks | changedMembers);
+    announceDataChange(dataLoans | dataBooks | dataMembers);
     m_window->showPage(viewpage_today);
     const TableListModel *dueSoon = m_window->todayPage()->model(TodayList::dueSoon);
     QCOMPARE(dueSoon->rowCount(), 1);
@@ -156,13 +157,14 @@ private Q_SLOTS:
     QCOMPARE(reloadsDuringChain, 0);
     QCOMPARE(LibraryFixture::scalar("SELECT COUNT(*) FROM books WHERE (bookstatus & 1) = 0"), 2);
     QCOMPARE(LibraryFixture::scalar("SELECT borrowbooks FROM members WHERE cardid = '8001'"), 2);
-    // Hidden pages reload when shown: the member list only for the change
-    // notification that waited (when the listener runs), then once when shown.
-    QCOMPARE(memberReloads, listener ? 1 : 0);
+    // The member list reloads once for the lending, once more for the change
+    // notification that waited (when the listener runs); showing it reads
+    // nothing again.
+    QCOMPARE(memberReloads, listener ? 2 : 1);
     m_window->showPage(viewpage_borrowhis);
     QCOMPARE(m_window->borrowHisFrame()->rowCount(), 2);
     m_window->showPage(viewpage_members);
-    QCOMPARE(memberReloads, 1);
+    QCOMPARE(memberReloads, listener ? 2 : 1);
     m_window->memberList()->list()->focusRow(0);
     QCOMPARE(m_window->memberList()->borrowFrame()->rowCount(), 2);
     QVERIFY(m_window->statusPanel(2)->text().contains(QStringLiteral("借2本书操作成功")));

@@ -24,10 +24,6 @@ struct HistoryKind {
 constexpr HistoryKind kLendingRow{0, 0};
 constexpr HistoryKind kReturnRow{1, 1};
 
-bool isOnShelf(const tbook_record &book) {
-  return (book.bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 && isZeroGUID(&book.borrower);
-}
-
 // The history row of the book's lending (due back at rtime) or return (rtime
 // 0); due and payment stay 0.
 t_his_record historyRow(HistoryKind kind, int64_t bookIID, const char *cardid, const GUID &member,
@@ -115,7 +111,7 @@ int lendBooks(const int64_t *bookIIDs, int count, uint64_t due, const GUID *memb
     const int64_t bookIID = bookIIDs[i];
     const tbook_record *stored = storedBook(books.get(), bookIID);
     if (stored == nullptr) return BORROW_NO_BOOK;
-    if (!isOnShelf(*stored)) {
+    if (book_on_shelf(stored) != 1) {
       setLastError(KEL_ERROR_BOOK_STATE, "book is not in storage");
       KEL_Log_Error("book not in storage or borrower is not empty;bookstatus:0x%x",
                     stored->bookstatus);
@@ -210,4 +206,11 @@ extern "C" ORLIX_DB_API int book_return(const int64_t *bookIIDs, int count, cons
   return inOperationTransaction(RETURN_BOOK_NOT_CHANGED, [&] {
     return takeBooksBack(bookIIDs, count, memberGUID, cardid, remark);
   });
+}
+
+extern "C" ORLIX_DB_API int book_on_shelf(const tbook_record *book) {
+  return book != nullptr && (book->bookstatus & BOOK_STATUS_IN_LIBRARY) != 0 &&
+                 isZeroGUID(&book->borrower)
+             ? 1
+             : 0;
 }
