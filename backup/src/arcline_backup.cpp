@@ -140,8 +140,10 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
     manifestFiles.push_back(std::move(file));
   }
 
+  // A package the reader would refuse is not made at all.
   const std::string manifest = printManifest(manifestFiles);
-  if (!writeManifestFile(folder + "/manifest.xml", manifest)) return -3;
+  if (!manifestFitsReader(manifest) || !writeManifestFile(folder + "/manifest.xml", manifest))
+    return -3;
 
   // The archive is made outside the working folder, so it does not archive
   // itself, and never at the package path, which keeps the old package.

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace arcline {
+struct ManifestFile;
+}
+
 class tarcline_impl final : public TIArcline {
 public:
   tarcline_impl();
@@ -37,6 +41,11 @@ public:
 private:
   std::vector<std::unique_ptr<arcline::Component>> &components();
   arcline::Component *componentAt(int index);
+  // Merges one selected data file into its component: 1 restored; 0 not
+  // restored and the user went on; -5 the user stopped at the question; -7
+  // cancelled inside the component.
+  int restoreFile(const arcline::ManifestFile &file, const std::string &dataFile,
+                  TIPackageSummaryImpl &summary, const KEL_ImportCallbacks *callbacks);
 
   std::vector<arcline::PreparedItem> prepared_;
   std::vector<std::unique_ptr<arcline::Component>> components_;
@@ -58,6 +67,9 @@ std::string restoreFolderOf(const std::string &packagePath);
 // The engine's user-visible texts.
 inline constexpr const char *kTextBackupTitle = "备份%s...";
 inline constexpr const char *kTextRestoreError = "恢复%s数据过程中错误:%s";
+// The reason the restore error question gives for a data file that the
+// component could not merge (the component's own text goes to the log).
+inline constexpr const char *kTextDataFileUnreadable = "数据文件无法读取，可能已经损坏";
 inline constexpr const char *kTextLoadFailed = "加载%s组件失败";
 inline constexpr const char *kTextRestoreIncomplete = "以下项目没有恢复:%s";
 

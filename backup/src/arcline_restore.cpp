@@ -72,6 +72,102 @@ std::u16string formatText(const char *format, const std::string &first,
   return toUtf16(text);
 }
 
+// Opens and checks the package, unscrambles its content beside the restore
+// folder (so no entry can collide with it) and extracts it into the folder.
+// 1 with the package's header, or the restore's result with the error state
+// set.
+int unpackPackage(const std::string &package, const std::string &folder,
+                  const ExtractLimits &limits, PackageHeader &header) {
+  OpenedPackage opened;
+  if (const int result = openPackage(package, opened); result < 1) return result;
+  const std::string zipPath = folder + ".zipcnt.tmp";
+  std::filesystem::remove(zipPath);
+  FolderRemover removeZip(zipPath);
+  if (unscrambleContent(opened.fd.get(), opened.header, zipPath) < 1) {
+    setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package content:%s", package.c_str());
+    return -2;
+  }
+  KEL_Log_Info("ZWZipExtract...");
+  std::string why;
+  if (!extractArchive(zipPath, folder, limits, why)) {
+    KEL_Log_Error("ZWZipExtract failed:%s (%s)", package.c_str(), why.c_str());
+    setLastError(KEL_ERROR_OTHER, "extract package file failed.");
+    return -5;
+  }
+  header = std::move(opened.header);
+  return 1;
+}
+
+// Reads and parses the extracted "manifest.xml", which must be the header's
+// manifest: the list the user chose from was read from the header, and the
+// restore acts on that same list. 1, or the restore's result.
+int readExtractedManifest(const std::string &folder, const std::string &headerManifest,
+                          std::vector<ManifestFile> &files) {
+  const std::string manifestPath = folder + "/manifest.xml";
+  if (!std::filesystem::exists(manifestPath)) {
+    setLastError(KEL_ERROR_OTHER, "missing manifest.xml");
+    return -2;
+  }
+  bool readOk = false;
+  const std::string manifest = readWholeFile(manifestPath, readOk);
+  if (!readOk) {
+    KEL_Log_Error("open file failed:%s", manifestPath.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "open file failed:%s", manifestPath.c_str());
+    return -3;
+  }
+  if (manifest != headerManifest) {
+    KEL_Log_Error("manifest.xml differs from the package header");
+    setLastError(KEL_ERROR_OTHER, "manifest.xml differs from the package header");
+    return -2;
+  }
+  KEL_Log_Info("parse xml...");
+  std::string why;
+  if (!parseManifest(manifest, files, why)) {
+    KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), manifestPath.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "ParseXML Error :%s,%s", why.c_str(),
+                          manifestPath.c_str());
+    return -4;
+  }
+  return 1;
+}
+
+// The path of the entry's data file in the restore folder: a regular file
+// whose name stays inside the folder and is not the manifest. 1, or -6.
+int findDataFile(const std::string &folder, const ManifestFile &file, std::string &dataFile) {
+  std::vector<std::string> nameParts;
+  const bool safeName = splitSafeName(file.filename, nameParts);
+  dataFile = folder;
+  for (const std::string &part : nameParts)
+    dataFile += "/" + part;
+  // The manifest describes the data files and is none of them.
+  if (!safeName || dataFile == folder + "/manifest.xml") {
+    KEL_Log_Error("invalid file name:%s", file.filename.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
+    return -6;
+  }
+  struct stat info {};
+  if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    KEL_Log_Error("missing file:%s", dataFile.c_str());
+    setLastErrorFormatted(KEL_ERROR_OTHER, "missing file:%s", file.filename.c_str());
+    return -6;
+  }
+  return 1;
+}
+
+// 0 with the names of the components that were not restored; 1 when none.
+int restoreOutcome(const std::vector<std::string> &notRestored) {
+  if (notRestored.empty()) {
+    clearLastError();
+    return 1;
+  }
+  std::string names;
+  for (const std::string &name : notRestored)
+    names += (names.empty() ? "" : ",") + name;
+  KEL_Log_Warning(kTextRestoreIncomplete, names.c_str());
+  setLastErrorFormatted(KEL_ERROR_OTHER, kTextRestoreIncomplete, names.c_str());
+  return 0;
+}
+
 } // namespace
 
 int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *packagePath,
@@ -98,128 +194,69 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
     setLastErrorFormatted(KEL_ERROR_CREATE_PATH, "failed to create :%s", folder.c_str());
     return -1;
   }
-  OpenedPackage opened;
-  if (const int result = openPackage(package, opened); result < 1) return result;
-
-  // The unscrambled archive lies beside the restore folder, not in it, so no
-  // entry can collide with it.
-  const std::string zipPath = folder + ".zipcnt.tmp";
-  std::filesystem::remove(zipPath);
-  FolderRemover removeZip(zipPath);
-  if (unscrambleContent(opened.fd.get(), opened.header, zipPath) < 1) {
-    setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package content:%s", package.c_str());
-    return -2;
-  }
-  KEL_Log_Info("ZWZipExtract...");
-  std::string why;
-  if (!extractArchive(zipPath, folder, limits_, why)) {
-    KEL_Log_Error("ZWZipExtract failed:%s (%s)", package.c_str(), why.c_str());
-    setLastError(KEL_ERROR_OTHER, "extract package file failed.");
-    return -5;
-  }
-  const std::string manifestPath = folder + "/manifest.xml";
-  if (!std::filesystem::exists(manifestPath)) {
-    setLastError(KEL_ERROR_OTHER, "missing manifest.xml");
-    return -2;
-  }
-  bool readOk = false;
-  const std::string manifest = readWholeFile(manifestPath, readOk);
-  if (!readOk) {
-    KEL_Log_Error("open file failed:%s", manifestPath.c_str());
-    setLastErrorFormatted(KEL_ERROR_OTHER, "open file failed:%s", manifestPath.c_str());
-    return -3;
-  }
-  // The list the user chose from was read from the header; the restore must
-  // act on that same list.
-  if (manifest != opened.header.manifest) {
-    KEL_Log_Error("manifest.xml differs from the package header");
-    setLastError(KEL_ERROR_OTHER, "manifest.xml differs from the package header");
-    return -2;
-  }
-  KEL_Log_Info("parse xml...");
+  PackageHeader header;
+  if (const int result = unpackPackage(package, folder, limits_, header); result < 1) return result;
   std::vector<ManifestFile> files;
-  if (!parseManifest(manifest, files, why)) {
-    KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), manifestPath.c_str());
-    setLastErrorFormatted(KEL_ERROR_OTHER, "ParseXML Error :%s,%s", why.c_str(),
-                          manifestPath.c_str());
-    return -4;
-  }
+  if (const int result = readExtractedManifest(folder, header.manifest, files); result < 1)
+    return result;
 
   std::vector<int64_t> selected;
   if (positions != nullptr && count >= 1) selected.assign(positions, positions + count);
-  const auto isSelected = [&](int64_t position) {
-    return selected.empty() ||
-           std::find(selected.begin(), selected.end(), position) != selected.end();
-  };
   std::vector<std::string> notRestored;
   for (std::size_t position = 0; position < files.size(); ++position) {
-    const ManifestFile &file = files[position];
-    if (!isSelected(static_cast<int64_t>(position))) {
+    if (!selected.empty() && std::find(selected.begin(), selected.end(),
+                                       static_cast<int64_t>(position)) == selected.end()) {
       KEL_Log_Info("ignore %zu componet importing, for user no select it.", position);
       continue;
     }
-    std::vector<std::string> nameParts;
-    if (!splitSafeName(file.filename, nameParts)) {
-      KEL_Log_Error("invalid file name:%s", file.filename.c_str());
-      setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
-      return -6;
-    }
-    std::string dataFile = folder;
-    for (const std::string &part : nameParts)
-      dataFile += "/" + part;
-    // The manifest describes the data files and is none of them.
-    if (dataFile == manifestPath) {
-      KEL_Log_Error("invalid file name:%s", file.filename.c_str());
-      setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
-      return -6;
-    }
-    struct stat info {};
-    if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      KEL_Log_Error("missing file:%s", dataFile.c_str());
-      setLastErrorFormatted(KEL_ERROR_OTHER, "missing file:%s", file.filename.c_str());
-      return -6;
-    }
-    const int index = findComponent(components(), toUtf16(file.componetname));
-    TIBackUpRestoreComponet *component = index >= 0 ? components_[index]->object.get() : nullptr;
-    if (component == nullptr) {
-      KEL_Log_Error("create %s componet failed.", file.componetname.c_str());
-      summary->addGroup(file.componetname + "(Miss App)");
-      if (confirm_error(formatText(kTextLoadFailed, file.showname).c_str(), callbacks, 0, 0) != 0)
-        return -5;
-      notRestored.push_back(file.showname);
-      continue;
-    }
-    const std::string appName = toUtf8(component->getAppName());
-    KEL_Log_Info("import %s...", appName.c_str());
-    const int group = summary->addGroup(appName + "(" + toUtf8(component->getDescription()) + ")");
-    if (component->importData(toUtf16(dataFile).c_str(), callbacks) >= 1) {
-      KEL_Log_Info("import %s successful.", appName.c_str());
-      if (TIPackageSummary *imported = component->getImportSummary();
-          imported != nullptr && imported->getGroupCount() > 0) {
-        for (int i = 0; i < imported->getItemCount(0); ++i)
-          if (const tdatainfo *item = imported->getItem(0, i)) *summary->addItem(group) = *item;
-      }
-      continue;
-    }
-    KEL_Log_Error("import %s failed.", appName.c_str());
-    if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -7;
-    const char *error = getLastErrorText();
-    if (confirm_error(
-            formatText(kTextRestoreError, file.showname, error != nullptr ? error : "").c_str(),
-            callbacks, 0, 0) != 0)
-      return -5;
-    notRestored.push_back(file.showname);
+    std::string dataFile;
+    if (const int result = findDataFile(folder, files[position], dataFile); result < 1)
+      return result;
+    const int result = restoreFile(files[position], dataFile, *summary, callbacks);
+    if (result < 0) return result;
+    if (result == 0) notRestored.push_back(files[position].showname);
   }
-  if (!notRestored.empty()) {
-    std::string names;
-    for (const std::string &name : notRestored)
-      names += (names.empty() ? "" : ",") + name;
-    KEL_Log_Warning(kTextRestoreIncomplete, names.c_str());
-    setLastErrorFormatted(KEL_ERROR_OTHER, kTextRestoreIncomplete, names.c_str());
+  return restoreOutcome(notRestored);
+}
+
+int tarcline_impl::restoreFile(const ManifestFile &file, const std::string &dataFile,
+                               TIPackageSummaryImpl &summary,
+                               const KEL_ImportCallbacks *callbacks) {
+  const int index = findComponent(components(), toUtf16(file.componetname));
+  TIBackUpRestoreComponet *component = index >= 0 ? components_[index]->object.get() : nullptr;
+  if (component == nullptr) {
+    KEL_Log_Error("create %s componet failed.", file.componetname.c_str());
+    summary.addGroup(file.componetname + "(Miss App)");
+    const std::u16string question = formatText(kTextLoadFailed, file.showname);
+    if (confirm_error(question.c_str(), callbacks, 0, 0) != 0) {
+      setLastError(KEL_ERROR_OTHER, toUtf8(question).c_str());
+      return -5;
+    }
     return 0;
   }
-  clearLastError();
-  return 1;
+  const std::string appName = toUtf8(component->getAppName());
+  KEL_Log_Info("import %s...", appName.c_str());
+  const int group = summary.addGroup(appName + "(" + toUtf8(component->getDescription()) + ")");
+  if (component->importData(toUtf16(dataFile).c_str(), callbacks) >= 1) {
+    KEL_Log_Info("import %s successful.", appName.c_str());
+    if (TIPackageSummary *imported = component->getImportSummary();
+        imported != nullptr && imported->getGroupCount() > 0) {
+      for (int i = 0; i < imported->getItemCount(0); ++i)
+        if (const tdatainfo *item = imported->getItem(0, i)) *summary.addItem(group) = *item;
+    }
+    return 1;
+  }
+  const char *error = getLastErrorText();
+  KEL_Log_Error("import %s failed:%s", appName.c_str(), error != nullptr ? error : "");
+  if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -7;
+  // The component's text is for the log; the user is told what went wrong.
+  const std::u16string question =
+      formatText(kTextRestoreError, file.showname, kTextDataFileUnreadable);
+  if (confirm_error(question.c_str(), callbacks, 0, 0) != 0) {
+    setLastError(KEL_ERROR_INVALID_INPUT, toUtf8(question).c_str());
+    return -5;
+  }
+  return 0;
 }
 
 TIPackageSummary *tarcline_impl::extractSummary(const char16_t *packagePath) {

@@ -53,7 +53,11 @@ bool UniqueFd::close() {
 
 std::string hiddenSiblingStem(const std::string &target) {
   const std::filesystem::path path(target);
-  return (path.parent_path() / ("." + path.filename().string())).string();
+  // Built by appending: GCC 12 at -O3 misreads "." + string as an
+  // overlapping copy (-Wrestrict).
+  std::string hiddenName = ".";
+  hiddenName += path.filename().string();
+  return (path.parent_path() / hiddenName).string();
 }
 
 TemporarySibling::TemporarySibling(const std::string &target) : target_(target) {

@@ -3,7 +3,7 @@
 // Stored packages and other readers rely on the printed bytes.
 #pragma once
 
-#include "orlix_db/data_file.h"
+#include "kel_component/backup_component.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include "kel_common/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -46,47 +47,60 @@ void scramble(unsigned char *bytes, std::size_t count) {
     bytes[i] ^= kScrambleKey;
 }
 
-int readPackageHeader(int fd, std::int64_t fileSize, PackageHeader &header) {
+HeaderFault checkPackageHeader(int fd, std::int64_t fileSize, PackageHeader &header) {
+  // A file shorter than the tag is cut short when what it holds begins the
+  // tag, and no package otherwise.
   char tag[sizeof kTag];
-  if (!readFully(fd, tag, sizeof tag)) return -2;
-  if (std::memcmp(tag, kTag, sizeof kTag) != 0) {
+  const auto tagBytes = static_cast<std::size_t>(std::min<std::int64_t>(fileSize, sizeof kTag));
+  if (!readFully(fd, tag, tagBytes)) return HeaderFault::CutShort;
+  if (std::memcmp(tag, kTag, tagBytes) != 0) {
     KEL_Log_Error("invalid file tag");
-    return -2;
+    return HeaderFault::NotAPackage;
   }
+  if (tagBytes < sizeof kTag) return HeaderFault::CutShort;
   std::int32_t version = 0;
-  if (!readInt32(fd, version)) return -2;
+  if (!readInt32(fd, version)) return HeaderFault::CutShort;
   if (version != 0) {
     KEL_Log_Error("invalid file ver:%d", version);
-    return -2;
+    return HeaderFault::NotAPackage;
   }
   std::int32_t manifestSize = 0;
-  if (!readInt32(fd, manifestSize) || manifestSize <= 0 || manifestSize > kMaxManifestSize) {
+  if (!readInt32(fd, manifestSize)) {
     KEL_Log_Error("invalid manifest size:%d", manifestSize);
-    return -2;
+    return HeaderFault::CutShort;
+  }
+  if (manifestSize <= 0 || manifestSize > kMaxManifestSize) {
+    KEL_Log_Error("invalid manifest size:%d", manifestSize);
+    return HeaderFault::Damaged;
   }
   // Checked against the file before the buffer is made: a size field may lie.
   if (14 + static_cast<std::int64_t>(manifestSize) > fileSize) {
     KEL_Log_Error("read manifest failed");
-    return -2;
+    return HeaderFault::CutShort;
   }
   header.manifest.assign(static_cast<std::size_t>(manifestSize), '\0');
   if (!readFully(fd, header.manifest.data(), header.manifest.size())) {
     KEL_Log_Error("read manifest failed");
-    return -2;
+    return HeaderFault::CutShort;
   }
   std::int32_t contentSize = 0;
   if (!readInt32(fd, contentSize)) {
     KEL_Log_Error("read zip content size fail:%d", contentSize);
-    return -2;
+    return HeaderFault::CutShort;
   }
   const std::int64_t contentOffset = kHeaderFixedBytes + manifestSize;
   if (contentSize <= 0 || contentOffset + contentSize != fileSize) {
     KEL_Log_Error("read zip content size fail:%d", contentSize);
-    return -2;
+    return contentSize > 0 && contentOffset + contentSize > fileSize ? HeaderFault::CutShort
+                                                                     : HeaderFault::Damaged;
   }
   header.contentOffset = contentOffset;
   header.contentSize = contentSize;
-  return 1;
+  return HeaderFault::None;
+}
+
+int readPackageHeader(int fd, std::int64_t fileSize, PackageHeader &header) {
+  return checkPackageHeader(fd, fileSize, header) == HeaderFault::None ? 1 : -2;
 }
 
 int unscrambleContent(int fd, const PackageHeader &header, const std::string &zipPath) {
@@ -117,8 +131,19 @@ int unscrambleContent(int fd, const PackageHeader &header, const std::string &zi
   return 1;
 }
 
+bool manifestFitsReader(const std::string &manifest) {
+  if (!manifest.empty() && manifest.size() <= static_cast<std::size_t>(kMaxManifestSize))
+    return true;
+  KEL_Log_Error("manifest size %zu out of range (1 to %d bytes)", manifest.size(),
+                kMaxManifestSize);
+  setLastErrorFormatted(KEL_ERROR_OTHER, "manifest size %zu out of range (1 to %d bytes)",
+                        manifest.size(), kMaxManifestSize);
+  return false;
+}
+
 int writePackage(const std::string &packagePath, const std::string &manifest,
                  const std::string &zipPath) {
+  if (!manifestFitsReader(manifest)) return -8;
   UniqueFd zip(::open(zipPath.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat zipInfo {};
   if (!zip || ::fstat(zip.get(), &zipInfo) != 0 || zipInfo.st_size <= 0 ||

@@ -1,7 +1,8 @@
 #include "change_notifier.h"
 
+#include "desk_sockets.h"
+
 #include "kel_common/log.h"
-#include "kel_common/platform/special_folders.h"
 
 #include <QLocalSocket>
 
@@ -11,14 +12,9 @@ namespace {
 constexpr int kSocketWaitMs = 3000;
 }
 
-QString deskSocketPath(std::int64_t windowId) {
-  return QString::fromStdString(kel::platform::runtimeFolder()) +
-         QStringLiteral("/talvane/orlix-%1").arg(windowId);
-}
-
 bool notifyDesk(std::int64_t windowId, std::uint32_t messageId) {
   QLocalSocket socket;
-  socket.connectToServer(deskSocketPath(windowId));
+  socket.connectToServer(desk::changeNotificationSocketPath(windowId));
   if (!socket.waitForConnected(kSocketWaitMs)) {
     KEL_Log_Warning("notify desk %lld failed:%s", static_cast<long long>(windowId),
                     socket.errorString().toUtf8().constData());

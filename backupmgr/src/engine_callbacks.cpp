@@ -13,12 +13,14 @@ constexpr intptr_t kExportContext = 2;
 constexpr uint32_t kRememberBit = 1;
 
 ProgressSink *g_sink = nullptr;
+QString g_lastErrorQuestion;
 
 QString textOf(const char16_t *text) {
   return text != nullptr ? QString::fromUtf16(text) : QString();
 }
 
 int askErrorQuestion(const QString &text, int mask) {
+  g_lastErrorQuestion = text;
   QMessageBox::StandardButtons buttons;
   if (mask & 8) buttons |= QMessageBox::Cancel;
   if (mask & 1) buttons |= QMessageBox::Ignore;
@@ -45,6 +47,14 @@ int askYesNo(const QString &text) {
 }
 
 } // namespace
+
+QString lastErrorQuestion() {
+  return g_lastErrorQuestion;
+}
+
+void clearLastErrorQuestion() {
+  g_lastErrorQuestion.clear();
+}
 
 void setProgressSink(ProgressSink *sink) {
   g_sink = sink;
@@ -84,7 +94,7 @@ int confirmCallback(intptr_t, int kind, const char16_t *text, uint32_t *remember
   case KEL_CONFIRM_KIND_ERROR:
     return askErrorQuestion(textOf(text), answerMask);
   case KEL_CONFIRM_KIND_OVERRIDE: {
-    const DialogAnswer answer = askConflict(textOf(text), answerMask);
+    const ConflictAnswer answer = askConflict(textOf(text), answerMask);
     if (answer.remember && rememberFlag != nullptr) *rememberFlag |= kRememberBit;
     return answer.value;
   }

@@ -27,6 +27,11 @@ KEL_ImportCallbacks importCallbacks();
 // Writes "APP Status Log:" + text to the log and shows it when show is true.
 void statusMessage(const QString &text, bool show);
 
+// The text of the last error question the engine asked (the user stopped
+// there when the run failed after it); cleared at the start of each run.
+QString lastErrorQuestion();
+void clearLastErrorQuestion();
+
 // The callback functions themselves.
 int progressCallback(intptr_t context, const char16_t *title, const char16_t *item, int reserved,
                      int position, int maximum);

@@ -1,51 +1,29 @@
 #include "savrix_dialogs.h"
 
 #include "conflict_dialog.h"
-
-#include <QApplication>
+#include "dialog_runner.h"
+#include "message_boxes.h"
 
 namespace savrix {
 namespace {
 
-DialogResponder &responder() {
-  static DialogResponder installed;
-  return installed;
-}
-
-// "\r" ends the lines of the messages in the log; on screen it is "\n".
 QString screenText(QString text) {
   return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 } // namespace
 
-void setDialogResponder(DialogResponder newResponder) {
-  responder() = std::move(newResponder);
-}
-
 void showMessage(const QString &text) {
-  if (responder()) {
-    responder()({DialogRequest::Kind::Message, text, QMessageBox::Ok, 0});
-    return;
-  }
-  QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
-                  screenText(text), QMessageBox::Ok);
-  box.exec();
+  desk::showMessage(nullptr, screenText(text));
 }
 
 QMessageBox::StandardButton askQuestion(const QString &text, QMessageBox::StandardButtons buttons) {
-  if (responder())
-    return static_cast<QMessageBox::StandardButton>(
-        responder()({DialogRequest::Kind::Question, text, buttons, 0}).value);
-  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), screenText(text),
-                  buttons);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  return desk::askQuestion(nullptr, desk::messageCaption(), screenText(text), buttons);
 }
 
-DialogAnswer askConflict(const QString &text, int answerMask) {
-  if (responder()) return responder()({DialogRequest::Kind::Conflict, text, {}, answerMask});
+ConflictAnswer askConflict(const QString &text, int answerMask) {
   TConfirmReplaceForm dialog(text, answerMask);
-  dialog.exec();
+  desk::runDialog(dialog);
   return {dialog.answer(), dialog.rememberAnswer()};
 }
 

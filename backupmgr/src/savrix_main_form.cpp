@@ -1,6 +1,8 @@
 #include "savrix_main_form.h"
 
 #include "change_notifier.h"
+#include "file_dialogs.h"
+#include "package_problems.h"
 #include "progress_window.h"
 #include "savrix_dialogs.h"
 #include "savrix_settings.h"
@@ -11,7 +13,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,12 +57,20 @@ QWidget *fileRow(QLineEdit *edit, bool forSaving, QWidget *owner) {
   browse->setText(QStringLiteral("..."));
   QObject::connect(browse, &QToolButton::clicked, owner, [edit, forSaving, owner] {
     const QString chosen =
-        forSaving ? QFileDialog::getSaveFileName(owner, QString(), edit->text(), kPackageFilter)
-                  : QFileDialog::getOpenFileName(owner, QString(), edit->text(), kPackageFilter);
+        forSaving ? desk::chooseSaveFile(owner, QString(), kPackageFilter, edit->text())
+                  : desk::chooseOpenFile(owner, QString(), kPackageFilter, edit->text());
     if (!chosen.isEmpty()) edit->setText(chosen);
   });
   layout->addWidget(browse);
   return row;
+}
+
+// A label that comes and goes keeps its place, so that the lists and buttons
+// do not move under the user's pointer.
+void keepPlaceWhenHidden(QWidget *widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
 }
 
 QString withoutQuotes(QString text) {
@@ -112,6 +121,11 @@ TfrmSavrixMain::TfrmSavrixMain(const CommandLine &commandLine, QWidget *parent)
 
   setWindowTitle(QStringLiteral("KEL备份恢复程序-(%1)").arg(QStringLiteral(SAVRIX_VERSION)));
   m_message->setStyleSheet(QStringLiteral("color: red"));
+  m_message->setWordWrap(true);
+  // Room for two lines whatever it says, so the page above never moves.
+  m_message->setFixedHeight(2 * m_message->fontMetrics().lineSpacing() + 6);
+  m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  keepPlaceWhenHidden(m_message);
   m_message->hide();
 
   m_exportPage = buildExportPage();
@@ -142,6 +156,7 @@ QWidget *TfrmSavrixMain::buildExportPage() {
   m_components = newList();
   layout->addWidget(m_components, 1);
   m_componentsEmpty = new QLabel(QStringLiteral("无数据可供导出！"));
+  keepPlaceWhenHidden(m_componentsEmpty);
   layout->addWidget(m_componentsEmpty);
   layout->addWidget(new QLabel(QStringLiteral("设定好导出文件名后点击“开始导出”按钮。")));
   m_exportFile = new QLineEdit;
@@ -192,6 +207,7 @@ QWidget *TfrmSavrixMain::buildImportPage() {
   m_package->setRootIsDecorated(true);
   layout->addWidget(m_package, 1);
   m_packageEmpty = new QLabel(QStringLiteral("无数据可供导入！"));
+  keepPlaceWhenHidden(m_packageEmpty);
   layout->addWidget(m_packageEmpty);
 
   auto *buttons = new QHBoxLayout;
@@ -262,6 +278,9 @@ void TfrmSavrixMain::exportFileEdited() {
 }
 
 void TfrmSavrixMain::importFileEdited() {
+  // The import name is set on the export page too (the last file name), where
+  // its state is none of the user's concern.
+  if (m_pages->currentWidget() != m_importPage) return;
   m_message->hide();
   m_importFinish->hide();
   m_next->show();
@@ -274,7 +293,7 @@ void TfrmSavrixMain::importFileEdited() {
     if (!path.isEmpty() && !QFileInfo(path).isFile())
       showRedMessage(QStringLiteral("导出文件名无效，请输入！"));
     else if (!path.isEmpty())
-      showRedMessage(QStringLiteral("导入数据失败：%1\r文件名:%2").arg(errorText(), path));
+      showRedMessage(unreadablePackageReason(path));
   } else {
     const QSignalBlocker quiet(m_package);
     for (int group = 0; group < summary->getGroupCount(); ++group) {
@@ -386,6 +405,7 @@ void TfrmSavrixMain::startImport() {
   if (positions.empty()) return;
 
   int result = 0;
+  clearLastErrorQuestion();
   {
     RunScope run(*this);
     const KEL_ImportCallbacks callbacks = importCallbacks();
@@ -404,7 +424,9 @@ void TfrmSavrixMain::startImport() {
   } else if (getLastErrorCode() == KEL_ERROR_CANCELLED) {
     statusMessage(QStringLiteral("用户取消导入数据：%1\r文件名:%2").arg(error, fileName), false);
   } else {
-    statusMessage(QStringLiteral("导入数据失败：%1\r文件名:%2").arg(error, fileName), true);
+    statusMessage(QStringLiteral("导入数据失败：%1\r文件名:%2")
+                      .arg(failedImportReason(result, fileName, lastErrorQuestion()), fileName),
+                  true);
   }
   writeLastFileName(m_exportFile->text());
 }

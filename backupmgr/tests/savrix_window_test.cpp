@@ -3,15 +3,21 @@
 // settings store: export to a package, import it into a second, empty
 // library with the desk told to reload, cancel, overwrite questions, the
 // conflict dialog and the answers of the confirmation function.
+#include "desk_sockets.h"
 #include "desk_test_main.h"
 
 #include "change_notifier.h"
 #include "command_line.h"
 #include "conflict_dialog.h"
+#include "dialog_runner.h"
 #include "engine_callbacks.h"
+#include "message_boxes.h"
+#include "package_problems.h"
 #include "progress_window.h"
-#include "savrix_dialogs.h"
 #include "savrix_main_form.h"
+#include "savrix_settings.h"
+
+#include "arcline/package_check.h"
 
 #include "kel_common/platform/settings_store.h"
 #include "kel_common/platform/special_folders.h"
@@ -24,15 +30,21 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtEndian>
+
+#include <zip.h>
 
 #include <cstring>
+#include <random>
 
 using namespace savrix;
 
@@ -62,20 +74,124 @@ int64_t countOf(const char *table) {
   return count;
 }
 
-// Every dialog of a test: recorded, answered from a queue (Ok otherwise).
-struct Dialogs {
-  QList<DialogRequest> asked;
-  QList<DialogAnswer> answers;
-  Dialogs() {
-    setDialogResponder([this](const DialogRequest &request) {
-      asked.append(request);
-      return answers.isEmpty() ? DialogAnswer{QMessageBox::Ok, false} : answers.takeFirst();
-    });
-  }
-  ~Dialogs() { setDialogResponder({}); }
+// A box or the conflict dialog as the user saw it.
+struct Asked {
+  QString text;
+  QMessageBox::StandardButtons buttons; // a box's
+  int answerMask = 0;                   // the conflict dialog's shown buttons
 };
 
+// The button pressed (a box's standard button or the conflict answer) and
+// whether "不再提示" is ticked.
+struct Answer {
+  int value = QMessageBox::Ok;
+  bool remember = false;
+};
+
+// Every box and dialog of a test, answered as the desk's tests answer them:
+// recorded, and answered from a queue (Ok otherwise); the conflict dialog is
+// answered by pressing its button.
+struct Dialogs {
+  QList<Asked> asked;
+  QList<Answer> answers;
+  Dialogs() {
+    desk::setMessageBoxResponder([this](const desk::MessageBoxRequest &request) {
+      asked.append({request.text, request.buttons});
+      return static_cast<QMessageBox::StandardButton>(nextAnswer().value);
+    });
+    desk::setDialogResponder([this](QDialog &dialog) {
+      auto *conflict = qobject_cast<TConfirmReplaceForm *>(&dialog);
+      if (conflict == nullptr) return int(QDialog::Rejected);
+      int shownMask = 0;
+      for (int bit = 0; bit < conflict->answerButtons().size(); ++bit)
+        if (conflict->answerButtons()[bit]->isVisibleTo(conflict)) shownMask |= 1 << bit;
+      asked.append({conflict->findChild<QPlainTextEdit *>()->toPlainText(), {}, shownMask});
+      const Answer answer = nextAnswer();
+      conflict->rememberBox()->setChecked(answer.remember);
+      conflict->answerButtons()[answer.value]->click();
+      return conflict->result();
+    });
+  }
+  ~Dialogs() {
+    desk::setMessageBoxResponder({});
+    desk::setDialogResponder({});
+  }
+  Answer nextAnswer() { return answers.isEmpty() ? Answer{} : answers.takeFirst(); }
+};
+
+QByteArray int32Bytes(qint32 value) {
+  QByteArray bytes(4, '\0');
+  qToLittleEndian(value, bytes.data());
+  return bytes;
+}
+
+QByteArray scrambled(QByteArray bytes) {
+  for (char &c : bytes)
+    c = char(uchar(c) ^ 0xC3);
+  return bytes;
+}
+
+// The package layout: "kelzip", version 0, the manifest and the scrambled zip.
+QByteArray manifestOf(const QByteArray &package) {
+  const qint32 size = qFromLittleEndian<qint32>(package.constData() + 10);
+  return package.mid(14, size);
+}
+QByteArray zipOf(const QByteArray &package) {
+  return scrambled(package.mid(18 + manifestOf(package).size()));
+}
+QByteArray packageOf(const QByteArray &manifest, const QByteArray &zip) {
+  return "kelzip" + int32Bytes(0) + int32Bytes(manifest.size()) + manifest +
+         int32Bytes(zip.size()) + scrambled(zip);
+}
+
+// The zip archive with entry removed (empty replacement) or replaced.
+QByteArray zipChanged(const QByteArray &zip, const char *entry, const QByteArray &replacement) {
+  const QString path = sandboxFile(QStringLiteral("changed.zip"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(zip) != zip.size()) return {};
+  file.close();
+  int error = 0;
+  zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+  if (archive == nullptr) return {};
+  const zip_int64_t index = zip_name_locate(archive, entry, 0);
+  if (replacement.isEmpty()) {
+    zip_delete(archive, static_cast<zip_uint64_t>(index));
+  } else {
+    zip_source_t *source =
+        zip_source_buffer(archive, replacement.constData(), replacement.size(), 0);
+    zip_file_add(archive, entry, source, ZIP_FL_OVERWRITE);
+  }
+  if (zip_close(archive) != 0) return {};
+  QFile changed(path);
+  return changed.open(QIODevice::ReadOnly) ? changed.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(int count) {
+  std::mt19937 generator(11);
+  QByteArray bytes(count, '\0');
+  for (char &c : bytes)
+    c = char(generator() & 0xFF);
+  return bytes;
+}
+
+QString writeSandboxFile(const QString &name, const QByteArray &bytes) {
+  const QString path = sandboxFile(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    return {};
+  return path;
+}
+
+// Where a widget sits in its window.
+QPoint placeOf(const QWidget *widget) {
+  QCoreApplication::sendPostedEvents();
+  widget->window()->layout()->activate();
+  return widget->mapTo(widget->window(), QPoint());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<QByteArray(const QByteArray &)>)
 
 class SavrixWindowTest : public QObject {
   Q_OBJECT
@@ -108,6 +224,17 @@ private Q_SLOTS:
     member.personid.Data1 = 7;
     member.cardtype = 7;
     QVERIFY(members.append(&member, 1) > 0);
+
+    // A sound package of this library, which the damaged ones are made from.
+    TfrmSavrixMain window{CommandLine{}};
+    window.exportFileEdit()->setText(sandboxFile(QStringLiteral("sound.mdt")));
+    Dialogs dialogs;
+    window.startExportButton()->click();
+    QFile sound(sandboxFile(QStringLiteral("sound.mdt")));
+    QVERIFY(sound.open(QIODevice::ReadOnly));
+    m_sound = sound.readAll();
+    QCOMPARE(arcline_check_package(reinterpret_cast<const char16_t *>(sound.fileName().utf16())),
+             int(ARCLINE_PACKAGE_SOUND));
   }
 
   void commandLine_data() {
@@ -182,10 +309,10 @@ private Q_SLOTS:
     QVERIFY(QFileInfo(package).isFile());
     QCOMPARE(dialogs.asked.size(), 1);
     const QString text = dialogs.asked[0].text;
-    QVERIFY2(text.startsWith(QStringLiteral("导出文件成功！\r文件名:") + package +
-                             QStringLiteral("\r\r结果统计：\r绘本馆图书管理系统(orlix)\r")),
+    QVERIFY2(text.startsWith(QStringLiteral("导出文件成功！\n文件名:") + package +
+                             QStringLiteral("\n\n结果统计：\n绘本馆图书管理系统(orlix)\n")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("  书本:2\r")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("  书本:2\n")), qPrintable(text));
     QVERIFY(window.exportFinishButton()->isVisibleTo(&window));
     QVERIFY(!window.startExportButton()->isVisibleTo(&window));
   }
@@ -263,8 +390,8 @@ private Q_SLOTS:
 
     constexpr qint64 kDeskId = 424242;
     QVERIFY(kel::platform::makePrivateFolders(kel::platform::runtimeFolder() + "/talvane"));
-    QLocalServer desk;
-    QVERIFY(desk.listen(deskSocketPath(kDeskId)));
+    QLocalServer runningDesk;
+    QVERIFY(runningDesk.listen(desk::changeNotificationSocketPath(kDeskId)));
 
     const CommandLine line =
         parseCommandLine({"import", package, "winid", QString::number(kDeskId), "msgid", "1025"});
@@ -285,13 +412,13 @@ private Q_SLOTS:
     Dialogs dialogs;
     window.nextButton()->click();
     QCOMPARE(dialogs.asked.size(), 1); // no question for identical records, one success message
-    QCOMPARE(dialogs.asked[0].text, QStringLiteral("导入文件成功！\r文件名:") + package);
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("导入文件成功！\n文件名:") + package);
     QCOMPARE(countOf("books"), 2);
     QCOMPARE(countOf("members"), 1);
     QVERIFY(window.importFinishButton()->isVisibleTo(&window));
 
-    QVERIFY(desk.waitForNewConnection(3000));
-    QLocalSocket *socket = desk.nextPendingConnection();
+    QVERIFY(runningDesk.waitForNewConnection(3000));
+    QLocalSocket *socket = runningDesk.nextPendingConnection();
     QVERIFY(socket != nullptr);
     if (socket->bytesAvailable() == 0) socket->waitForReadyRead(3000);
     QCOMPARE(socket->readAll(), QByteArray("1025\n"));
@@ -300,6 +427,124 @@ private Q_SLOTS:
     group->setCheckState(0, Qt::Unchecked);
     QVERIFY(!window.nextButton()->isEnabled());
     useLibrary(sandboxFile(QStringLiteral("source.dat")));
+  }
+
+  // Files that cannot be listed: the red label says what is wrong in
+  // Chinese, never the engine's text, and names no path (the edit shows it).
+  void damagedPackageIsExplainedWhenPicked_data() {
+    using Damage = std::function<QByteArray(const QByteArray &)>;
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("empty file") << Damage([](const QByteArray &) { return QByteArray(); })
+                                << int(ARCLINE_PACKAGE_EMPTY);
+    QTest::newRow("random bytes") << Damage([](const QByteArray &) { return randomBytes(5000); })
+                                  << int(ARCLINE_PACKAGE_FOREIGN);
+    QTest::newRow("a plain zip archive")
+        << Damage([](const QByteArray &sound) { return zipOf(sound); })
+        << int(ARCLINE_PACKAGE_FOREIGN);
+    QTest::newRow("cut short") << Damage([](const QByteArray &sound) {
+      return sound.left(sound.size() / 2);
+    }) << int(ARCLINE_PACKAGE_CUT_SHORT);
+    QTest::newRow("manifest damaged") << Damage([](const QByteArray &sound) {
+      return packageOf("<files><file filename='", zipOf(sound));
+    }) << int(ARCLINE_PACKAGE_DAMAGED);
+  }
+  void damagedPackageIsExplainedWhenPicked() {
+    QFETCH(std::function<QByteArray(const QByteArray &)>, damage);
+    QFETCH(int, problem);
+    const QString path = writeSandboxFile(QStringLiteral("picked.mdt"), damage(m_sound));
+    QVERIFY(!path.isEmpty());
+    TfrmSavrixMain window{parseCommandLine({"import", path})};
+    QVERIFY(!window.messageLabel()->isHidden());
+    QCOMPARE(window.messageLabel()->text(), packageProblemText(problem));
+    QCOMPARE(window.packageList()->topLevelItemCount(), 0);
+    QVERIFY(!window.nextButton()->isEnabled());
+  }
+
+  void problemTextsAreChineseReasonsWithAWayOn_data() {
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << int(ARCLINE_PACKAGE_EMPTY) << QStringLiteral("空文件");
+    QTest::newRow("foreign") << int(ARCLINE_PACKAGE_FOREIGN) << QStringLiteral("不是备份文件");
+    QTest::newRow("cut short") << int(ARCLINE_PACKAGE_CUT_SHORT) << QStringLiteral("不完整");
+    QTest::newRow("damaged") << int(ARCLINE_PACKAGE_DAMAGED) << QStringLiteral("已损坏");
+    QTest::newRow("unopened") << int(ARCLINE_PACKAGE_UNOPENED) << QStringLiteral("无法打开");
+  }
+  void problemTextsAreChineseReasonsWithAWayOn() {
+    QFETCH(int, problem);
+    QFETCH(QString, reason);
+    const QString text = packageProblemText(problem);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("请")), qPrintable(text)); // what to do next
+  }
+
+  // Packages whose header is sound but whose content is not: the failure
+  // after "下一步 >" says what is wrong, and the library is unchanged.
+  void damagedContentIsExplainedAfterNext_data() {
+    using Damage = std::function<QByteArray(const QByteArray &)>;
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("reason");
+    const QString unreadable =
+        QStringLiteral("恢复绘本馆图书管理系统数据过程中错误:数据文件无法读取，可能已经损坏");
+    QTest::newRow("archive without manifest") << Damage([](const QByteArray &sound) {
+      return packageOf(manifestOf(sound), zipChanged(zipOf(sound), "manifest.xml", {}));
+    }) << QString() << packageProblemText(ARCLINE_PACKAGE_DAMAGED);
+    QTest::newRow("archive of random bytes") << Damage([](const QByteArray &sound) {
+      return packageOf(manifestOf(sound), randomBytes(3000));
+    }) << QString() << packageProblemText(ARCLINE_PACKAGE_DAMAGED);
+    QTest::newRow("data file is garbage") << Damage([](const QByteArray &sound) {
+      return packageOf(manifestOf(sound), zipChanged(zipOf(sound), "orlix.xml", randomBytes(900)));
+    }) << unreadable << unreadable;
+    QTest::newRow("data file is not the library's XML") << Damage([](const QByteArray &sound) {
+      return packageOf(manifestOf(sound),
+                       zipChanged(zipOf(sound), "orlix.xml", "<?xml version='1.0'?><books a=x/>"));
+    }) << unreadable << unreadable;
+  }
+  void damagedContentIsExplainedAfterNext() {
+    QFETCH(std::function<QByteArray(const QByteArray &)>, damage);
+    QFETCH(QString, question);
+    QFETCH(QString, reason);
+    const QByteArray bytes = damage(m_sound);
+    QVERIFY(bytes.size() > 18);
+    const QString path = writeSandboxFile(QStringLiteral("damaged.mdt"), bytes);
+    const qint64 booksBefore = countOf("books");
+    TfrmSavrixMain window{parseCommandLine({"import", path})};
+    QVERIFY(window.messageLabel()->isHidden());
+    QCOMPARE(window.packageList()->topLevelItemCount(), 1);
+    Dialogs dialogs;
+    dialogs.answers.append({QMessageBox::Cancel, false}); // stop at a question
+    window.nextButton()->click();
+    QStringList texts;
+    for (const Asked &asked : dialogs.asked)
+      texts.append(asked.text);
+    QStringList expected;
+    if (!question.isEmpty()) expected.append(question);
+    expected.append(QStringLiteral("导入数据失败：") + reason + QStringLiteral("\n文件名:") + path);
+    QCOMPARE(texts, expected);
+    QCOMPARE(countOf("books"), booksBefore);
+  }
+
+  // The import name (the last package) is no concern of the export page.
+  void exportPageShowsNoComplaintAboutTheImportName() {
+    writeLastFileName(sandboxFile(QStringLiteral("gone/none.mdt")));
+    TfrmSavrixMain window{CommandLine{}};
+    QVERIFY(window.messageLabel()->isHidden());
+    writeLastFileName(QString());
+  }
+
+  void buttonsStayInPlaceWhenTheRedLabelComesAndGoes() {
+    TfrmSavrixMain window{CommandLine{}};
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint place = placeOf(window.startExportButton());
+    window.exportFileEdit()->setText(QString());
+    window.startExportButton()->click();
+    QVERIFY(!window.messageLabel()->isHidden());
+    QCOMPARE(placeOf(window.startExportButton()), place);
+    QTest::keyClicks(window.exportFileEdit(), QStringLiteral("a.mdt"));
+    QVERIFY(window.messageLabel()->isHidden());
+    QCOMPARE(placeOf(window.startExportButton()), place);
   }
 
   void importOfAMissingFileShowsTheRedLabel() {
@@ -361,6 +606,9 @@ private Q_SLOTS:
     if (kind == 0) QCOMPARE(dialogs.asked[0].buttons, QMessageBox::Cancel | QMessageBox::Ignore);
     if (kind == 1) QCOMPARE(dialogs.asked[0].answerMask, 15);
   }
+
+private:
+  QByteArray m_sound;
 };
 
 DESK_TEST_MAIN(SavrixWindowTest)

@@ -2,7 +2,7 @@
 // named by $ARCLINE_BENCH_SOURCE beside its data file as hard links (no
 // copying, so the benchmark times the engine, not the component), and its
 // import only checks that the data file arrived.
-#include "orlix_db/app_objects.h"
+#include "kel_component/backup_component.h"
 
 #include <filesystem>
 #include <fstream>

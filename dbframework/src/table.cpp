@@ -154,9 +154,9 @@ std::string ttable::cal_ttablebasefilter() {
     filter =
         kel_db::formatSql("%s.IID=%lld", orEmpty(table), static_cast<long long>(impl_->iidFilter));
   } else if (!impl_->iidSetFilter.empty()) {
-    filter = "(";
-    filter += orEmpty(table);
-    filter += ".IID IN (";
+    // Appended rather than assigned: GCC 12 at -O3 misreads the assignment of
+    // a literal to an empty string as an overlapping copy (-Wrestrict).
+    filter.append("(").append(orEmpty(table)).append(".IID IN (");
     kel_db::appendIIDList(filter, impl_->iidSetFilter.data(), impl_->iidSetFilter.size());
     filter += "))";
   }

@@ -159,7 +159,12 @@ TEST_F(CheckAndCreateTest, OlderFileRunsEveryUpgradeAndStoresTheNewVersion) {
 TEST_F(CheckAndCreateTest, SameOrNewerFileGetsNoUpgrade) {
   for (int fileVersion : {5, 6}) {
     SCOPED_TRACE(fileVersion);
-    const std::string path = dbPath("v" + std::to_string(fileVersion) + ".db");
+    // Built by appending: GCC 12 at -O3 misreads "literal" + string as an
+    // overlapping copy (-Wrestrict).
+    std::string name = "v";
+    name += std::to_string(fileVersion);
+    name += ".db";
+    const std::string path = dbPath(name);
     {
       CppSQLite3DB db;
       ASSERT_EQ(1, run(&db, path, "pw", fileVersion));

@@ -1,7 +1,5 @@
 #include "change_listener.h"
 
-#include "text_format.h"
-
 #include <kel_common/log.h>
 #include <kel_common/platform/process_info.h>
 #include <kel_common/platform/special_folders.h>
@@ -27,11 +25,6 @@ std::int64_t deskWindowId() {
   return kel::platform::processId();
 }
 
-QString changeNotificationSocketPath(std::int64_t windowId) {
-  return QString::fromStdString(kel::platform::runtimeFolder()) +
-         formatText("/talvane/orlix-%lld", static_cast<long long>(windowId));
-}
-
 ChangeListener::ChangeListener(QObject *parent) : QObject(parent) {}
 
 ChangeListener::~ChangeListener() {
@@ -40,7 +33,7 @@ ChangeListener::~ChangeListener() {
 
 bool ChangeListener::listen() {
   m_socketPath = changeNotificationSocketPath(deskWindowId());
-  const std::string folder = kel::platform::runtimeFolder() + "/talvane";
+  const std::string folder = deskSocketFolder().toStdString();
   if (!kel::platform::makePrivateFolders(folder)) {
     KEL_Log_Error("ChangeListener::listen(),can not make folder %s", folder.c_str());
     return false;

@@ -8,6 +8,8 @@
 // reloads its views when the number is the one it registered.
 #pragma once
 
+#include "desk_sockets.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,9 +26,6 @@ std::uint32_t changeNotificationMessage();
 
 // The desk's "window handle": its process id.
 std::int64_t deskWindowId();
-
-// Full path of the socket of the desk with that window id.
-QString changeNotificationSocketPath(std::int64_t windowId);
 
 class ChangeListener : public QObject {
   Q_OBJECT

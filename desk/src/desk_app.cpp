@@ -113,6 +113,7 @@ int runDesk(int argc, char **argv) {
   useChineseSystemLocale();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orlix"));
+  setMessageCaption(productName());
   QApplication::setWindowIcon(appIcon());
   setUpChineseInterface(application);
 

@@ -29,11 +29,6 @@ QString systemText(int error) {
 
 } // namespace
 
-QString activationSocketPath() {
-  return QString::fromStdString(kel::platform::runtimeFolder()) +
-         QStringLiteral("/talvane/orlix-activate");
-}
-
 InstanceActivation::InstanceActivation(QObject *parent) : QObject(parent) {}
 
 InstanceActivation::~InstanceActivation() {
@@ -41,7 +36,7 @@ InstanceActivation::~InstanceActivation() {
 }
 
 bool InstanceActivation::listen() {
-  const std::string folder = kel::platform::runtimeFolder() + "/talvane";
+  const std::string folder = deskSocketFolder().toStdString();
   if (!kel::platform::makePrivateFolders(folder)) {
     KEL_Log_Error("InstanceActivation::listen(),can not make folder %s", folder.c_str());
     return false;

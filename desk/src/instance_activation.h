@@ -8,6 +8,8 @@
 // front. Nothing else is read from the socket.
 #pragma once
 
+#include "desk_sockets.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,8 +17,6 @@ class QLocalServer;
 class QWidget;
 
 namespace desk {
-
-QString activationSocketPath();
 
 class InstanceActivation : public QObject {
   Q_OBJECT

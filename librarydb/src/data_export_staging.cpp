@@ -110,8 +110,12 @@ tstagedexport::~tstagedexport() {
 
 bool tstagedexport::commit(const std::string &bytes) {
   const fs::path target(path_);
-  stagedFile_ = made(
-      (target.parent_path() / ("." + target.filename().string() + ".part-XXXXXX")).string(), false);
+  // Built by appending: GCC 12 at -O3 misreads "." + string as an
+  // overlapping copy (-Wrestrict).
+  std::string stagedName = ".";
+  stagedName += target.filename().string();
+  stagedName += ".part-XXXXXX";
+  stagedFile_ = made((target.parent_path() / stagedName).string(), false);
   if (stagedFile_.empty()) return failed("no temporary file", path_);
   if (!writeSynced(stagedFile_, bytes)) return failed("write", path_);
 

@@ -91,7 +91,8 @@ protected:
       std::string line;
       for (int i = 0; i < sqlite3_column_count(row); ++i) {
         const unsigned char *text = sqlite3_column_text(row, i);
-        line += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char *>(text) : "");
+        if (i > 0) line += '|';
+        if (text != nullptr) line += reinterpret_cast<const char *>(text);
       }
       static_cast<std::vector<std::string> *>(arg)->push_back(line);
       return 0;

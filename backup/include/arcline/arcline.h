@@ -16,24 +16,9 @@
 
 #include "arcline/export.h"
 #include "kel_common/files_confirm.h"
-#include "kel_db/interface_classbase.h"
-#include "orlix_db/app_objects.h"
-#include "orlix_db/data_file.h"
+#include "kel_component/backup_component.h"
 
 #include <stdint.h>
-
-// What a package holds, or what the last backup or restore did: groups (one
-// per component) of named record counts.
-class ARCLINE_API TIPackageSummary : public interface_classbase {
-public:
-  virtual int getGroupCount() = 0;
-  // 0 when group is out of range.
-  virtual int getItemCount(int group) = 0;
-  // Null when group or item is out of range; valid while the summary lives.
-  virtual const tdatainfo *getItem(int group, int item) = 0;
-  // UTF-8 name, or null when group is out of range.
-  virtual const char *getGroupName(int group) = 0;
-};
 
 // Results of backup and restore:
 //   1  success

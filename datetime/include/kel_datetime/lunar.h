@@ -73,9 +73,20 @@ KEL_DATETIME_API int findPDateInMonthDay(int *year, int *month, int *day);
 
 // The texts empty the string first and leave it empty for a date that does not
 // exist. Flags: 2 adds the month ("润二月"), 1 the day ("初一").
+// They keep their plain names although they take and return C++ strings: the
+// reference returned is the caller's own argument, passed as a pointer, and
+// every caller is C++, so clang's warning about a C++ type under C linkage
+// does not apply.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 KEL_DATETIME_API TAnsiString &pdate2text(const tpdate &date, TAnsiString &text, int flags);
 KEL_DATETIME_API TAnsiString &pdate2Animal_signs(const tpdate &date, TAnsiString &text);
 KEL_DATETIME_API TAnsiString &pdate2TianGanDiZhi(const tpdate &date, TAnsiString &text);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // The packed value of the term's day at 00:00:00; 0 for a year outside
 // 1900-2100 or a term index outside 0-23.

@@ -12,39 +12,14 @@
 // each object is used from one thread.
 #pragma once
 
-#include "kel_common/files_confirm.h"
-#include "kel_db/interface_classbase.h"
+#include "kel_component/backup_component.h"
 #include "orlix_db/data_file.h"
 #include "orlix_db/export.h"
 
 #include <stdint.h>
 
-// The backup engine's summary of a package; defined by the engine.
-class TIPackageSummary;
-
-class ORLIX_DB_API TIAppObject : public interface_classbase {
-public:
-  // A constant UTF-16 identifier of the application.
-  virtual const char16_t *getAppID() = 0;
-  virtual const char16_t *getAppName() = 0;
-  virtual const char16_t *getDescription() = 0;
-  // Starts the application's program; non-zero when it was started. The
-  // argument is not used.
-  virtual int runApp(int reserved) = 0;
-};
-
-class ORLIX_DB_API TIBackUpRestoreComponet : public TIAppObject {
-public:
-  // Writes the component's data into the data file at path (UTF-16), filling
-  // summary; 1 on success, -1 on failure.
-  virtual int exportData(const char16_t *path, const KEL_ExportCallbacks *callbacks,
-                         tdatasummary *summary) = 0;
-  // Merges the data file at path back; 1 on success, -1 on failure.
-  virtual int importData(const char16_t *path, const KEL_ImportCallbacks *callbacks) = 0;
-  // What the last import brought, or null.
-  virtual TIPackageSummary *getImportSummary() = 0;
-};
-
+// The application object; TIAppObject and the backup component's interface
+// are the component contract's.
 class ORLIX_DB_API TIOrlixObject : public TIAppObject {};
 
 extern "C" {

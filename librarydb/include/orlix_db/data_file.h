@@ -10,25 +10,13 @@
 #pragma once
 
 #include "kel_common/files_confirm.h"
+#include "kel_component/backup_component.h"
 #include "orlix_db/export.h"
 #include "orlix_db/file_results.h"
 
 #include <stdint.h>
 
-// One entry of the data summary: a kind of data and how many records of it
-// the export wrote.
-struct tdatainfo {
-  char dataname[1024]; // zero-terminated UTF-8
-  int32_t recordcount;
-};
-
-// The data summary block the caller zeroes and the export fills (at most
-// 1023 of the 1024 entries are ever used).
-struct tdatasummary {
-  tdatainfo items[1024];
-  int32_t count;
-};
-
+// The data summary block (tdatasummary) is the component contract's.
 extern "C" {
 // Writes the database into the data file at path and its pictures and
 // attachments into the companion folder. Both are written beside the old

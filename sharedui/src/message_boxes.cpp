@@ -1,7 +1,6 @@
 #include "message_boxes.h"
 
 #include "dialog_runner.h"
-#include "file_version.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +11,11 @@ namespace {
 MessageBoxResponder &responder() {
   static MessageBoxResponder installed;
   return installed;
+}
+
+QString &installedCaption() {
+  static QString caption;
+  return caption;
 }
 
 QMessageBox::StandardButton run(QWidget *parent, const MessageBoxRequest &request,
@@ -31,8 +35,16 @@ void setMessageBoxResponder(MessageBoxResponder newResponder) {
   responder() = std::move(newResponder);
 }
 
+void setMessageCaption(const QString &caption) {
+  installedCaption() = caption;
+}
+
+QString messageCaption() {
+  return installedCaption().isEmpty() ? QApplication::applicationDisplayName() : installedCaption();
+}
+
 void showMessage(QWidget *parent, const QString &text) {
-  run(parent, {productName(), text, QMessageBox::Ok}, QMessageBox::Information);
+  run(parent, {messageCaption(), text, QMessageBox::Ok}, QMessageBox::Information);
 }
 
 QMessageBox::StandardButton

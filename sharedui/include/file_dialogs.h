@@ -1,4 +1,4 @@
-// The desk's one file chooser: Qt's own file dialog in Chinese (the
+// The programs' one file chooser: Qt's own file dialog in Chinese (the
 // desktop's dialog would speak the desktop's language), run through the
 // dialog runner like every modal window, so that tests answer it.
 #pragma once

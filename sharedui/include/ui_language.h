@@ -1,4 +1,4 @@
-// The desk's user interface speaks Chinese: Qt's own texts (standard buttons,
+// The programs' user interface speaks Chinese: Qt's own texts (standard buttons,
 // file and colour dialogs) come from Qt's zh_CN translation, the locale is
 // zh_CN, and texts render with a CJK font even on a machine whose desktop is
 // not set up for Chinese.

@@ -1,4 +1,4 @@
-// The desk's message boxes. Every box goes through these functions so that
+// The programs' message boxes. Every box goes through these functions so that
 // tests can answer them without a person in front of the screen: a test
 // installs a responder, which sees each box's text and gives the answer
 // (without one, the box runs through the dialog runner, dialog_runner.h).
@@ -29,7 +29,13 @@ using MessageBoxResponder = std::function<QMessageBox::StandardButton(const Mess
 // Replaces the real boxes by responder (an empty function restores them).
 void setMessageBoxResponder(MessageBoxResponder responder);
 
-// An information box with "确定".
+// The caption of the information boxes: the program's product name (until
+// set, the application's display name).
+void setMessageCaption(const QString &caption);
+QString messageCaption();
+
+// An information box with "确定"; parent may be null (a box that must stay
+// usable while the program's windows are disabled).
 void showMessage(QWidget *parent, const QString &text);
 // A question; returns the button pressed (Cancel/No when the box is closed).
 QMessageBox::StandardButton

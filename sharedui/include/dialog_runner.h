@@ -1,5 +1,5 @@
-// The dialog runner: every modal window of the desk (message boxes, its own
-// dialogs, file and colour dialogs) runs through runDialog, so that a test
+// The dialog runner: every modal window of the programs (message boxes, their
+// own dialogs, file and colour dialogs) runs through runDialog, so that a test
 // can install a responder that sees the real dialog, fills it as a user
 // would and answers it, without a person in front of the screen. Dialogs
 // only gather input; the code that opened them applies the result.
