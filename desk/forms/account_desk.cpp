@@ -8,6 +8,7 @@
 #include "lending_desk.h"
 #include "library_access.h"
 #include "library_write.h"
+#include "record_saves.h"
 #include "select_product_form.h"
 #include "status_log.h"
 #include "text_format.h"
@@ -146,7 +147,7 @@ void AccountDesk::consumeProduct() {
 bool AccountDesk::editConsume(const tconsume_record &record) {
   LendingDesk::BusyScope busy(m_lending);
   Tfrmeditconsume editor(m_context, m_window);
-  editor.m_autosave = true;
+  editor.setSave(saveConsumeRecord);
   editor.setrecord(record);
   if (editor.runChain() != QDialog::Accepted) return false;
   const tconsume_record &saved = editor.resultrecord();

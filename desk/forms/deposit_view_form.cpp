@@ -6,6 +6,7 @@
 #include "desk_list_view.h"
 #include "library_access.h"
 #include "message_boxes.h"
+#include "record_saves.h"
 #include "record_texts.h"
 #include "search_frame.h"
 #include "status_log.h"
@@ -129,7 +130,7 @@ void TfrmdepositViewf::editFocused() {
   const auto *row = m_list->model()->recordAs<tdeposit_record>(m_list->list()->focusedRow());
   if (!row) return;
   tfrmEditDeposit editor(m_context, this);
-  editor.m_autosave = true;
+  editor.setSave(saveDepositRecord);
   editor.setrecord(*row);
   if (editor.runChain() == QDialog::Accepted) updatedb();
 }

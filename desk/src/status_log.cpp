@@ -43,6 +43,12 @@ void app_status_log(const QString &text, bool showBox, int level) {
   showReport(text, showBox);
 }
 
+void app_status_refusal(const QString &logText, const QString &shownText, bool showBox, int level) {
+  logToFile(logText);
+  library::orlix_log(level, QString(), logText);
+  showReport(shownText, showBox);
+}
+
 void app_status_show(const QString &text, bool showBox, bool toLogFile) {
   if (toLogFile) logToFile(text);
   showReport(text, showBox);

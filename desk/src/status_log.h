@@ -32,4 +32,9 @@ void app_status_log(const QString &text, bool showBox, int level);
 // another program holds the library file, which would refuse the row too.
 void app_status_show(const QString &text, bool showBox, bool toLogFile = true);
 
+// A refusal: logText (with the library's own words) to the log file and the
+// operation log table, shownText (Chinese, for the librarian) to the status
+// bar and, when asked, a box.
+void app_status_refusal(const QString &logText, const QString &shownText, bool showBox, int level);
+
 } // namespace desk

@@ -15,6 +15,7 @@
 #include "member_statics_frame.h"
 #include "message_boxes.h"
 #include "product_list_frame.h"
+#include "record_saves.h"
 #include "record_texts.h"
 #include "search_frame.h"
 #include "select_product_form.h"
@@ -323,7 +324,7 @@ private Q_SLOTS:
     consumes->close();
 
     Tfrmeditconsume editor(m_library->context());
-    editor.m_autosave = true;
+    editor.setSave(saveConsumeRecord);
     editor.setrecord(joined);
     QCOMPARE(editor.memberLabel()->text(), QStringLiteral("小红"));
     QCOMPARE(editor.cardLabel()->text(), QStringLiteral("C9"));
