@@ -91,7 +91,7 @@ void AccountDesk::chargeAccount() {
                           discount, remark.constData());
   });
   if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
+    reportNothingSaved(action, outcome, LibraryOperation::Charge);
     if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
     return;
   }
@@ -131,7 +131,7 @@ void AccountDesk::consumeProduct() {
     return product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
   });
   if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
+    reportNothingSaved(action, outcome, LibraryOperation::Consume);
     if (!outcome.heldElsewhere) Q_EMIT viewsChanged(changedLog);
     return;
   }

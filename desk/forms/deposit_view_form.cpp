@@ -116,9 +116,8 @@ void TfrmdepositViewf::deleteSelected() {
   kel::db::Ref<tdepositTable_interface> deposits(create_com_deposittable_obj());
   const int deleted = deposits ? deposits->deleteByIIDs(iids.data(), int(iids.size())) : -1;
   if (deleted < 1) {
-    app_status_log(formatText("删除%d条会员活动产品记录失败", int(iids.size())) +
-                       QStringLiteral(" : ") + library::lastErrorText(),
-                   true, 1);
+    app_status_refused(formatText("删除%d条会员活动产品记录失败", int(iids.size())),
+                       LibraryOperation::DeleteRecords, 1);
     return;
   }
   for (const QString &line : lines)

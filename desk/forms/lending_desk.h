@@ -37,6 +37,7 @@ class TfrmSelectBook;
 class TfrmSelectMember;
 class Tfrmeditmember;
 struct DeskContext;
+struct SaveAnswer;
 
 // Views a chain changed.
 enum ChangedView : unsigned {
@@ -88,6 +89,9 @@ Q_SIGNALS:
   void chainEnded();
 
 private:
+  // Stores the member the editor changed; the editor stays open when refused.
+  SaveAnswer saveEditedMember(Tfrmeditmember &editor, std::int64_t memberIID,
+                              const tmember_record &original, const tmember_record &edited);
   // "name(card)" texts of the books, read in a fresh table, in list order.
   std::vector<std::pair<std::string, std::string>> bookNames(const std::vector<std::int64_t> &iids);
 

@@ -12,10 +12,7 @@ SaveAnswer refusedSave(const QString &caption, const LibraryFailure &failure,
                        const FailureSubject &subject) {
   const LibraryReason reason = libraryReason(LibraryOperation::SaveRecord, failure, subject);
   SaveAnswer answer;
-  QString shownCaption = caption;
-  while (shownCaption.endsWith(u'!') || shownCaption.endsWith(u'！'))
-    shownCaption.chop(1);
-  answer.message = shownCaption + QStringLiteral("：") + reason.text;
+  answer.message = refusalMessage(caption, reason.text);
   answer.field = reason.field;
   app_status_refusal(caption + QStringLiteral(" : ") + failure.text, answer.message, false, 1);
   return answer;

@@ -60,6 +60,7 @@ protected:
   // Sets (non-empty text) or clears the error of that id.
   void setError(int id, const QString &text);
   void clearErrors();
+  bool hasError(int id) const { return m_errors.contains(id); }
   // False (after saying so) while an error is shown.
   bool checkNoErrors();
 

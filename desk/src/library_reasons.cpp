@@ -272,6 +272,8 @@ LibraryReason libraryReason(LibraryOperation operation, const LibraryFailure &fa
     return folderReason(failure, subject, lookups);
   case LibraryOperation::MoveRecords:
     return moveReason(failure, subject, lookups);
+  case LibraryOperation::DeleteRecords:
+    return codeReason(failure, subject, lookups);
   }
   return codeReason(failure, subject, lookups);
 }

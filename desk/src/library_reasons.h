@@ -32,6 +32,7 @@ enum class LibraryOperation {
   SaveRecord,   // a table's append or update, or a member or book added or changed
   FolderChange, // a folder added, renamed or moved in a folder tree
   MoveRecords,  // books or members filed into another folder or tag
+  DeleteRecords,
 };
 
 // The editor field a refusal is about.

@@ -49,6 +49,21 @@ void app_status_refusal(const QString &logText, const QString &shownText, bool s
   showReport(shownText, showBox);
 }
 
+QString refusalMessage(const QString &caption, const QString &reason) {
+  QString shown = caption;
+  while (shown.endsWith(u'!') || shown.endsWith(u'！'))
+    shown.chop(1);
+  return shown + QStringLiteral("：") + reason;
+}
+
+void app_status_refused(const QString &caption, LibraryOperation operation, int level,
+                        const FailureSubject &subject) {
+  const LibraryFailure failure = lastLibraryFailure(0);
+  app_status_refusal(caption + QStringLiteral(" : ") + failure.text,
+                     refusalMessage(caption, libraryReason(operation, failure, subject).text), true,
+                     level);
+}
+
 void app_status_show(const QString &text, bool showBox, bool toLogFile) {
   if (toLogFile) logToFile(text);
   showReport(text, showBox);

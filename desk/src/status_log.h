@@ -3,6 +3,8 @@
 // bar (unless the quiet flag is set) and, when asked, to a message box.
 #pragma once
 
+#include "library_reasons.h"
+
 #include <QString>
 
 namespace desk {
@@ -36,5 +38,14 @@ void app_status_show(const QString &text, bool showBox, bool toLogFile = true);
 // operation log table, shownText (Chinese, for the librarian) to the status
 // bar and, when asked, a box.
 void app_status_refusal(const QString &logText, const QString &shownText, bool showBox, int level);
+
+// "caption：reason", without the caption's closing exclamation marks.
+QString refusalMessage(const QString &caption, const QString &reason);
+
+// A library operation refused just now: caption with the library's own text
+// (the error state) to the logs, caption with the Chinese reason to the
+// status bar and a box.
+void app_status_refused(const QString &caption, LibraryOperation operation, int level,
+                        const FailureSubject &subject = {});
 
 } // namespace desk
