@@ -532,16 +532,17 @@ void TframeBooks::deleteSelected() {
     updatedb(false);
   } else {
     updatedb(false);
-    setStatusQuiet(true);
-    for (int index = 0; index < deletion.lines.size(); ++index) {
-      const QString line = deletion.lines.at(index);
-      app_status_log(fromTag ? formatText("成功移除:书签：%s，书名： \"%s\".", DESK_UTF8(tagName),
-                                          DESK_UTF8(line))
-                             : formatText("成功删除 \"%s\".", DESK_UTF8(line)),
-                     false, 0);
-      progress.step(line, index + 1, int(deletion.lines.size()));
+    {
+      const QuietStatus quiet(m_context);
+      for (int index = 0; index < deletion.lines.size(); ++index) {
+        const QString line = deletion.lines.at(index);
+        app_status_log(fromTag ? formatText("成功移除:书签：%s，书名： \"%s\".", DESK_UTF8(tagName),
+                                            DESK_UTF8(line))
+                               : formatText("成功删除 \"%s\".", DESK_UTF8(line)),
+                       false, 0);
+        progress.step(line, index + 1, int(deletion.lines.size()));
+      }
     }
-    setStatusQuiet(false);
     app_status_log(fromTag ? formatText("成功移除%d本书的标签 \"%s\"，具体请参考后面的日志:", count,
                                         DESK_UTF8(tagName))
                            : formatText("成功删除%d本书，具体请参考后面的日志.", count),

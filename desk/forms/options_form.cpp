@@ -3,6 +3,7 @@
 #include "app_settings.h"
 #include "color_value.h"
 #include "database_move.h"
+#include "dialog_runner.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
 #include "library_access.h"
@@ -16,7 +17,6 @@
 #include <kel_common/log.h>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -208,7 +208,7 @@ void TOptionsForm::setBoxColor(ColorBox box, std::uint32_t color) {
 }
 
 void TOptionsForm::pickColor(ColorBox box) {
-  const QColor chosen = QColorDialog::getColor(colorFromStored(m_colors[box]), this);
+  const QColor chosen = askColor(this, colorFromStored(m_colors[box]));
   if (chosen.isValid()) setBoxColor(box, storedFromColor(chosen));
 }
 

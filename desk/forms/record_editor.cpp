@@ -58,7 +58,7 @@ bool RecordEditor::checkNoErrors() {
 
 void RecordEditor::refuseInvalidRecord() {
   // A check reads nothing, so the reason needs no look-ups.
-  const LibraryReason reason = libraryReason(LibraryOperation::SaveRecord, lastLibraryFailure(0),
+  const LibraryReason reason = libraryReason(LibraryOperation::CheckRecord, lastLibraryFailure(0),
                                              FailureSubject{}, ReasonLookups{});
   showRefusedSave(this, {false, QStringLiteral("数据输入错误 : ") + reason.text, reason.field},
                   faultWidget(reason.field));

@@ -182,7 +182,14 @@ LibraryReason invalidRecordReason(const LibraryFailure &failure) {
     return {QStringLiteral("请填写活动产品的名称"), FaultField::ProductTypeName};
   if (mentions(failure, "typename is longer"))
     return {QStringLiteral("名称太长（最多512个字），请改短"), FaultField::ProductTypeName};
+  if (mentions(failure, "producttype id")) return {QStringLiteral("活动类型无效，请选择一个活动")};
   if (mentions(failure, "cardtype")) return {QStringLiteral("卡类型无效，请选择一个卡类型")};
+  if (mentions(failure, "total quantity is too small"))
+    return {QStringLiteral("剩余不能多于总数，请改小剩余或改大总数")};
+  if (mentions(failure, "total quantity")) return {QStringLiteral("总数必须大于0")};
+  if (mentions(failure, "expired time")) return {QStringLiteral("过期时间太早，请改到以后")};
+  if (mentions(failure, "consumetime")) return {QStringLiteral("请填写消费时间")};
+  if (mentions(failure, "member")) return {QStringLiteral("记录没有对应的会员")};
   return {QStringLiteral("填写的内容不完整或无效，请检查后再保存")};
 }
 
@@ -266,6 +273,8 @@ LibraryReason libraryReason(LibraryOperation operation, const LibraryFailure &fa
     return consumeReason(failure, subject, lookups);
   case LibraryOperation::Renew:
     return renewReason(failure, subject, lookups);
+  case LibraryOperation::CheckRecord:
+    return invalidRecordReason(failure);
   case LibraryOperation::SaveRecord:
     return saveReason(failure, subject, lookups);
   case LibraryOperation::FolderChange:

@@ -29,6 +29,7 @@ enum class LibraryOperation {
   Charge,       // account_charge
   Consume,      // product_consume
   Renew,        // book_renew
+  CheckRecord,  // a table's validity check of a record before it is saved
   SaveRecord,   // a table's append or update, or a member or book added or changed
   FolderChange, // a folder added, renamed or moved in a folder tree
   MoveRecords,  // books or members filed into another folder or tag

@@ -9,6 +9,8 @@
 
 namespace desk {
 
+struct DeskContext;
+
 // What the status routine needs of the main window.
 class StatusWindow {
 public:
@@ -18,13 +20,23 @@ public:
   virtual void showStatusReport(const QString &text) = 0;
 };
 
-// The main window registers itself while it exists (null when it goes).
-void setStatusWindow(StatusWindow *window);
+// The desk context whose status window shows the reports (null: none). The
+// main window sets its own while it exists, having put itself in it.
+void setStatusContext(DeskContext *context);
 
-// Bulk operations set the flag while they report item by item, so that the
-// status bar and the log view are refreshed once, at their summary line.
-void setStatusQuiet(bool quiet);
-bool statusQuiet();
+// While one lives, reports reach the log but not the status bar: a bulk
+// operation reports item by item and the status bar and the log view are
+// refreshed once, at its summary line.
+class QuietStatus {
+public:
+  explicit QuietStatus(DeskContext &context);
+  ~QuietStatus();
+  QuietStatus(const QuietStatus &) = delete;
+  QuietStatus &operator=(const QuietStatus &) = delete;
+
+private:
+  DeskContext &m_context;
+};
 
 void app_status_log(const QString &text, bool showBox, int level);
 

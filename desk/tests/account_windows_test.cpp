@@ -444,9 +444,10 @@ private Q_SLOTS:
       editor.okButton()->click();
     });
     window.editFocused();
-    QCOMPARE(m_messages,
-             (QStringList{QStringLiteral("请根据提示修改后再重试!"),
-                          QStringLiteral("数据输入错误 : total quantity is too small")}));
+    QCOMPARE(
+        m_messages,
+        (QStringList{QStringLiteral("请根据提示修改后再重试!"),
+                     QStringLiteral("数据输入错误 : 剩余不能多于总数，请改小剩余或改大总数")}));
     QCOMPARE(LibraryFixture::scalar("SELECT instorage FROM deposit WHERE producttypeid = 3"), 1);
     QCOMPARE(LibraryFixture::scalar("SELECT expiredtime FROM deposit WHERE producttypeid = 3"),
              std::int64_t(at(2090, 3, 1, 23, 59, 59)));

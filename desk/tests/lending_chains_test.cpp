@@ -213,8 +213,8 @@ private Q_SLOTS:
       member.cardendtime = at(2026, 3, 1);
       QCOMPARE(members->updateRecord(member.IID, &member, member.cardid.c_str()), 1);
       m_answers = {scan(QStringLiteral("C12")), scan(QStringLiteral("L-小熊")), confirmBorrow()};
-      expectBoxes << QStringLiteral("借书未完成，没有保存任何记录：会员卡已经过期。\n"
-                                    "请按原因处理后再做一次。");
+      expectBoxes << QStringLiteral(
+          "借书未完成，没有保存任何记录：会员卡已经过期，请先为会员充值续卡。");
       break;
     }
     case 7:

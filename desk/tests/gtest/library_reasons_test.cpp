@@ -169,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "请填写卡类型的名称",
                    FaultField::CardTypeName},
+        ReasonCase{"MoreLeftThanBought",
+                   LibraryOperation::CheckRecord,
+                   failure(0, KEL_ERROR_OTHER, "total quantity is too small"),
+                   {},
+                   "剩余不能多于总数，请改小剩余或改大总数"},
         ReasonCase{"FolderMovedIntoItself",
                    LibraryOperation::FolderChange,
                    failure(-1, KEL_ERROR_MOVE_FOLDER, "target folder is invalid."),
@@ -195,10 +200,9 @@ TEST(LibraryReasons, TheFileProblemComesBeforeTheGenericSentence) {
 // the library's own words stay in the log.
 TEST(LibraryReasons, NoOperationCodeOrResultShowsTheLibraryText) {
   const LibraryOperation operations[] = {
-      LibraryOperation::Lending,      LibraryOperation::Return,
-      LibraryOperation::Charge,       LibraryOperation::Consume,
-      LibraryOperation::Renew,        LibraryOperation::SaveRecord,
-      LibraryOperation::FolderChange, LibraryOperation::MoveRecords,
+      LibraryOperation::CheckRecord,  LibraryOperation::Lending,      LibraryOperation::Return,
+      LibraryOperation::Charge,       LibraryOperation::Consume,      LibraryOperation::Renew,
+      LibraryOperation::SaveRecord,   LibraryOperation::FolderChange, LibraryOperation::MoveRecords,
       LibraryOperation::DeleteRecords};
   const int codes[] = {0,  1,  15, 17, 18, 21, 22, 25, 27, 28, 29, 30, 31, 33, 34,
                        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 48, 49, 99};
