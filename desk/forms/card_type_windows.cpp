@@ -166,12 +166,16 @@ void TfrmCardTypesF::addRecord() {
   editor.setSave([this](const tcardtype_record &added) {
     const QString name = utf8(added.typeName);
     auto *types = static_cast<tcardtypestable_interface *>(closedTable());
-    if (types->append(&added, 0) > 0) {
+    const bool appended = types->append(&added, 0) > 0;
+    const LibraryFailure failure = lastLibraryFailure(-1);
+    // The list reads its rows again, also while the editor stays open.
+    updatedb();
+    if (appended) {
       app_status_log(QStringLiteral("添加会员卡类型 %1 记录成功!").arg(name), false, 0);
       return SaveAnswer::done();
     }
-    return refusedSave(QStringLiteral("添加会员卡类型 %1 记录失败!").arg(name),
-                       lastLibraryFailure(-1), {.typeName = name});
+    return refusedSave(QStringLiteral("添加会员卡类型 %1 记录失败!").arg(name), failure,
+                       {.typeName = name});
   });
   tcardtype_record blank;
   blank.defaultNumber = 0;

@@ -138,12 +138,16 @@ TfrmproductsettingsF::settingSave(const tfrmEditProductSettings &editor, bool ad
     const QString pair = pairText(cardType, product);
     if (adding) {
       auto *settings = static_cast<tproductsettingstable_interface *>(closedTable());
-      if (settings->append(&setting, 0) > 0) {
+      const bool appended = settings->append(&setting, 0) > 0;
+      const LibraryFailure failure = lastLibraryFailure(-1);
+      // The list reads its rows again, also while the editor stays open.
+      updatedb();
+      if (appended) {
         app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录成功!").arg(pair), false, 0);
         return SaveAnswer::done();
       }
-      return refusedSave(QStringLiteral("修改活动类型配置记录(%1)记录失败!").arg(pair),
-                         lastLibraryFailure(-1), {});
+      return refusedSave(QStringLiteral("修改活动类型配置记录(%1)记录失败!").arg(pair), failure,
+                         {});
     }
     kel::db::Ref<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
     if (settings && settings->updateRecord(setting.IID, &setting) >= 0) {
