@@ -9,6 +9,7 @@
 #include "lending_desk.h"
 #include "library_access.h"
 #include "library_write.h"
+#include "record_saves.h"
 #include "select_product_form.h"
 #include "status_log.h"
 #include "text_format.h"
@@ -96,7 +97,7 @@ void AccountDesk::chargeAccount() {
                             discount, remark.constData());
     });
     if (outcome.result >= 1) break;
-    window->showRefusal(refusalShown(action, outcome));
+    window->showRefusal(refusalShown(action, outcome, LibraryOperation::Charge));
   }
   window->setmemberrecord(nullptr);
   const TDateTime end(endTime);
@@ -139,7 +140,7 @@ void AccountDesk::consumeProduct() {
       return product_consume(&item, 1, &member, member.cardtype, member.cardid.c_str(), 0, nullptr);
     });
     if (outcome.result >= 1) break;
-    chooser->showRefusal(refusalShown(action, outcome));
+    chooser->showRefusal(refusalShown(action, outcome, LibraryOperation::Consume));
   }
   chooser->setmemberrecord(nullptr);
   const QString product = library::product_getname(item.producttypeid).value_or(QString());
@@ -154,7 +155,7 @@ void AccountDesk::consumeProduct() {
 bool AccountDesk::editConsume(const tconsume_record &record) {
   LendingDesk::BusyScope busy(m_lending);
   Tfrmeditconsume editor(m_context, m_window);
-  editor.m_autosave = true;
+  editor.setSave(saveConsumeRecord);
   editor.setrecord(record);
   if (editor.runChain() != QDialog::Accepted) return false;
   const tconsume_record &saved = editor.resultrecord();

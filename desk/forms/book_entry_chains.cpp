@@ -88,25 +88,27 @@ std::int64_t addBookChain(TframeBooks &books, TfrmScanInput &scan) {
   record.folderid = filing.folderIID;
   TfrmEditBook *editor = books.bookEditor();
   editor->setrecord(record);
-  if (runDialog(*editor) != QDialog::Accepted) return 0;
-  const tbook_record &edited = editor->resultrecord();
-  const QString name = QString::fromStdString(edited.bookname);
   std::int64_t iid = -1;
-  const WriteOutcome outcome = runLibraryWrite(&books, QStringLiteral("添加书籍"), [&] {
-    iid = books_add_record(edited.folderid, &edited, 1, nullptr, 0);
-    return iid > 0 ? 1 : int(iid);
+  editor->setSave([&books, &iid](const tbook_record &edited) {
+    const QString name = QString::fromStdString(edited.bookname);
+    const WriteOutcome outcome = runLibraryWrite(&books, QStringLiteral("添加书籍"), [&] {
+      iid = books_add_record(edited.folderid, &edited, 1, nullptr, 0);
+      return iid > 0 ? 1 : int(iid);
+    });
+    if (outcome.heldElsewhere) {
+      reportNothingSaved(QStringLiteral("添加书籍"), outcome);
+      return SaveAnswer{};
+    }
+    if (iid < 1)
+      return refusedSave(formatText("添加书本 %s 失败", DESK_UTF8(name)),
+                         {outcome.result, outcome.errorCode, outcome.errorText},
+                         {.libraryNumber = QString::fromStdString(edited.libiid)});
+    return SaveAnswer::done();
   });
-  if (outcome.heldElsewhere) {
-    reportNothingSaved(QStringLiteral("添加书籍"), outcome);
-    return 0;
-  }
-  if (iid < 1) {
-    app_status_log(formatText("添加书本 %s 失败", DESK_UTF8(name)) + QStringLiteral(" : ") +
-                       library::lastErrorText(),
-                   true, 2);
-    announceDataChange(dataLog);
-    return 0;
-  }
+  const int answer = runDialog(*editor);
+  editor->setSave({});
+  if (answer != QDialog::Accepted) return 0;
+  const QString name = QString::fromStdString(editor->resultrecord().bookname);
   QString tagged;
   if (filing.tagIID > 0) {
     const QString tagName = library::findFolderByID_Quick(filing.tagIID).value_or(QString());

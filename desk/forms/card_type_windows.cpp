@@ -124,22 +124,14 @@ void tfrmEditCardTypes::confirm() {
   edited.typeName = m_name->text().trimmed().toStdString();
   edited.description = m_description->toPlainText().toStdString();
   if (checkCardTypeRecordValid(&edited) <= 0) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    refuseInvalidRecord();
     return;
   }
-  if (m_autosave) {
-    const QString name = utf8(edited.typeName);
-    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
-    if (!types || types->updateRecord(edited.IID, &edited) < 0) {
-      app_status_log(QStringLiteral("修改会员卡类型记录(%1)失败 : ").arg(name) +
-                         library::lastErrorText(),
-                     true, 1);
-      return;
-    }
-    app_status_log(QStringLiteral("修改会员卡类型记录(%1)成功").arg(name), false, 0);
-  }
-  m_record = edited;
-  accept();
+  if (saveAndClose(m_save, edited)) m_record = edited;
+}
+
+QWidget *tfrmEditCardTypes::faultWidget(FaultField field) const {
+  return field == FaultField::CardTypeName ? m_name : nullptr;
 }
 
 TfrmCardTypesF::TfrmCardTypesF(DeskContext &context, QWidget *parent)
@@ -171,27 +163,40 @@ void TfrmCardTypesF::applyQuery(ttable_interface *table) {
 
 void TfrmCardTypesF::addRecord() {
   tfrmEditCardTypes editor(m_context, this);
-  editor.m_autosave = false;
+  editor.setSave([this](const tcardtype_record &added) {
+    const QString name = utf8(added.typeName);
+    auto *types = static_cast<tcardtypestable_interface *>(closedTable());
+    const bool appended = types->append(&added, 0) > 0;
+    const LibraryFailure failure = lastLibraryFailure(-1);
+    // The list reads its rows again, also while the editor stays open.
+    updatedb();
+    if (appended) {
+      app_status_log(QStringLiteral("添加会员卡类型 %1 记录成功!").arg(name), false, 0);
+      return SaveAnswer::done();
+    }
+    return refusedSave(QStringLiteral("添加会员卡类型 %1 记录失败!").arg(name), failure,
+                       {.typeName = name});
+  });
   tcardtype_record blank;
   blank.defaultNumber = 0;
   blank.defaultDuration = 0;
   editor.setrecord(blank);
-  if (editor.runChain() != QDialog::Accepted) return;
-  const tcardtype_record &added = editor.resultrecord();
-  const QString name = utf8(added.typeName);
-  auto *types = static_cast<tcardtypestable_interface *>(closedTable());
-  if (types->append(&added, 0) > 0)
-    app_status_log(QStringLiteral("添加会员卡类型 %1 记录成功!").arg(name), false, 0);
-  else
-    app_status_log(QStringLiteral("添加会员卡类型 %1 记录失败!").arg(name) + QStringLiteral(" : ") +
-                       library::lastErrorText(),
-                   true, 1);
+  editor.runChain();
   updatedb();
 }
 
 void TfrmCardTypesF::editRecord(const trecordobject &record) {
   tfrmEditCardTypes editor(m_context, this);
-  editor.m_autosave = true;
+  editor.setSave([](const tcardtype_record &edited) {
+    const QString name = utf8(edited.typeName);
+    kel::db::Ref<tcardtypestable_interface> types(create_com_cardtypestable_obj());
+    if (types && types->updateRecord(edited.IID, &edited) >= 0) {
+      app_status_log(QStringLiteral("修改会员卡类型记录(%1)成功").arg(name), false, 0);
+      return SaveAnswer::done();
+    }
+    return refusedSave(QStringLiteral("修改会员卡类型记录(%1)失败").arg(name),
+                       lastLibraryFailure(-1), {.typeName = name, .recordIID = edited.IID});
+  });
   editor.setrecord(static_cast<const tcardtype_record &>(record));
   editor.runChain();
 }

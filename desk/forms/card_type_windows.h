@@ -20,6 +20,8 @@ public:
 
   void setrecord(const tcardtype_record &record);
   const tcardtype_record &resultrecord() const { return m_record; }
+  // Stores the record on OK; the editor stays open when it is refused.
+  void setSave(SaveFunction<tcardtype_record> save) { m_save = std::move(save); }
 
   QLineEdit *nameEdit() const { return m_name; }
   QComboBox *unitTypeList() const { return m_unitType; }
@@ -35,8 +37,10 @@ public:
 private:
   void updateUnitControls();
   void confirm() override;
+  QWidget *faultWidget(FaultField field) const override;
 
   tcardtype_record m_record;
+  SaveFunction<tcardtype_record> m_save;
   bool m_filling = false;
   QLineEdit *m_name;
   QComboBox *m_unitType;

@@ -1,7 +1,5 @@
 #include "config_editor.h"
 
-#include "message_boxes.h"
-
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,16 +12,14 @@
 namespace desk {
 
 ConfigEditor::ConfigEditor(DeskContext &context, const QString &title, QWidget *parent)
-    : ChainDialog(context, false, parent), m_form(new QFormLayout), m_hint(new QLabel(this)),
+    : RecordEditor(context, parent), m_form(new QFormLayout), m_hint(new QLabel(this)),
       m_error(new QLabel(this)), m_ok(chainButton(QStringLiteral("确定"), "ok")),
       m_cancel(chainButton(QStringLiteral("取消"), "cancel")) {
   setWindowTitle(title);
   m_hint->setWordWrap(true);
   m_hint->setMinimumHeight(40);
   m_hint->setStyleSheet(QStringLiteral("color: gray"));
-  // The label keeps its place when empty, so the buttons never move under
-  // the mouse when an error comes or goes.
-  m_error->setStyleSheet(QStringLiteral("color: red"));
+  setErrorLabel(m_error, true);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(m_error, 1);
   buttons->addWidget(m_ok);
@@ -49,31 +45,12 @@ QLineEdit *ConfigEditor::countEdit() {
   return edit;
 }
 
-void ConfigEditor::setError(int id, const QString &text) {
-  if (text.isEmpty())
-    m_errors.remove(id);
-  else
-    m_errors[id] = text;
-  m_error->setText(m_errors.isEmpty() ? QString() : m_errors.last());
-}
-
-void ConfigEditor::clearErrors() {
-  m_errors.clear();
-  setError(0, {});
-}
-
-bool ConfigEditor::checkNoErrors() {
-  if (m_errors.isEmpty()) return true;
-  showMessage(this, QStringLiteral("请根据提示修改后再重试!"));
-  return false;
-}
-
 bool ConfigEditor::eventFilter(QObject *watched, QEvent *event) {
   if (m_hints.contains(watched)) {
     if (event->type() == QEvent::Enter) m_hint->setText(m_hints.value(watched));
     if (event->type() == QEvent::Leave) m_hint->clear();
   }
-  return ChainDialog::eventFilter(watched, event);
+  return RecordEditor::eventFilter(watched, event);
 }
 
 int countFromText(const QString &text) {

@@ -1,15 +1,13 @@
 // ConfigEditor: what the card type, product type and product setting editors
-// share: an error list keyed by a small id shown in red at the bottom, a
-// hint label that shows a box's hint while the mouse is over it, and the
-// buttons "确定" and "取消". With m_autosave the editor writes the record
-// itself on OK (editing a stored record); without it the window that opened
-// it stores the result (adding a record).
+// share beyond RecordEditor: the error shown in red at the bottom, a hint
+// label that shows a box's hint while the mouse is over it, and the buttons
+// "确定" and "取消". The window that opens the editor passes the save function
+// (adding or changing the record).
 #pragma once
 
-#include "chain_dialog.h"
+#include "record_editor.h"
 
 #include <QHash>
-#include <QMap>
 
 class QFormLayout;
 class QLabel;
@@ -17,11 +15,9 @@ class QLineEdit;
 
 namespace desk {
 
-class ConfigEditor : public ChainDialog {
+class ConfigEditor : public RecordEditor {
   Q_OBJECT
 public:
-  bool m_autosave = false;
-
   QLabel *hintLabel() const { return m_hint; }
   QLabel *errorLabel() const { return m_error; }
   QPushButton *okButton() const { return m_ok; }
@@ -36,11 +32,6 @@ protected:
   void setHoverHint(QWidget *widget, const QString &hint);
   // A box for a whole number of at least 0.
   QLineEdit *countEdit();
-  // Sets (non-empty text) or clears the error of that id.
-  void setError(int id, const QString &text);
-  void clearErrors();
-  // False (after saying so) while an error is shown.
-  bool checkNoErrors();
   virtual void confirm() = 0;
 
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,7 +42,6 @@ private:
   QLabel *m_error;
   QPushButton *m_ok;
   QPushButton *m_cancel;
-  QMap<int, QString> m_errors;
   QHash<QObject *, QString> m_hints;
 };
 

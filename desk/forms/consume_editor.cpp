@@ -1,7 +1,6 @@
 #include "consume_editor.h"
 
 #include "editor_checks.h"
-#include "input_errors.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "money_input.h"
@@ -41,7 +40,7 @@ std::optional<int> moneyOf(const QString &text) {
 } // namespace
 
 Tfrmeditconsume::Tfrmeditconsume(DeskContext &context, QWidget *parent)
-    : ChainDialog(context, false, parent), m_payment(new QLineEdit(this)),
+    : RecordEditor(context, parent), m_payment(new QLineEdit(this)),
       m_discount(new QLineEdit(this)), m_quantity(new QLineEdit(this)),
       m_remain(new QLineEdit(this)), m_consumeTime(new QLineEdit(this)),
       m_startTime(new QLineEdit(this)), m_endTime(new QLineEdit(this)), m_member(new QLabel(this)),
@@ -50,9 +49,8 @@ Tfrmeditconsume::Tfrmeditconsume(DeskContext &context, QWidget *parent)
       m_cancel(chainButton(QStringLiteral("Cancel"), "cancel")) {
   setWindowTitle(QStringLiteral("编辑消费记录"));
   setObjectName(QStringLiteral("frmeditconsume"));
-  m_error->setStyleSheet(QStringLiteral("color: red"));
+  setErrorLabel(m_error, false);
   m_error->setWordWrap(true);
-  m_error->hide();
   m_memo->setMaximumHeight(80);
   auto *who = new QHBoxLayout;
   who->addWidget(new QLabel(QStringLiteral("会员:"), this));
@@ -123,19 +121,12 @@ void Tfrmeditconsume::setrecord(const tconsume_record &record) {
   m_member->setText(QString::fromStdString(record.membername));
   m_card->setText(QString::fromStdString(record.cardid));
   m_memo->setPlainText(QString::fromStdString(record.description));
-  m_errorstrings.clear();
+  clearErrors();
   setError(errorConsumeTime, {});
 }
 
-void Tfrmeditconsume::setError(int id, const QString &text) {
-  setInputError(m_errorstrings, m_error, id, text);
-}
-
 void Tfrmeditconsume::confirm() {
-  if (!m_errorstrings.isEmpty()) {
-    showMessage(this, QStringLiteral("请根据提示修改后再重试!"));
-    return;
-  }
+  if (!checkNoErrors()) return;
   tconsume_record edited = frecord;
   // Every box passed its check while typing: each reads. An emptied time box
   // leaves the record's time as it was.
@@ -150,21 +141,10 @@ void Tfrmeditconsume::confirm() {
   edited.discount = moneyOf(m_discount->text()).value_or(0);
   edited.description = m_memo->toPlainText().toStdString();
   if (checkconsumeRecordValid(&edited) <= 0) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    refuseInvalidRecord();
     return;
   }
-  if (m_autosave) {
-    kel::db::Ref<tconsumestable_interface> consumes(create_com_consumestable_obj());
-    const int saved = consumes ? consumes->updateRecord(edited.IID, &edited) : -1;
-    if (saved < 0) {
-      app_status_log(formatText("修改消费记录(%s)失败", DESK_UTF8(digits8(edited.consumetime))) +
-                         QStringLiteral(" : ") + library::lastErrorText(),
-                     true, 1);
-      return;
-    }
-  }
-  frecord = edited;
-  accept();
+  if (saveAndClose(m_save, edited)) frecord = edited;
 }
 
 } // namespace desk

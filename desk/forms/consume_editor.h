@@ -1,15 +1,13 @@
 // Tfrmeditconsume ("编辑消费记录"): corrects one charge or consumption record.
 // Every box is checked while typing, each with its own error (a good value in
 // one box never hides a bad one in another); OK refuses while any is shown.
-// With m_autosave the window also writes the record and stays open when that
-// fails.
+// The caller's save function stores the record; the window stays open when
+// that fails.
 #pragma once
 
-#include "chain_dialog.h"
+#include "record_editor.h"
 
 #include <orlix_db/consumes.h>
-
-#include <QMap>
 
 class QLabel;
 class QLineEdit;
@@ -17,16 +15,16 @@ class QPlainTextEdit;
 
 namespace desk {
 
-class Tfrmeditconsume : public ChainDialog {
+class Tfrmeditconsume : public RecordEditor {
   Q_OBJECT
 public:
   explicit Tfrmeditconsume(DeskContext &context, QWidget *parent = nullptr);
 
   void setrecord(const tconsume_record &record);
   const tconsume_record &resultrecord() const { return frecord; }
-  QStringList errors() const { return m_errorstrings.values(); }
 
-  bool m_autosave = false;
+  // Stores the record on OK; the editor stays open when it is refused.
+  void setSave(SaveFunction<tconsume_record> save) { m_save = std::move(save); }
 
   QLineEdit *paymentEdit() const { return m_payment; }
   QLineEdit *discountEdit() const { return m_discount; }
@@ -43,11 +41,10 @@ public:
   QPushButton *cancelButton() const { return m_cancel; }
 
 private:
-  void setError(int id, const QString &text);
   void confirm();
 
   tconsume_record frecord;
-  QMap<int, QString> m_errorstrings;
+  SaveFunction<tconsume_record> m_save;
   QLineEdit *m_payment;
   QLineEdit *m_discount;
   QLineEdit *m_quantity;

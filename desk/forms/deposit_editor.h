@@ -1,29 +1,27 @@
 // tfrmEditDeposit ("编辑会员活动记录"): corrects one member product record:
-// its expiry day, the quantity bought and the quantity left. With m_autosave
-// the window also writes the record and reports the change.
+// its expiry day, the quantity bought and the quantity left. The caller's
+// save function stores it; the window stays open when that fails.
 #pragma once
 
-#include "chain_dialog.h"
+#include "record_editor.h"
 
 #include <orlix_db/deposit.h>
-
-#include <QMap>
 
 class QLabel;
 class QLineEdit;
 
 namespace desk {
 
-class tfrmEditDeposit : public ChainDialog {
+class tfrmEditDeposit : public RecordEditor {
   Q_OBJECT
 public:
   explicit tfrmEditDeposit(DeskContext &context, QWidget *parent = nullptr);
 
   void setrecord(const tdeposit_record &record);
   const tdeposit_record &resultrecord() const { return frecord; }
-  QStringList errors() const { return m_errorstrings.values(); }
 
-  bool m_autosave = false;
+  // Stores the record on OK; the editor stays open when it is refused.
+  void setSave(SaveFunction<tdeposit_record> save) { m_save = std::move(save); }
 
   QLineEdit *expiredEdit() const { return m_expired; }
   QLineEdit *totalEdit() const { return m_total; }
@@ -36,11 +34,10 @@ public:
   QPushButton *cancelButton() const { return m_cancel; }
 
 private:
-  void setError(int id, const QString &text);
   void confirm();
 
   tdeposit_record frecord;
-  QMap<int, QString> m_errorstrings;
+  SaveFunction<tdeposit_record> m_save;
   QLabel *m_product;
   QLabel *m_member;
   QLabel *m_card;

@@ -6,6 +6,7 @@
 #include "desk_list_view.h"
 #include "library_access.h"
 #include "message_boxes.h"
+#include "record_saves.h"
 #include "record_texts.h"
 #include "search_frame.h"
 #include "status_log.h"
@@ -115,9 +116,8 @@ void TfrmdepositViewf::deleteSelected() {
   kel::db::Ref<tdepositTable_interface> deposits(create_com_deposittable_obj());
   const int deleted = deposits ? deposits->deleteByIIDs(iids.data(), int(iids.size())) : -1;
   if (deleted < 1) {
-    app_status_log(formatText("删除%d条会员活动产品记录失败", int(iids.size())) +
-                       QStringLiteral(" : ") + library::lastErrorText(),
-                   true, 1);
+    app_status_refused(formatText("删除%d条会员活动产品记录失败", int(iids.size())),
+                       LibraryOperation::DeleteRecords, 1);
     return;
   }
   for (const QString &line : lines)
@@ -129,7 +129,7 @@ void TfrmdepositViewf::editFocused() {
   const auto *row = m_list->model()->recordAs<tdeposit_record>(m_list->list()->focusedRow());
   if (!row) return;
   tfrmEditDeposit editor(m_context, this);
-  editor.m_autosave = true;
+  editor.setSave(saveDepositRecord);
   editor.setrecord(*row);
   if (editor.runChain() == QDialog::Accepted) updatedb();
 }

@@ -344,6 +344,12 @@ void TfrmEditBook::tryAccept() {
     showMessage(this, QStringLiteral("数据输入错误 : 书名不能为空"));
     return;
   }
+  const SaveAnswer answer = m_save ? m_save(frecord) : SaveAnswer::done();
+  if (!answer.saved) {
+    showRefusedSave(this, answer,
+                    answer.field == FaultField::BookLibraryNumber ? edit("edtLibIID") : nullptr);
+    return;
+  }
   accept();
 }
 

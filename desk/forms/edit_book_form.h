@@ -1,5 +1,7 @@
 // TfrmEditBook ("书籍编辑"): the modal editor of one book record. It edits a
-// copy (setrecord / resultrecord); the caller saves it. "网络查询" fills the
+// copy (setrecord / resultrecord) and hands it to the caller's save function
+// on OK; when the save is refused it stays open with everything typed and
+// the focus on the field at fault. "网络查询" fills the
 // fields from the online bookstore through IsbnLookup without blocking the
 // desk; closing the editor or giving it another record stops a look-up.
 //
@@ -12,6 +14,7 @@
 
 #include "book_editor_values.h"
 #include "isbn_lookup.h"
+#include "record_editor.h"
 
 #include <orlix_db/books_record.h>
 
@@ -37,6 +40,8 @@ public:
 
   void setrecord(const tbook_record &record);
   const tbook_record &resultrecord() const { return frecord; }
+  // Stores the book on OK (empty: the editor only gathers).
+  void setSave(SaveFunction<tbook_record> save) { m_save = std::move(save); }
 
   // "网络查询".
   void lookUpIsbn();
@@ -74,6 +79,7 @@ private:
 
   DeskContext &m_context;
   tbook_record frecord;
+  SaveFunction<tbook_record> m_save;
   QMap<int, QString> m_errorstrings;
   QList<int> m_errorOrder;
   bool m_updatectrl_tag = false;

@@ -5,6 +5,7 @@
 #include "dialog_runner.h"
 #include "folder_dialogs.h"
 #include "library_access.h"
+#include "library_reasons.h"
 #include "message_boxes.h"
 #include "table_list_model.h"
 #include "text_format.h"
@@ -267,10 +268,16 @@ bool Tfolderframe::folderDropAllowed(const std::vector<std::int64_t> &dragged,
   return true;
 }
 
+void Tfolderframe::showFolderRefusal(const QString &caption) {
+  const LibraryFailure failure = lastLibraryFailure(0);
+  KEL_Log_Error("%s : %s", DESK_UTF8(caption), DESK_UTF8(failure.text));
+  showMessage(this, caption + QStringLiteral("：") +
+                        libraryReason(LibraryOperation::FolderChange, failure).text);
+}
+
 bool Tfolderframe::moveFolders(const std::vector<std::int64_t> &dragged, std::int64_t targetIID) {
   const int result = m_foldertable->moveFoldersTo(dragged.data(), long(dragged.size()), targetIID);
-  if (result < 1)
-    showMessage(this, formatText("文件夹移动失败：%s", DESK_UTF8(library::lastErrorText())));
+  if (result < 1) showFolderRefusal(QStringLiteral("文件夹移动失败"));
   m_folderid = targetIID;
   updatedb();
   if (result >= 1) Q_EMIT foldersChanged();
@@ -348,8 +355,8 @@ void Tfolderframe::folderDialogue(const QString &kindWord, std::int64_t kind,
     record.fcaption = original.fcaption;
     const std::int64_t target = dialog.parentIID() == originalParent ? 0 : dialog.parentIID();
     if (m_foldertable->updateRecord2(original.IID, target, &record) <= 0) {
-      showMessage(this, formatText("添加%s失败", DESK_UTF8(kindWord)) + QStringLiteral(" : ") +
-                            library::lastErrorText());
+      showFolderRefusal(target > 0 ? formatText("移动%s失败", DESK_UTF8(kindWord))
+                                   : formatText("修改%s失败", DESK_UTF8(kindWord)));
       updatedb();
       return;
     }
@@ -366,8 +373,7 @@ void Tfolderframe::folderDialogue(const QString &kindWord, std::int64_t kind,
     }
     m_foldertable->close();
     if (m_foldertable->append(&record, parentRight, &resultIID) <= 0) {
-      showMessage(this, formatText("添加%s失败", DESK_UTF8(kindWord)) + QStringLiteral(" : ") +
-                            library::lastErrorText());
+      showFolderRefusal(formatText("添加%s失败", DESK_UTF8(kindWord)));
       updatedb();
       return;
     }

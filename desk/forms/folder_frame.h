@@ -82,6 +82,8 @@ public:
   bool folderDropAllowed(const std::vector<std::int64_t> &dragged, QTreeWidgetItem *target) const;
   // Moves the folders into the target and reloads; false when refused.
   bool moveFolders(const std::vector<std::int64_t> &dragged, std::int64_t targetIID);
+  // Says why the library refused a folder change (its own text goes to the log).
+  void showFolderRefusal(const QString &caption);
 
   bool m_app_folder_drag_to_normal_allow = false;
   bool allow_create_under_appdata_folder = false;

@@ -350,16 +350,18 @@ void TframeBooks::editFocusedBook() {
   const std::int64_t iid = book->IID;
   TfrmEditBook *editor = bookEditor();
   editor->setrecord(*book);
-  if (runDialog(*editor) != QDialog::Accepted) return;
-  const tbook_record &edited = editor->resultrecord();
-  const QString name = QString::fromStdString(edited.bookname);
-  if (m_table->updateRecord(iid, &edited) < 0) {
-    app_status_log(formatText("修改书籍 %s 记录失败", DESK_UTF8(name)) + QStringLiteral(" : ") +
-                       library::lastErrorText(),
-                   true, 2);
-    return;
-  }
-  app_status_log(formatText("修改书籍 %s 记录成功!", DESK_UTF8(name)), true, 0);
+  editor->setSave([this, iid](const tbook_record &edited) {
+    const QString name = QString::fromStdString(edited.bookname);
+    if (m_table->updateRecord(iid, &edited) < 0)
+      return refusedSave(
+          formatText("修改书籍 %s 记录失败", DESK_UTF8(name)), lastLibraryFailure(-1),
+          {.libraryNumber = QString::fromStdString(edited.libiid), .recordIID = iid});
+    app_status_log(formatText("修改书籍 %s 记录成功!", DESK_UTF8(name)), true, 0);
+    return SaveAnswer::done();
+  });
+  const int answer = runDialog(*editor);
+  editor->setSave({});
+  if (answer != QDialog::Accepted) return;
   updatedb(false);
   announceDataChange(dataBooks, this);
 }
@@ -463,12 +465,12 @@ void TframeBooks::dropBooks(const std::vector<std::int64_t> &iids, QTreeWidgetIt
   m_table->close();
   if (target->data(0, Tfolderframe::DataRole).toLongLong() == 0) {
     if (m_table->moveTo(iids.data(), count, targetIID) < 1)
-      app_status_log(QStringLiteral("移动记录失败 : ") + library::lastErrorText(), true, 2);
+      app_status_refused(QStringLiteral("移动记录失败"), LibraryOperation::MoveRecords, 2);
   } else {
     ProgressScope progress(m_context.progress, QStringLiteral("请稍后"));
     const QString tagName = target->text(0);
     if (m_table->assignToTag(iids.data(), count, targetIID) < 0) {
-      app_status_log(QStringLiteral("加入到标签失败 : ") + library::lastErrorText(), true, 2);
+      app_status_refused(QStringLiteral("加入到标签失败"), LibraryOperation::MoveRecords, 2);
     } else {
       kel::db::Ref<tbookstable_interface> books(create_com_bookstable_obj());
       if (books) {
@@ -550,16 +552,17 @@ void TframeBooks::deleteSelected() {
     updatedb(false);
   } else {
     updatedb(false);
-    setStatusQuiet(true);
-    for (int index = 0; index < deletion.lines.size(); ++index) {
-      const QString line = deletion.lines.at(index);
-      app_status_log(fromTag ? formatText("成功移除:书签：%s，书名： \"%s\".", DESK_UTF8(tagName),
-                                          DESK_UTF8(line))
-                             : formatText("成功删除 \"%s\".", DESK_UTF8(line)),
-                     false, 0);
-      progress.step(line, index + 1, int(deletion.lines.size()));
+    {
+      const QuietStatus quiet(m_context);
+      for (int index = 0; index < deletion.lines.size(); ++index) {
+        const QString line = deletion.lines.at(index);
+        app_status_log(fromTag ? formatText("成功移除:书签：%s，书名： \"%s\".", DESK_UTF8(tagName),
+                                            DESK_UTF8(line))
+                               : formatText("成功删除 \"%s\".", DESK_UTF8(line)),
+                       false, 0);
+        progress.step(line, index + 1, int(deletion.lines.size()));
+      }
     }
-    setStatusQuiet(false);
     app_status_log(fromTag ? formatText("成功移除%d本书的标签 \"%s\"，具体请参考后面的日志:", count,
                                         DESK_UTF8(tagName))
                            : formatText("成功删除%d本书，具体请参考后面的日志.", count),

@@ -11,6 +11,7 @@
 #include "member_editor.h"
 #include "member_rows.h"
 #include "message_boxes.h"
+#include "record_editor.h"
 #include "return_confirm_form.h"
 #include "scan_input_form.h"
 #include "select_book_form.h"
@@ -30,6 +31,14 @@
 
 namespace desk {
 namespace {
+
+// What a lending or return refusal names: the member's card and the books.
+FailureSubject lendingSubject(const tmember_record &member,
+                              const std::vector<std::int64_t> &books) {
+  return {.cardNumber = QString::fromStdString(member.cardid),
+          .bookIIDs = books,
+          .cardType = member.cardtype};
+}
 constexpr GUID kNoGuid{};
 
 // Opens the table on the books of that ISBN or library number; the rows found.
@@ -46,8 +55,9 @@ int openBooksByNumber(tbookstable_interface &books, const QString &number, bool 
 
 } // namespace
 
-QString refusalShown(const QString &action, const WriteOutcome &outcome) {
-  const QString text = nothingSavedText(action, outcome);
+QString refusalShown(const QString &action, const WriteOutcome &outcome,
+                     LibraryOperation operation, const FailureSubject &subject) {
+  const QString text = nothingSavedText(action, outcome, operation, subject);
   if (outcome.heldElsewhere) {
     app_status_show(text, false);
   } else {
@@ -260,7 +270,8 @@ void LendingDesk::borrowBooks() {
                          member.cardid.c_str(), remark.constData(), m_context.now());
     });
     if (outcome.result >= 1) break;
-    confirm->showRefusal(refusalShown(action, outcome));
+    confirm->showRefusal(
+        refusalShown(action, outcome, LibraryOperation::Lending, lendingSubject(member, lent)));
   }
   confirm->setmemberrecord(nullptr);
   std::vector<std::string> titles;
@@ -307,7 +318,7 @@ void LendingDesk::returnBooks() {
                        remark.constData());
   });
   if (outcome.result < 1) {
-    reportNothingSaved(action, outcome);
+    reportNothingSaved(action, outcome, LibraryOperation::Return, lendingSubject(member, iids));
     if (!outcome.heldElsewhere) announceDataChange(dataLog);
     return;
   }
@@ -338,28 +349,34 @@ void LendingDesk::newMember() {
   Tfrmeditmember *editor = memberEditor();
   editor->isnewrecordEditType = true;
   editor->setrecord(member);
-  if (editor->runChain() != QDialog::Accepted) return;
-  tmember_record result = editor->resultrecord();
-  TDateTime resultEnd(result.regdatetime);
-  resultEnd.incSecond(-24 * 3600);
-  result.cardendtime = resultEnd.asUInt64();
-  const GUID folder = editor->fresult_folderguid;
-  const QString action = QStringLiteral("添加会员");
-  const WriteOutcome added = runLibraryWrite(m_window, action, [&] {
-    const std::int64_t iid =
-        members_add_record(&folder, &result, 1, 0, &editor->m_contactssettings, nullptr, 0);
-    return iid > 0 ? 1 : int(iid);
-  });
-  if (added.heldElsewhere) {
-    reportNothingSaved(action, added);
-  } else if (added.result > 0) {
+  editor->setSave([this, editor](const tmember_record &entered) {
+    tmember_record result = entered;
+    TDateTime resultEnd(result.regdatetime);
+    resultEnd.incSecond(-24 * 3600);
+    result.cardendtime = resultEnd.asUInt64();
+    const GUID folder = editor->fresult_folderguid;
+    const QString action = QStringLiteral("添加会员");
+    const WriteOutcome added = runLibraryWrite(m_window, action, [&] {
+      const std::int64_t iid =
+          members_add_record(&folder, &result, 1, 0, &editor->m_contactssettings, nullptr, 0);
+      return iid > 0 ? 1 : int(iid);
+    });
+    if (added.heldElsewhere) {
+      reportNothingSaved(action, added);
+      return SaveAnswer{};
+    }
+    if (added.result < 1)
+      return refusedSave(QStringLiteral("新增记录失败"),
+                         {added.result, added.errorCode, added.errorText},
+                         {.cardNumber = QString::fromStdString(result.cardid)});
     app_status_log(
         formatText("会员 %s(%s) 添加成功！", result.membername.c_str(), result.cardid.c_str()),
         false, 0);
     announceDataChange(dataMembers);
-  } else {
-    app_status_log(formatText("新增记录失败：%s", DESK_UTF8(library::lastErrorText())), true, 2);
-  }
+    return SaveAnswer::done();
+  });
+  editor->runChain();
+  editor->setSave({});
 }
 
 bool LendingDesk::showeditrecord(std::int64_t memberIID) {
@@ -377,8 +394,17 @@ bool LendingDesk::showeditrecord(std::int64_t memberIID) {
   Tfrmeditmember *editor = memberEditor();
   editor->isnewrecordEditType = false;
   editor->setrecord(original);
-  if (editor->runChain() != QDialog::Accepted) return false;
-  const tmember_record &edited = editor->resultrecord();
+  editor->setSave([this, editor, memberIID, &original](const tmember_record &edited) {
+    return saveEditedMember(*editor, memberIID, original, edited);
+  });
+  const bool saved = editor->runChain() == QDialog::Accepted;
+  editor->setSave({});
+  return saved;
+}
+
+SaveAnswer LendingDesk::saveEditedMember(Tfrmeditmember &editor, std::int64_t memberIID,
+                                         const tmember_record &original,
+                                         const tmember_record &edited) {
   unsigned flags = 0;
   if (tcontacts_interface *contacts = library::contactsObject()) {
     const auto *person = reinterpret_cast<const unsigned char *>(&edited.personid);
@@ -390,34 +416,32 @@ bool LendingDesk::showeditrecord(std::int64_t memberIID) {
               m_window, QStringLiteral("提示"),
               QStringLiteral("编辑的会员关联的联系人已经失效，需要重建对应的联系人，确认吗?"),
               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return false;
+        return SaveAnswer{};
       flags |= MEMBER_UPDATE_ADD_CONTACT;
     }
   }
   // The contact's picture and birthday settings stay unless they were edited.
-  if (!editor->iconchanged()) flags |= MEMBER_UPDATE_CONTACT_MODE1;
-  if (!editor->memodayschanged) flags |= MEMBER_UPDATE_CONTACT_MODE2;
+  if (!editor.iconchanged()) flags |= MEMBER_UPDATE_CONTACT_MODE1;
+  if (!editor.memodayschanged) flags |= MEMBER_UPDATE_CONTACT_MODE2;
   const WriteOutcome outcome = runLibraryWrite(m_window, QStringLiteral("修改会员资料"), [&] {
-    return members_update_record(&editor->fresult_folderguid, memberIID, &edited,
-                                 &editor->m_contactssettings, flags, nullptr, 0,
+    return members_update_record(&editor.fresult_folderguid, memberIID, &edited,
+                                 &editor.m_contactssettings, flags, nullptr, 0,
                                  original.cardid.c_str());
   });
   if (outcome.heldElsewhere) {
     reportNothingSaved(QStringLiteral("修改会员资料"), outcome);
-    return false;
+    return SaveAnswer{};
   }
-  if (outcome.result < 1) {
-    app_status_log(
-        formatText("修改 %s(%s) 记录失败", edited.membername.c_str(), edited.cardid.c_str()) +
-            QStringLiteral(" : ") + library::lastErrorText(),
-        true, 1);
-    return false;
-  }
+  if (outcome.result < 1)
+    return refusedSave(
+        formatText("修改 %s(%s) 记录失败", edited.membername.c_str(), edited.cardid.c_str()),
+        {outcome.result, outcome.errorCode, outcome.errorText},
+        {.cardNumber = QString::fromStdString(edited.cardid), .recordIID = memberIID});
   app_status_log(
       formatText("修改 %s(%s) 记录成功", edited.membername.c_str(), edited.cardid.c_str()), false,
       0);
   announceDataChange(dataMembers);
-  return true;
+  return SaveAnswer::done();
 }
 
 void LendingDesk::changeOwner(const std::vector<std::int64_t> &bookIIDs) {

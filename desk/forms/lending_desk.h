@@ -11,6 +11,7 @@
 #pragma once
 
 #include "borrow_confirm_form.h"
+#include "library_reasons.h"
 #include "receipt.h"
 
 #include <kel_db/ref.h>
@@ -38,12 +39,15 @@ class TfrmSelectBook;
 class TfrmSelectMember;
 class Tfrmeditmember;
 struct DeskContext;
+struct SaveAnswer;
 
 struct WriteOutcome;
 
 // Logs a write of a chain that did not happen (nothing was saved) and gives
-// the text for the chain's window, which stays open with what was scanned.
-QString refusalShown(const QString &action, const WriteOutcome &outcome);
+// the text for the chain's window, which stays open with what was scanned:
+// the Chinese reason of the library's refusal of that operation.
+QString refusalShown(const QString &action, const WriteOutcome &outcome,
+                     LibraryOperation operation, const FailureSubject &subject = {});
 
 class LendingDesk : public QObject {
   Q_OBJECT
@@ -85,6 +89,9 @@ Q_SIGNALS:
 private:
   // The books a number scanned into the confirmation window names.
   TfrmBookBorrowConfrimEdit::ScannedBooks booksForNumber(const QString &number);
+  // Stores the member the editor changed; the editor stays open when refused.
+  SaveAnswer saveEditedMember(Tfrmeditmember &editor, std::int64_t memberIID,
+                              const tmember_record &original, const tmember_record &edited);
   // "name(card)" texts of the books, read in a fresh table, in list order.
   std::vector<std::pair<std::string, std::string>> bookNames(const std::vector<std::int64_t> &iids);
 

@@ -109,7 +109,8 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
   connectAccountChains();
   connectPrintChains();
   update_statics();
-  setStatusWindow(this);
+  m_context.statusWindow = this;
+  setStatusContext(&m_context);
   delete splash;
   m_creating = false;
   KEL_Log_Info("formcreate exit.");
@@ -118,7 +119,8 @@ Tfrmmainorx::Tfrmmainorx(TAppSettings &settings, DatabaseSwitch &database, TLogo
 }
 
 Tfrmmainorx::~Tfrmmainorx() {
-  setStatusWindow(nullptr);
+  setStatusContext(nullptr);
+  m_context.statusWindow = nullptr;
   if (importRunning()) setLibraryHolder(QString());
   m_progress.close();
 }
@@ -613,12 +615,12 @@ bool Tfrmmainorx::exportBooksCsv(const QString &fileName) {
 
 void Tfrmmainorx::showOptions() {
   TOptionsForm options(m_settings, m_database, this);
-  if (options.exec() == QDialog::Accepted) update_statics();
+  if (runDialog(options) == QDialog::Accepted) update_statics();
 }
 
 void Tfrmmainorx::showAbout() {
   TAboutBox about(this);
-  about.exec();
+  runDialog(about);
 }
 
 void Tfrmmainorx::closeEvent(QCloseEvent *event) {

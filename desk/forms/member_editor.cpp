@@ -2,7 +2,6 @@
 
 #include "desk_context.h"
 #include "file_dialogs.h"
-#include "input_errors.h"
 #include "library_access.h"
 #include "lunar_date_picker.h"
 #include "member_photo.h"
@@ -131,7 +130,7 @@ int depositTenths(const QString &text) {
 }
 
 Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
-    : ChainDialog(context, false, parent), m_pages(new QTabWidget(this)), m_error(new QLabel(this)),
+    : RecordEditor(context, parent), m_pages(new QTabWidget(this)), m_error(new QLabel(this)),
       m_ok(chainButton(QStringLiteral("确定"), "ok")),
       m_cancel(chainButton(QStringLiteral("取消"), "cancel")) {
   setWindowTitle(QStringLiteral("会员编辑"));
@@ -140,8 +139,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   m_pages->addTab(makeAdvancedPage(), QStringLiteral("高级"));
   m_pages->setTabVisible(1, false);
   m_pages->addTab(makeContactPage(), QStringLiteral("联系方式"));
-  m_error->setStyleSheet(QStringLiteral("color: red"));
-  m_error->hide();
+  setErrorLabel(m_error, false);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(m_error, 1);
   // Keeps the buttons at their size while the error label is hidden.
@@ -165,7 +163,7 @@ Tfrmeditmember::Tfrmeditmember(DeskContext &context, QWidget *parent)
   for (QLineEdit *edit : {m_regdate, m_enddate})
     connect(edit, &QLineEdit::textChanged, this, [this] {
       checkDate(m_regdate->text());
-      if (!m_errorstrings.contains(0)) checkDate(m_enddate->text());
+      if (!hasError(0)) checkDate(m_enddate->text());
     });
 
   connect(m_noBirthday, &QCheckBox::toggled, this, [this](bool checked) {
@@ -209,7 +207,7 @@ Tfrmeditmember::~Tfrmeditmember() {
 
 void Tfrmeditmember::done(int result) {
   saveWindowPlacement(this);
-  ChainDialog::done(result);
+  RecordEditor::done(result);
 }
 
 QWidget *Tfrmeditmember::makeCommonPage() {
@@ -368,7 +366,7 @@ void Tfrmeditmember::setrecord(const tmember_record &record) {
   // A member is reminded of the end of its card unless told otherwise.
   m_contactssettings.needNotifySolarEndTime = 1;
   fresult_folderguid = GUID{};
-  m_errorstrings.clear();
+  clearErrors();
   loadContact();
   // The picture, sex and birthday live in the contact: without the contacts
   // component there is nowhere to keep them.
@@ -518,15 +516,8 @@ void Tfrmeditmember::checkDate(const QString &text) {
   setError(0, valid ? QString() : kTimeError);
 }
 
-void Tfrmeditmember::setError(int id, const QString &text) {
-  setInputError(m_errorstrings, m_error, id, text);
-}
-
 void Tfrmeditmember::confirm() {
-  if (!m_errorstrings.isEmpty()) {
-    showMessage(this, QStringLiteral("请根据提示修改后再重试!"));
-    return;
-  }
+  if (!checkNoErrors()) return;
   tmember_record edited = frecord;
   edited.membername = m_name->text().toStdString();
   edited.cardid = m_card->text().trimmed().toStdString();
@@ -552,7 +543,10 @@ void Tfrmeditmember::confirm() {
   }
   edited.cardtype = m_cardType->currentData().toLongLong();
   if (checkMemberRecordValid(&edited) <= 0) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + QStringLiteral("请填写姓名"));
+    showRefusedSave(this,
+                    {false, QStringLiteral("数据输入错误 : ") + QStringLiteral("请填写姓名"),
+                     FaultField::MemberName},
+                    m_name);
     return;
   }
   QByteArray jpeg;
@@ -576,8 +570,13 @@ void Tfrmeditmember::confirm() {
     std::memcpy(m_contactssettings.pIcon, m_photoptr.constData(), m_photoptr.size());
     m_contactssettings.iconSize = std::int32_t(m_photoptr.size());
   }
-  frecord = edited;
-  accept();
+  if (saveAndClose(m_save, edited)) frecord = edited;
+}
+
+QWidget *Tfrmeditmember::faultWidget(FaultField field) const {
+  if (field == FaultField::MemberCardNumber) return m_card;
+  if (field == FaultField::MemberName) return m_name;
+  return nullptr;
 }
 
 } // namespace desk

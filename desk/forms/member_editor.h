@@ -14,15 +14,14 @@
 // through unchanged.
 #pragma once
 
-#include "chain_dialog.h"
 #include "member_photo.h"
+#include "record_editor.h"
 
 #include <orlix_db/contacts.h>
 #include <orlix_db/members.h>
 
 #include <QByteArray>
 #include <QImage>
-#include <QMap>
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,7 +37,7 @@ namespace desk {
 
 class LunarDatePicker;
 
-class Tfrmeditmember : public ChainDialog {
+class Tfrmeditmember : public RecordEditor {
   Q_OBJECT
 public:
   explicit Tfrmeditmember(DeskContext &context, QWidget *parent = nullptr);
@@ -48,6 +47,9 @@ public:
   // state).
   void setrecord(const tmember_record &record);
   const tmember_record &resultrecord() const { return frecord; }
+  // Stores the member on OK (m_contactssettings and fresult_folderguid are
+  // filled by then); the editor stays open when it is refused.
+  void setSave(SaveFunction<tmember_record> save) { m_save = std::move(save); }
   bool iconchanged() const { return m_photochanged; }
 
   tcontacts_record m_contactssettings;
@@ -104,8 +106,8 @@ private:
   void pastePhoto();
   void usePhoto(const PhotoReadResult &read);
   void checkDate(const QString &text);
-  void setError(int id, const QString &text);
   void confirm();
+  QWidget *faultWidget(FaultField field) const override;
 
   tmember_record frecord;
   tcontacts_record *m_contact_rec_ptr = nullptr;
@@ -114,7 +116,7 @@ private:
   QImage m_photoImage; // the new picture as the picture box shows it
   bool m_updatectrl_tag = false;
   bool m_dateupdate_tag = false;
-  QMap<int, QString> m_errorstrings;
+  SaveFunction<tmember_record> m_save;
   QTabWidget *m_pages;
   QLineEdit *m_name;
   QLineEdit *m_tel;

@@ -3,6 +3,7 @@
 #include "app_settings.h"
 #include "color_value.h"
 #include "database_move.h"
+#include "dialog_runner.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
 #include "folder_opener.h"
@@ -17,7 +18,6 @@
 #include <kel_common/log.h>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -207,7 +207,7 @@ void TOptionsForm::setBoxColor(ColorBox box, std::uint32_t color) {
 }
 
 void TOptionsForm::pickColor(ColorBox box) {
-  const QColor chosen = QColorDialog::getColor(colorFromStored(m_colors[box]), this);
+  const QColor chosen = askColor(this, colorFromStored(m_colors[box]));
   if (chosen.isValid()) setBoxColor(box, storedFromColor(chosen));
 }
 

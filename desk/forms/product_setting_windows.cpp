@@ -72,28 +72,10 @@ void tfrmEditProductSettings::confirm() {
   edited.producttypeid = chosenType(m_product);
   edited.quantity = countFromText(m_quantity->text());
   if (checkProductSettingsRecordValid(&edited) <= 0) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    refuseInvalidRecord();
     return;
   }
-  if (m_autosave) {
-    const QString pair = pairText(m_cardType->currentText(), m_product->currentText());
-    const tproductsetting_record *existing =
-        productsettings_record(edited.cardtype, edited.producttypeid);
-    if (existing != nullptr && existing->IID != edited.IID) {
-      showMessage(this, settingExistsText(m_cardType->currentText(), m_product->currentText()));
-      return;
-    }
-    kel::db::Ref<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
-    if (!settings || settings->updateRecord(edited.IID, &edited) < 0) {
-      app_status_log(QStringLiteral("修改活动类型配置记录(%1)失败 : ").arg(pair) +
-                         library::lastErrorText(),
-                     true, 1);
-      return;
-    }
-    app_status_log(QStringLiteral("修改活动类型配置记录(%1)成功").arg(pair), false, 0);
-  }
-  m_record = edited;
-  accept();
+  if (saveAndClose(m_save, edited)) m_record = edited;
 }
 
 TfrmproductsettingsF::TfrmproductsettingsF(DeskContext &context, QWidget *parent)
@@ -125,35 +107,55 @@ void TfrmproductsettingsF::applyQuery(ttable_interface *table) {
   settings->setCardTypeID(m_filter_cardtypeid > 0 ? m_filter_cardtypeid : 0);
 }
 
+// Stores the setting (append or update) unless another setting pairs the
+// same card type and product.
+SaveFunction<tproductsetting_record>
+TfrmproductsettingsF::settingSave(const tfrmEditProductSettings &editor, bool adding) {
+  return [this, &editor, adding](const tproductsetting_record &setting) {
+    const QString cardType = editor.cardTypeList()->currentText();
+    const QString product = editor.productList()->currentText();
+    const tproductsetting_record *existing =
+        productsettings_record(setting.cardtype, setting.producttypeid);
+    if (existing != nullptr && (adding || existing->IID != setting.IID))
+      return SaveAnswer{false, settingExistsText(cardType, product), FaultField::None};
+    const QString pair = pairText(cardType, product);
+    if (adding) {
+      auto *settings = static_cast<tproductsettingstable_interface *>(closedTable());
+      const bool appended = settings->append(&setting, 0) > 0;
+      const LibraryFailure failure = lastLibraryFailure(-1);
+      // The list reads its rows again, also while the editor stays open.
+      updatedb();
+      if (appended) {
+        app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录成功!").arg(pair), false, 0);
+        return SaveAnswer::done();
+      }
+      return refusedSave(QStringLiteral("修改活动类型配置记录(%1)记录失败!").arg(pair), failure,
+                         {});
+    }
+    kel::db::Ref<tproductsettingstable_interface> settings(create_com_productsettingstable_obj());
+    if (settings && settings->updateRecord(setting.IID, &setting) >= 0) {
+      app_status_log(QStringLiteral("修改活动类型配置记录(%1)成功").arg(pair), false, 0);
+      return SaveAnswer::done();
+    }
+    return refusedSave(QStringLiteral("修改活动类型配置记录(%1)失败").arg(pair),
+                       lastLibraryFailure(-1), {});
+  };
+}
+
 void TfrmproductsettingsF::addRecord() {
   tfrmEditProductSettings editor(m_context, this);
-  editor.m_autosave = false;
+  editor.setSave(settingSave(editor, true));
   tproductsetting_record blank;
   blank.cardtype = m_filter_cardtypeid > 0 ? m_filter_cardtypeid : 1;
   blank.producttypeid = 1;
   editor.setrecord(blank);
-  if (editor.runChain() != QDialog::Accepted) return;
-  const tproductsetting_record &added = editor.resultrecord();
-  const QString cardType = editor.cardTypeList()->currentText();
-  const QString product = editor.productList()->currentText();
-  if (productsettings_record(added.cardtype, added.producttypeid) != nullptr) {
-    showMessage(this, settingExistsText(cardType, product));
-    return;
-  }
-  auto *settings = static_cast<tproductsettingstable_interface *>(closedTable());
-  const QString pair = pairText(cardType, product);
-  if (settings->append(&added, 0) > 0)
-    app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录成功!").arg(pair), false, 0);
-  else
-    app_status_log(QStringLiteral("修改活动类型配置记录(%1)记录失败!").arg(pair) +
-                       QStringLiteral(" : ") + library::lastErrorText(),
-                   true, 1);
+  editor.runChain();
   updatedb();
 }
 
 void TfrmproductsettingsF::editRecord(const trecordobject &record) {
   tfrmEditProductSettings editor(m_context, this);
-  editor.m_autosave = true;
+  editor.setSave(settingSave(editor, false));
   editor.setrecord(static_cast<const tproductsetting_record &>(record));
   editor.runChain();
 }

@@ -24,6 +24,8 @@ public:
   // a value that no type has selects the first.
   void setrecord(const tproductsetting_record &record);
   const tproductsetting_record &resultrecord() const { return m_record; }
+  // Stores the record on OK; the editor stays open when it is refused.
+  void setSave(SaveFunction<tproductsetting_record> save) { m_save = std::move(save); }
 
   QComboBox *cardTypeList() const { return m_cardType; }
   QComboBox *productList() const { return m_product; }
@@ -33,6 +35,7 @@ private:
   void confirm() override;
 
   tproductsetting_record m_record;
+  SaveFunction<tproductsetting_record> m_save;
   QComboBox *m_cardType;
   QComboBox *m_product;
   QLineEdit *m_quantity;
@@ -57,6 +60,9 @@ protected:
   void editRecord(const trecordobject &record) override;
 
 private:
+  SaveFunction<tproductsetting_record> settingSave(const tfrmEditProductSettings &editor,
+                                                   bool adding);
+
   std::int64_t m_filter_cardtypeid = 0;
 };
 

@@ -56,22 +56,14 @@ void tfrmEditProductTypes::confirm() {
   edited.typeName = m_name->text().trimmed().toStdString();
   edited.description = m_description->toPlainText().toStdString();
   if (checkProductTypeRecordValid(&edited) <= 0) {
-    showMessage(this, QStringLiteral("数据输入错误 : ") + library::lastErrorText());
+    refuseInvalidRecord();
     return;
   }
-  if (m_autosave) {
-    const QString name = utf8(edited.typeName);
-    kel::db::Ref<tproducttypestable_interface> types(create_com_producttypestable_obj());
-    if (!types || types->updateRecord(edited.IID, &edited) < 0) {
-      app_status_log(QStringLiteral("修改产品类型记录(%1)失败 : ").arg(name) +
-                         library::lastErrorText(),
-                     true, 1);
-      return;
-    }
-    app_status_log(QStringLiteral("修改产品类型记录(%1)成功").arg(name), false, 0);
-  }
-  m_record = edited;
-  accept();
+  if (saveAndClose(m_save, edited)) m_record = edited;
+}
+
+QWidget *tfrmEditProductTypes::faultWidget(FaultField field) const {
+  return field == FaultField::ProductTypeName ? m_name : nullptr;
 }
 
 TfrmProductTypesF::TfrmProductTypesF(DeskContext &context, QWidget *parent)
@@ -99,24 +91,37 @@ void TfrmProductTypesF::applyQuery(ttable_interface *table) {
 
 void TfrmProductTypesF::addRecord() {
   tfrmEditProductTypes editor(m_context, this);
-  editor.m_autosave = false;
+  editor.setSave([this](const tproducttype_record &added) {
+    const QString name = utf8(added.typeName);
+    auto *types = static_cast<tproducttypestable_interface *>(closedTable());
+    const bool appended = types->append(&added, 0) > 0;
+    const LibraryFailure failure = lastLibraryFailure(-1);
+    // The list reads its rows again, also while the editor stays open.
+    updatedb();
+    if (appended) {
+      app_status_log(QStringLiteral("添加活动产品类型 \"%1\" 记录成功!").arg(name), false, 0);
+      return SaveAnswer::done();
+    }
+    return refusedSave(QStringLiteral("添加活动产品类型 \"%1\" 记录失败!").arg(name), failure,
+                       {.typeName = name});
+  });
   editor.setrecord(tproducttype_record{});
-  if (editor.runChain() != QDialog::Accepted) return;
-  const tproducttype_record &added = editor.resultrecord();
-  const QString name = utf8(added.typeName);
-  auto *types = static_cast<tproducttypestable_interface *>(closedTable());
-  if (types->append(&added, 0) > 0)
-    app_status_log(QStringLiteral("添加活动产品类型 \"%1\" 记录成功!").arg(name), false, 0);
-  else
-    app_status_log(QStringLiteral("添加活动产品类型 \"%1\" 记录失败!").arg(name) +
-                       QStringLiteral(" : ") + library::lastErrorText(),
-                   true, 1);
+  editor.runChain();
   updatedb();
 }
 
 void TfrmProductTypesF::editRecord(const trecordobject &record) {
   tfrmEditProductTypes editor(m_context, this);
-  editor.m_autosave = true;
+  editor.setSave([](const tproducttype_record &edited) {
+    const QString name = utf8(edited.typeName);
+    kel::db::Ref<tproducttypestable_interface> types(create_com_producttypestable_obj());
+    if (types && types->updateRecord(edited.IID, &edited) >= 0) {
+      app_status_log(QStringLiteral("修改产品类型记录(%1)成功").arg(name), false, 0);
+      return SaveAnswer::done();
+    }
+    return refusedSave(QStringLiteral("修改产品类型记录(%1)失败").arg(name), lastLibraryFailure(-1),
+                       {.typeName = name, .recordIID = edited.IID});
+  });
   editor.setrecord(static_cast<const tproducttype_record &>(record));
   editor.runChain();
 }

@@ -18,6 +18,8 @@ public:
 
   void setrecord(const tproducttype_record &record);
   const tproducttype_record &resultrecord() const { return m_record; }
+  // Stores the record on OK; the editor stays open when it is refused.
+  void setSave(SaveFunction<tproducttype_record> save) { m_save = std::move(save); }
 
   QLineEdit *nameEdit() const { return m_name; }
   QLineEdit *priceEdit() const { return m_price; }
@@ -25,8 +27,10 @@ public:
 
 private:
   void confirm() override;
+  QWidget *faultWidget(FaultField field) const override;
 
   tproducttype_record m_record;
+  SaveFunction<tproducttype_record> m_save;
   QLineEdit *m_name;
   QLineEdit *m_price;
   QPlainTextEdit *m_description;

@@ -175,9 +175,8 @@ void TconsumeViewFrame::deleteSelected() {
     deleted = consumes->deleteByIIDs(iids.data(), count);
   }
   if (deleted < 1) {
-    app_status_log(formatText("删除%d条消费记录失败！", count) + QStringLiteral(" : ") +
-                       library::lastErrorText(),
-                   true, 2);
+    app_status_refused(formatText("删除%d条消费记录失败！", count), LibraryOperation::DeleteRecords,
+                       2);
     return;
   }
   updatedb();

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "confirmselectdbfile_form.h"
+#include "dialog_runner.h"
 #include "failure_reasons.h"
 #include "file_dialogs.h"
 #include "file_version.h"
@@ -19,7 +20,7 @@ namespace desk {
 bool askWithConfirmSelectDbFileForm(const QString &programFolderFile,
                                     const QString &configuredFile) {
   TconfirmselectdbfileForm form(programFolderFile, configuredFile);
-  return form.exec() == QDialog::Accepted && form.useNewFile();
+  return runDialog(form) == QDialog::Accepted && form.useNewFile();
 }
 
 namespace {

@@ -13,6 +13,7 @@ class QString;
 namespace desk {
 
 class ProgressWindow;
+class StatusWindow;
 class TAppSettings;
 
 struct DeskContext {
@@ -34,6 +35,11 @@ struct DeskContext {
   PhotoLimits photoLimits;
   // The main window's progress window (null: long work shows none).
   ProgressWindow *progress = nullptr;
+  // The main window, which shows the status reports (null: none is shown).
+  StatusWindow *statusWindow = nullptr;
+  // Bulk operations that report item by item hold a QuietStatus
+  // (status_log.h), so the status bar and the log view are refreshed once.
+  int quietReports = 0;
   // Shows a written file in the desktop's file manager.
   std::function<void(const QString &)> showInFileManager;
 };

@@ -1,6 +1,5 @@
 #include "library_write.h"
 
-#include "failure_reasons.h"
 #include "library_access.h"
 #include "message_boxes.h"
 #include "status_log.h"
@@ -17,32 +16,6 @@ namespace {
 QString &holder() {
   static QString programName;
   return programName;
-}
-
-// Chinese reasons for the refusals the desk's daily writes meet; anything
-// else keeps the library's own text.
-QString failureReason(const WriteOutcome &outcome) {
-  if (outcome.heldElsewhere) return libraryInUseReason();
-  switch (outcome.errorCode) {
-  case KEL_ERROR_DB_OPERATION: {
-    const QString writeProblem = databaseWriteProblem(library::databasePath());
-    return writeProblem.isEmpty() ? QStringLiteral("数据库没有接受这次修改（详情已写入日志）")
-                                  : writeProblem;
-  }
-  case KEL_ERROR_NO_MEMBER:
-    return QStringLiteral("找不到这位会员");
-  case KEL_ERROR_BOOK_STATE:
-    return QStringLiteral("书的状态不对（不在馆或已借出）");
-  case KEL_ERROR_CARD_EXPIRED:
-    return QStringLiteral("会员卡已经过期");
-  case KEL_ERROR_TOO_MANY_BOOKS:
-    return QStringLiteral("会员已借满本卡允许的书");
-  case KEL_ERROR_PRODUCT_USED_UP:
-    return QStringLiteral("这项活动的次数已经用完");
-  default:
-    return outcome.errorText.isEmpty() ? formatText("错误码 %d", outcome.errorCode)
-                                       : outcome.errorText;
-  }
 }
 
 } // namespace
@@ -93,19 +66,26 @@ WriteOutcome runLibraryWrite(QWidget *parent, const QString &action,
   }
 }
 
-QString nothingSavedText(const QString &action, const WriteOutcome &outcome) {
-  const QString next = outcome.heldElsewhere ? QStringLiteral("请等对方用完数据库后再做一次。")
-                                             : QStringLiteral("请按原因处理后再做一次。");
-  return formatText("%s未完成，没有保存任何记录：%s。\n%s", DESK_UTF8(action),
-                    DESK_UTF8(failureReason(outcome)), DESK_UTF8(next));
+QString nothingSavedText(const QString &action, const WriteOutcome &outcome,
+                         LibraryOperation operation, const FailureSubject &subject) {
+  if (outcome.heldElsewhere)
+    return formatText("%s未完成，没有保存任何记录：%s。\n请等对方用完数据库后再做一次。",
+                      DESK_UTF8(action), DESK_UTF8(libraryInUseReason()));
+  const LibraryFailure failure{outcome.result, outcome.errorCode, outcome.errorText};
+  return formatText("%s未完成，没有保存任何记录：%s。", DESK_UTF8(action),
+                    DESK_UTF8(libraryReason(operation, failure, subject).text));
 }
 
-void reportNothingSaved(const QString &action, const WriteOutcome &outcome) {
-  const QString text = nothingSavedText(action, outcome);
-  if (outcome.heldElsewhere)
+void reportNothingSaved(const QString &action, const WriteOutcome &outcome,
+                        LibraryOperation operation, const FailureSubject &subject) {
+  const QString text = nothingSavedText(action, outcome, operation, subject);
+  if (outcome.heldElsewhere) {
     app_status_show(text, true);
-  else
-    app_status_log(text, true, 2);
+    return;
+  }
+  // The library's own text stays in the log; the librarian reads the reason.
+  app_status_refusal(text + QStringLiteral(" (") + outcome.errorText + QLatin1Char(')'), text, true,
+                     2);
 }
 
 } // namespace desk

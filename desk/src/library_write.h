@@ -10,6 +10,8 @@
 // with nothingSavedText and never shows or logs its success line.
 #pragma once
 
+#include "library_reasons.h"
+
 #include <QString>
 
 #include <functional>
@@ -45,13 +47,18 @@ WriteOutcome runLibraryWrite(QWidget *parent, const QString &action,
 QString libraryInUseReason();
 
 // The report of a write that did not happen: "<action>未完成，没有保存任何
-// 记录：<reason>", with what to do next. The reason is the library's error
-// text, or the program holding the file.
-QString nothingSavedText(const QString &action, const WriteOutcome &outcome);
+// 记录：<reason>。", the reason from the desk's reasons table for the
+// operation (with what to do next), or the program holding the file.
+QString nothingSavedText(const QString &action, const WriteOutcome &outcome,
+                         LibraryOperation operation = LibraryOperation::SaveRecord,
+                         const FailureSubject &subject = {});
 
-// Reports a write that did not happen: to the log file, the status bar and a
-// box. The operation log table is left alone when the file was held
-// elsewhere: it would refuse that row after the same wait.
-void reportNothingSaved(const QString &action, const WriteOutcome &outcome);
+// Reports a write that did not happen: the report with the library's own
+// text to the log, the report alone to the status bar and a box. The
+// operation log table is left alone when the file was held elsewhere: it
+// would refuse that row after the same wait.
+void reportNothingSaved(const QString &action, const WriteOutcome &outcome,
+                        LibraryOperation operation = LibraryOperation::SaveRecord,
+                        const FailureSubject &subject = {});
 
 } // namespace desk

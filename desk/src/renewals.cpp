@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "desk_context.h"
+#include "library_reasons.h"
 #include "record_texts.h"
 #include "status_log.h"
 #include "text_format.h"
@@ -12,20 +13,10 @@ namespace desk {
 
 QString renewalRefusalText(int result, const DeskContext &context) {
   const TodaySettings &today = context.settings.today;
-  switch (result) {
-  case RENEW_NO_MEMBER:
-    return QStringLiteral("找不到这位会员，请刷新列表后重试。");
-  case RENEW_CARD_EXPIRED:
-    return QStringLiteral("会员卡已过期，不能续借。请先为会员充值续卡。");
-  case RENEW_NOT_LENT:
-    return QStringLiteral("这本书不在该会员的借阅中（可能已经归还），请刷新列表后重试。");
-  case RENEW_LIMIT_REACHED:
-    return formatText("每次借阅最多续借%d次，已达上限。请归还后重新借阅。", today.maxRenewals);
-  case RENEW_OVERDUE_TOO_LONG:
-    return formatText("已超期%d天以上，不能续借。请先归还。", today.renewOverdueDays);
-  default:
-    return QStringLiteral("续借没有保存到数据库，请重试。");
-  }
+  return libraryReason(
+             LibraryOperation::Renew, lastLibraryFailure(result),
+             {.maxRenewals = today.maxRenewals, .renewOverdueDays = today.renewOverdueDays})
+      .text;
 }
 
 int renewLendings(const DeskContext &context, const std::vector<LendingToRenew> &lendings) {

@@ -1,5 +1,6 @@
 #include "status_log.h"
 
+#include "desk_context.h"
 #include "library_access.h"
 #include "message_boxes.h"
 
@@ -9,25 +10,27 @@
 
 namespace desk {
 namespace {
-StatusWindow *g_statusWindow = nullptr;
-bool g_quiet = false;
+DeskContext *g_statusContext = nullptr;
 
 // The status bar (unless quiet) and, when asked, a box.
 void showReport(const QString &text, bool showBox) {
-  if (!g_quiet && g_statusWindow && !g_statusWindow->closing())
-    g_statusWindow->showStatusReport(text);
-  if (showBox) showMessage(dynamic_cast<QWidget *>(g_statusWindow), text);
+  StatusWindow *window = g_statusContext ? g_statusContext->statusWindow : nullptr;
+  if (window && g_statusContext->quietReports == 0 && !window->closing())
+    window->showStatusReport(text);
+  if (showBox) showMessage(dynamic_cast<QWidget *>(window), text);
 }
 } // namespace
 
-void setStatusWindow(StatusWindow *window) {
-  g_statusWindow = window;
+void setStatusContext(DeskContext *context) {
+  g_statusContext = context;
 }
-void setStatusQuiet(bool quiet) {
-  g_quiet = quiet;
+
+QuietStatus::QuietStatus(DeskContext &context) : m_context(context) {
+  ++m_context.quietReports;
 }
-bool statusQuiet() {
-  return g_quiet;
+
+QuietStatus::~QuietStatus() {
+  --m_context.quietReports;
 }
 
 namespace {
@@ -41,6 +44,27 @@ void app_status_log(const QString &text, bool showBox, int level) {
   logToFile(text);
   library::orlix_log(level, QString(), text);
   showReport(text, showBox);
+}
+
+void app_status_refusal(const QString &logText, const QString &shownText, bool showBox, int level) {
+  logToFile(logText);
+  library::orlix_log(level, QString(), logText);
+  showReport(shownText, showBox);
+}
+
+QString refusalMessage(const QString &caption, const QString &reason) {
+  QString shown = caption;
+  while (shown.endsWith(u'!') || shown.endsWith(u'！'))
+    shown.chop(1);
+  return shown + QStringLiteral("：") + reason;
+}
+
+void app_status_refused(const QString &caption, LibraryOperation operation, int level,
+                        const FailureSubject &subject) {
+  const LibraryFailure failure = lastLibraryFailure(0);
+  app_status_refusal(caption + QStringLiteral(" : ") + failure.text,
+                     refusalMessage(caption, libraryReason(operation, failure, subject).text), true,
+                     level);
 }
 
 void app_status_show(const QString &text, bool showBox, bool toLogFile) {

@@ -3,9 +3,13 @@
 // bar (unless the quiet flag is set) and, when asked, to a message box.
 #pragma once
 
+#include "library_reasons.h"
+
 #include <QString>
 
 namespace desk {
+
+struct DeskContext;
 
 // What the status routine needs of the main window.
 class StatusWindow {
@@ -16,13 +20,23 @@ public:
   virtual void showStatusReport(const QString &text) = 0;
 };
 
-// The main window registers itself while it exists (null when it goes).
-void setStatusWindow(StatusWindow *window);
+// The desk context whose status window shows the reports (null: none). The
+// main window sets its own while it exists, having put itself in it.
+void setStatusContext(DeskContext *context);
 
-// Bulk operations set the flag while they report item by item, so that the
-// status bar and the log view are refreshed once, at their summary line.
-void setStatusQuiet(bool quiet);
-bool statusQuiet();
+// While one lives, reports reach the log but not the status bar: a bulk
+// operation reports item by item and the status bar and the log view are
+// refreshed once, at its summary line.
+class QuietStatus {
+public:
+  explicit QuietStatus(DeskContext &context);
+  ~QuietStatus();
+  QuietStatus(const QuietStatus &) = delete;
+  QuietStatus &operator=(const QuietStatus &) = delete;
+
+private:
+  DeskContext &m_context;
+};
 
 void app_status_log(const QString &text, bool showBox, int level);
 
@@ -31,5 +45,19 @@ void app_status_log(const QString &text, bool showBox, int level);
 // whose entry in the table the library wrote itself, and for a report that
 // another program holds the library file, which would refuse the row too.
 void app_status_show(const QString &text, bool showBox, bool toLogFile = true);
+
+// A refusal: logText (with the library's own words) to the log file and the
+// operation log table, shownText (Chinese, for the librarian) to the status
+// bar and, when asked, a box.
+void app_status_refusal(const QString &logText, const QString &shownText, bool showBox, int level);
+
+// "caption：reason", without the caption's closing exclamation marks.
+QString refusalMessage(const QString &caption, const QString &reason);
+
+// A library operation refused just now: caption with the library's own text
+// (the error state) to the logs, caption with the Chinese reason to the
+// status bar and a box.
+void app_status_refused(const QString &caption, LibraryOperation operation, int level,
+                        const FailureSubject &subject = {});
 
 } // namespace desk

@@ -15,6 +15,7 @@
 #include "member_statics_frame.h"
 #include "message_boxes.h"
 #include "product_list_frame.h"
+#include "record_saves.h"
 #include "record_texts.h"
 #include "scripted_windows.h"
 #include "search_frame.h"
@@ -302,7 +303,7 @@ private Q_SLOTS:
     consumes->close();
 
     Tfrmeditconsume editor(m_library->context());
-    editor.m_autosave = true;
+    editor.setSave(saveConsumeRecord);
     editor.setrecord(joined);
     QCOMPARE(editor.memberLabel()->text(), QStringLiteral("小红"));
     QCOMPARE(editor.cardLabel()->text(), QStringLiteral("C9"));
@@ -422,9 +423,10 @@ private Q_SLOTS:
       editor.okButton()->click();
     });
     window.editFocused();
-    QCOMPARE(m_messages,
-             (QStringList{QStringLiteral("请根据提示修改后再重试!"),
-                          QStringLiteral("数据输入错误 : total quantity is too small")}));
+    QCOMPARE(
+        m_messages,
+        (QStringList{QStringLiteral("请根据提示修改后再重试!"),
+                     QStringLiteral("数据输入错误 : 剩余不能多于总数，请改小剩余或改大总数")}));
     QCOMPARE(LibraryFixture::scalar("SELECT instorage FROM deposit WHERE producttypeid = 3"), 1);
     QCOMPARE(LibraryFixture::scalar("SELECT expiredtime FROM deposit WHERE producttypeid = 3"),
              std::int64_t(at(2090, 3, 1, 23, 59, 59)));

@@ -263,7 +263,7 @@ private Q_SLOTS:
   }
 
   // An add that the table refuses (product names are unique) is reported
-  // with the error text, and nothing is added.
+  // with the reason in Chinese, and nothing is added.
   void failedAddIsReported() {
     setDialogResponder(editorAnswer<tfrmEditProductTypes>([](tfrmEditProductTypes &editor) {
       editor.nameEdit()->setText(QStringLiteral("中文故事会"));
@@ -271,9 +271,9 @@ private Q_SLOTS:
     TfrmProductTypesF products(m_library->context());
     products.addButton()->click();
     QCOMPARE(m_messages.size(), 1);
-    const QString prefix = QStringLiteral("添加活动产品类型 \"中文故事会\" 记录失败! : ");
-    QVERIFY2(m_messages.first().startsWith(prefix), qPrintable(m_messages.first()));
-    QVERIFY2(m_messages.first().size() > prefix.size(), qPrintable(m_messages.first()));
+    QCOMPARE(m_messages.first(),
+             QStringLiteral("添加活动产品类型 \"中文故事会\" 记录失败：已有名为“"
+                            "中文故事会”的活动产品，请换一个名称"));
     QCOMPARE(products.frame()->rowCount(), 1);
   }
 

@@ -153,11 +153,12 @@ private Q_SLOTS:
 
   void statusLogReachesPanelUnlessQuiet() {
     setMessageBoxResponder([](const MessageBoxRequest &) { return QMessageBox::Ok; });
-    setStatusQuiet(true);
-    app_status_log(QStringLiteral("成功删除 \"一本书\"."), false, 0);
-    QCOMPARE(m_window->statusPanel(2)->text(), QString());
-    QVERIFY(!m_window->blinking());
-    setStatusQuiet(false);
+    {
+      const QuietStatus quiet(m_window->context());
+      app_status_log(QStringLiteral("成功删除 \"一本书\"."), false, 0);
+      QCOMPARE(m_window->statusPanel(2)->text(), QString());
+      QVERIFY(!m_window->blinking());
+    }
     app_status_log(QStringLiteral("成功删除1本书，具体请参考后面的日志."), false, 0);
     QCOMPARE(m_window->statusPanel(2)->text(),
              QStringLiteral("成功删除1本书，具体请参考后面的日志."));
