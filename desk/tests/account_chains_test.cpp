@@ -168,7 +168,9 @@ private Q_SLOTS:
     LendingDesk lending(m_library->context(), &window);
     AccountDesk accounts(m_library->context(), lending, &window);
     unsigned views = 0;
-    connect(&dataChanges(), &DataChanges::changed, this,
+    // The listener goes before views does, and takes the connection with it.
+    QObject listener;
+    connect(&dataChanges(), &DataChanges::changed, &listener,
             [&views](unsigned changed) { views |= changed; });
     const int logBefore = int(LibraryFixture::logLines().size());
     switch (scenario) {

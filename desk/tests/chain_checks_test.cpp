@@ -270,7 +270,10 @@ private Q_SLOTS:
     QVERIFY(LibraryFixture::setCard(m_member, m_twoBooks, at(2027, 3, 1)));
     window.updatedb();
     QVERIFY(window.problemLabel()->text().isEmpty());
-    QVERIFY(window.okButton()->isEnabled());
+    // The member has no activity: that alone still keeps 确定 off, and says so.
+    QCOMPARE(window.products()->rowCount(), 0);
+    QVERIFY(window.emptyNote()->isVisibleTo(&window));
+    QVERIFY(!window.okButton()->isEnabled());
     window.setmemberrecord(nullptr);
   }
 

@@ -98,6 +98,7 @@ private Q_SLOTS:
     m_answers.install();
   }
   void cleanup() {
+    disconnect(&dataChanges(), nullptr, this, nullptr);
     stopAnswering();
     m_desk.reset();
     m_window.reset();
