@@ -571,31 +571,12 @@ void Tfrmmainorx::deleteOnPage() {
 
 void Tfrmmainorx::reloadPage() {
   if (library::databaseOpen()) {
-    switch (m_page) {
-    case viewpage_books:
+    if (m_page == viewpage_books)
       m_books->updatedb(true);
-      break;
-    case viewpage_members:
+    else if (m_page == viewpage_members)
       m_members->updatedb();
-      break;
-    case viewpage_borrowhis:
-      m_borrowHis->updatedb();
-      break;
-    case viewpage_consume:
-      m_consume->updatedb();
-      break;
-    case viewpage_log:
-      m_log->updatedb();
-      break;
-    case viewpage_today:
-      m_today->reload();
-      break;
-    case viewpage_statistics:
-      m_statistics->updatedb();
-      break;
-    default:
-      break;
-    }
+    else
+      reloadRecordPage(m_page);
   }
   update_statics();
 }

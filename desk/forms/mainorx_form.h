@@ -154,6 +154,7 @@ private:
   void listenToDataChanges();
   void dataChanged(unsigned kinds, const QObject *source);
   void reloadStalePage();
+  void reloadRecordPage(tviewpagetype page);
   void editMember(std::int64_t memberIID);
   void importData();
   void exportData();

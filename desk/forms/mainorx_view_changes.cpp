@@ -62,7 +62,13 @@ void Tfrmmainorx::reloadStalePage() {
   const unsigned bit = 1u << m_page;
   if (!library::databaseOpen() || !(m_stalePages & bit)) return;
   m_stalePages &= ~bit;
-  switch (m_page) {
+  reloadRecordPage(m_page);
+}
+
+// The pages that read their rows again when shown; the catalogue and the
+// member list follow changes by themselves.
+void Tfrmmainorx::reloadRecordPage(tviewpagetype page) {
+  switch (page) {
   case viewpage_borrowhis:
     m_borrowHis->updatedb();
     break;
