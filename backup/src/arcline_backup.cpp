@@ -37,7 +37,7 @@ std::u16string formatTitle(const char *format, const std::string &argument) {
 int cancelled() {
   KEL_Log_Info("user cancel the process.");
   setLastError(KEL_ERROR_CANCELLED, "user cancel the process.");
-  return -2;
+  return ARCLINE_BACKUP_NO_FOLDER_OR_CANCELLED;
 }
 
 bool writeManifestFile(const std::string &path, const std::string &bytes) {
@@ -70,12 +70,12 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
   }
   if (package.empty() || selected.empty()) {
     setLastError(KEL_ERROR_INVALID_PARAMS, "no package path or nothing to back up");
-    return -1;
+    return ARCLINE_BACKUP_BAD_ARGUMENTS;
   }
   const std::string folder = backupFolderOf(package);
   if (folder.empty()) {
     setLastError(KEL_ERROR_OTHER, "get temp path failed.");
-    return -1;
+    return ARCLINE_BACKUP_BAD_ARGUMENTS;
   }
   if (std::filesystem::exists(folder)) {
     KEL_Log_Info("output dir is exitst,delete it...");
@@ -92,7 +92,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
   if (!kel::platform::makePrivateFolders(folder)) {
     KEL_Log_Error("failed to create :%s", folder.c_str());
     setLastErrorFormatted(KEL_ERROR_CREATE_PATH, "failed to create :%s", folder.c_str());
-    return -2;
+    return ARCLINE_BACKUP_NO_FOLDER_OR_CANCELLED;
   }
 
   auto *summary = new TIPackageSummaryImpl();
@@ -109,7 +109,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
       KEL_Log_Error("componet %lld is invalid.", static_cast<long long>(index));
       setLastErrorFormatted(KEL_ERROR_OTHER, "componet %lld is invalid.",
                             static_cast<long long>(index));
-      return -3;
+      return ARCLINE_BACKUP_EXPORT_FAILED;
     }
     const std::string appId = toUtf8(component->getAppID());
     const std::string appName = toUtf8(component->getAppName());
@@ -124,10 +124,10 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
       KEL_Log_Error("componet %lld backup failed,return code:%d", static_cast<long long>(index),
                     result);
       // Stopped through the progress function inside the export: a cancel.
-      if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -2;
+      if (getLastErrorCode() == KEL_ERROR_CANCELLED) return ARCLINE_BACKUP_NO_FOLDER_OR_CANCELLED;
       if (getLastErrorCode() == 0)
         setLastErrorFormatted(KEL_ERROR_OTHER, "componet %s backup failed", appName.c_str());
-      return -3;
+      return ARCLINE_BACKUP_EXPORT_FAILED;
     }
     ManifestFile file{appId + ".xml", appId, description, {}};
     const int group = summary->addGroup(description + "(" + appId + ")");
@@ -143,7 +143,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
   // A package the reader would refuse is not made at all.
   const std::string manifest = printManifest(manifestFiles);
   if (!manifestFitsReader(manifest) || !writeManifestFile(folder + "/manifest.xml", manifest))
-    return -3;
+    return ARCLINE_BACKUP_EXPORT_FAILED;
 
   // The archive is made outside the working folder, so it does not archive
   // itself, and never at the package path, which keeps the old package.
@@ -159,7 +159,7 @@ int tarcline_impl::backup(const int64_t *indexes, int count, const char16_t *pac
     if (why == "cancelled") return cancelled();
     KEL_Log_Error("ZWZipCompress failed:%s (%s)", package.c_str(), why.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "ZWZipCompress failed:%s", package.c_str());
-    return -5;
+    return ARCLINE_BACKUP_ARCHIVE_FAILED;
   }
   const int written = writePackage(package, manifest, zipPath);
   KEL_Log_Info("deleteFiles");

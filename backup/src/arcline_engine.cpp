@@ -83,7 +83,7 @@ int tarcline_impl::backupByName(const char16_t *name, const char16_t *packagePat
   const int index = arcline::findComponent(components(), name != nullptr ? name : u"");
   if (index < 0) {
     KEL_Log_Error("tarcline_impl::backup(),unknow appidname:%s", arcline::toUtf8(name).c_str());
-    return -1;
+    return ARCLINE_BACKUP_BAD_ARGUMENTS;
   }
   const int64_t selected = index;
   return backup(&selected, 1, packagePath, callbacks);

@@ -38,16 +38,16 @@ int openPackage(const std::string &path, OpenedPackage &package) {
   struct stat info {};
   if (!package.fd || ::fstat(package.fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     setLastErrorFormatted(KEL_ERROR_OPEN_PACKAGE, "open package failed:%s", path.c_str());
-    return -1;
+    return ARCLINE_RESTORE_BAD_ARGUMENTS;
   }
   if (info.st_size < kSmallestPackage) {
     setLastErrorFormatted(KEL_ERROR_INVALID_INPUT, "%s", path.c_str());
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   TKELLogAutoTicks ticks("tarcline_impl::read_file_header");
   if (readPackageHeader(package.fd.get(), info.st_size, package.header) < 1) {
     setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package file:%s", path.c_str());
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   return 1;
 }
@@ -85,14 +85,14 @@ int unpackPackage(const std::string &package, const std::string &folder,
   FolderRemover removeZip(zipPath);
   if (unscrambleContent(opened.fd.get(), opened.header, zipPath) < 1) {
     setLastErrorFormatted(KEL_ERROR_OTHER, "invalid package content:%s", package.c_str());
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   KEL_Log_Info("ZWZipExtract...");
   std::string why;
   if (!extractArchive(zipPath, folder, limits, why)) {
     KEL_Log_Error("ZWZipExtract failed:%s (%s)", package.c_str(), why.c_str());
     setLastError(KEL_ERROR_OTHER, "extract package file failed.");
-    return -5;
+    return ARCLINE_RESTORE_STOPPED;
   }
   header = std::move(opened.header);
   return 1;
@@ -106,19 +106,19 @@ int readExtractedManifest(const std::string &folder, const std::string &headerMa
   const std::string manifestPath = folder + "/manifest.xml";
   if (!std::filesystem::exists(manifestPath)) {
     setLastError(KEL_ERROR_OTHER, "missing manifest.xml");
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   bool readOk = false;
   const std::string manifest = readWholeFile(manifestPath, readOk);
   if (!readOk) {
     KEL_Log_Error("open file failed:%s", manifestPath.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "open file failed:%s", manifestPath.c_str());
-    return -3;
+    return ARCLINE_RESTORE_NO_MANIFEST;
   }
   if (manifest != headerManifest) {
     KEL_Log_Error("manifest.xml differs from the package header");
     setLastError(KEL_ERROR_OTHER, "manifest.xml differs from the package header");
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   KEL_Log_Info("parse xml...");
   std::string why;
@@ -126,7 +126,7 @@ int readExtractedManifest(const std::string &folder, const std::string &headerMa
     KEL_Log_Error("ParseXML Error :%s,%s", why.c_str(), manifestPath.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "ParseXML Error :%s,%s", why.c_str(),
                           manifestPath.c_str());
-    return -4;
+    return ARCLINE_RESTORE_MANIFEST_INVALID;
   }
   return 1;
 }
@@ -143,13 +143,13 @@ int findDataFile(const std::string &folder, const ManifestFile &file, std::strin
   if (!safeName || dataFile == folder + "/manifest.xml") {
     KEL_Log_Error("invalid file name:%s", file.filename.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "invalid file name:%s", file.filename.c_str());
-    return -6;
+    return ARCLINE_RESTORE_DATA_FILE_MISSING;
   }
   struct stat info {};
   if (::lstat(dataFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     KEL_Log_Error("missing file:%s", dataFile.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "missing file:%s", file.filename.c_str());
-    return -6;
+    return ARCLINE_RESTORE_DATA_FILE_MISSING;
   }
   return 1;
 }
@@ -158,14 +158,14 @@ int findDataFile(const std::string &folder, const ManifestFile &file, std::strin
 int restoreOutcome(const std::vector<std::string> &notRestored) {
   if (notRestored.empty()) {
     clearLastError();
-    return 1;
+    return ARCLINE_RESTORE_DONE;
   }
   std::string names;
   for (const std::string &name : notRestored)
     names += (names.empty() ? "" : ",") + name;
   KEL_Log_Warning(kTextRestoreIncomplete, names.c_str());
   setLastErrorFormatted(KEL_ERROR_OTHER, kTextRestoreIncomplete, names.c_str());
-  return 0;
+  return ARCLINE_RESTORE_PARTLY;
 }
 
 } // namespace
@@ -179,12 +179,12 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
   const std::string package = toUtf8(packagePath);
   if (package.empty()) {
     setLastError(KEL_ERROR_INVALID_PARAMS, "no package path");
-    return -1;
+    return ARCLINE_RESTORE_BAD_ARGUMENTS;
   }
   const std::string folder = restoreFolderOf(package);
   if (folder.empty()) {
     setLastError(KEL_ERROR_OTHER, "get temp path failed.");
-    return -1;
+    return ARCLINE_RESTORE_BAD_ARGUMENTS;
   }
   KEL_Log_Info("read file data...");
   // Whatever an earlier run left there must not mix with this package.
@@ -192,7 +192,7 @@ int tarcline_impl::restore(const int64_t *positions, int count, const char16_t *
   FolderRemover removeFolder(folder);
   if (!kel::platform::makePrivateFolders(folder)) {
     setLastErrorFormatted(KEL_ERROR_CREATE_PATH, "failed to create :%s", folder.c_str());
-    return -1;
+    return ARCLINE_RESTORE_BAD_ARGUMENTS;
   }
   PackageHeader header;
   if (const int result = unpackPackage(package, folder, limits_, header); result < 1) return result;
@@ -230,7 +230,7 @@ int tarcline_impl::restoreFile(const ManifestFile &file, const std::string &data
     const std::u16string question = formatText(kTextLoadFailed, file.showname);
     if (confirm_error(question.c_str(), callbacks, 0, 0) != 0) {
       setLastError(KEL_ERROR_OTHER, toUtf8(question).c_str());
-      return -5;
+      return ARCLINE_RESTORE_STOPPED;
     }
     return 0;
   }
@@ -248,13 +248,13 @@ int tarcline_impl::restoreFile(const ManifestFile &file, const std::string &data
   }
   const char *error = getLastErrorText();
   KEL_Log_Error("import %s failed:%s", appName.c_str(), error != nullptr ? error : "");
-  if (getLastErrorCode() == KEL_ERROR_CANCELLED) return -7;
+  if (getLastErrorCode() == KEL_ERROR_CANCELLED) return ARCLINE_RESTORE_CANCELLED;
   // The component's text is for the log; the user is told what went wrong.
   const std::u16string question =
       formatText(kTextRestoreError, file.showname, kTextDataFileUnreadable);
   if (confirm_error(question.c_str(), callbacks, 0, 0) != 0) {
     setLastError(KEL_ERROR_INVALID_INPUT, toUtf8(question).c_str());
-    return -5;
+    return ARCLINE_RESTORE_STOPPED;
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "file_helpers.h"
 
+#include "arcline/arcline.h"
+
 #include "kel_common/log.h"
 
 #include <algorithm>
@@ -37,7 +39,7 @@ std::string int32Bytes(std::int32_t value) {
 int writeFailed(const std::string &packagePath) {
   KEL_Log_Error("write file fail:%s", packagePath.c_str());
   setLastErrorFormatted(KEL_ERROR_OTHER, "write file fail:%s", packagePath.c_str());
-  return -8;
+  return ARCLINE_BACKUP_WRITE_FAILED;
 }
 
 } // namespace
@@ -107,7 +109,7 @@ int unscrambleContent(int fd, const PackageHeader &header, const std::string &zi
   UniqueFd out(::open(zipPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!out) {
     KEL_Log_Error("extract zip content to disk fail:%s", zipPath.c_str());
-    return -2;
+    return ARCLINE_RESTORE_DAMAGED;
   }
   std::vector<unsigned char> block(kBlockSize);
   std::int64_t left = header.contentSize;
@@ -117,12 +119,12 @@ int unscrambleContent(int fd, const PackageHeader &header, const std::string &zi
     const ssize_t got = ::pread(fd, block.data(), want, offset);
     if (got <= 0) {
       KEL_Log_Error("read zip content failed");
-      return -2;
+      return ARCLINE_RESTORE_DAMAGED;
     }
     scramble(block.data(), static_cast<std::size_t>(got));
     if (!writeFully(out.get(), block.data(), static_cast<std::size_t>(got))) {
       KEL_Log_Error("extract zip content to disk fail:%s", zipPath.c_str());
-      return -2;
+      return ARCLINE_RESTORE_DAMAGED;
     }
     left -= got;
     offset += got;
@@ -143,7 +145,7 @@ bool manifestFitsReader(const std::string &manifest) {
 
 int writePackage(const std::string &packagePath, const std::string &manifest,
                  const std::string &zipPath) {
-  if (!manifestFitsReader(manifest)) return -8;
+  if (!manifestFitsReader(manifest)) return ARCLINE_BACKUP_WRITE_FAILED;
   UniqueFd zip(::open(zipPath.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat zipInfo {};
   if (!zip || ::fstat(zip.get(), &zipInfo) != 0 || zipInfo.st_size <= 0 ||
@@ -152,7 +154,7 @@ int writePackage(const std::string &packagePath, const std::string &manifest,
     KEL_Log_Error("read zip file failed 2:code:%lld,%s", size, zipPath.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "read zip file failed 2:code:%lld,%s", size,
                           zipPath.c_str());
-    return -6;
+    return ARCLINE_BACKUP_ARCHIVE_UNREADABLE;
   }
   const auto contentSize = static_cast<std::int32_t>(zipInfo.st_size);
 
@@ -161,7 +163,7 @@ int writePackage(const std::string &packagePath, const std::string &manifest,
     KEL_Log_Error("write encrypt zip file failed 2:code:%d,%s", contentSize, packagePath.c_str());
     setLastErrorFormatted(KEL_ERROR_OTHER, "write zip file failed:code:%d,%s", contentSize,
                           packagePath.c_str());
-    return -7;
+    return ARCLINE_BACKUP_PACKAGE_NOT_CREATED;
   }
   std::string head(kTag, sizeof kTag);
   head += int32Bytes(0);

@@ -20,23 +20,47 @@
 
 #include <stdint.h>
 
-// Results of backup and restore:
-//   1  success
-//   0  restore: the user went on past a component that failed or is missing;
-//      the other files were restored (the error text names what was not)
-//  -1  bad arguments, no temporary folder, restore folder not made, package
-//      not opened
-//  -2  backup: working folder not made or cancelled; restore: package too
-//      short, its header or content damaged, or its two manifests differ
-//  -3  backup: a component missing or its export failed, manifest not written;
-//      restore: manifest not read
-//  -4  restore: manifest not parsed
-//  -5  backup: zip archive not made; restore: extraction refused or failed,
-//      or the user stopped at a question
-//  -6  backup: zip archive not read back; restore: a data file is missing or
-//      its name leaves the restore folder
-//  -7  backup: package not created; restore: cancelled inside a component
-//  -8  backup: package write failed
+// Results of backup: one number may mean another thing for a restore.
+enum ArclineBackupResult : int {
+  ARCLINE_BACKUP_DONE = 1,
+  // Bad arguments or no temporary folder.
+  ARCLINE_BACKUP_BAD_ARGUMENTS = -1,
+  // The working folder was not made, or the user cancelled.
+  ARCLINE_BACKUP_NO_FOLDER_OR_CANCELLED = -2,
+  // A component is missing or its export failed, or the manifest was not written.
+  ARCLINE_BACKUP_EXPORT_FAILED = -3,
+  // The zip archive was not made.
+  ARCLINE_BACKUP_ARCHIVE_FAILED = -5,
+  // The zip archive was not read back.
+  ARCLINE_BACKUP_ARCHIVE_UNREADABLE = -6,
+  // The package was not created.
+  ARCLINE_BACKUP_PACKAGE_NOT_CREATED = -7,
+  // Writing the package failed.
+  ARCLINE_BACKUP_WRITE_FAILED = -8,
+};
+
+// Results of restore.
+enum ArclineRestoreResult : int {
+  ARCLINE_RESTORE_DONE = 1,
+  // The user went on past a component that failed or is missing; the other
+  // files were restored (the error text names what was not).
+  ARCLINE_RESTORE_PARTLY = 0,
+  // Bad arguments, no temporary folder, restore folder not made, package not opened.
+  ARCLINE_RESTORE_BAD_ARGUMENTS = -1,
+  // The package is too short, its header or content damaged, or its two manifests differ.
+  ARCLINE_RESTORE_DAMAGED = -2,
+  // The manifest was not read.
+  ARCLINE_RESTORE_NO_MANIFEST = -3,
+  // The manifest was not parsed.
+  ARCLINE_RESTORE_MANIFEST_INVALID = -4,
+  // Extraction refused or failed, or the user stopped at a question.
+  ARCLINE_RESTORE_STOPPED = -5,
+  // A data file is missing or its name leaves the restore folder.
+  ARCLINE_RESTORE_DATA_FILE_MISSING = -6,
+  // Cancelled inside a component.
+  ARCLINE_RESTORE_CANCELLED = -7,
+};
+
 // The previous package at the path stays untouched unless the result is 1.
 class ARCLINE_API TIArcline : public interface_classbase {
 public:
