@@ -1,5 +1,6 @@
 #include "package_problems.h"
 
+#include "arcline/arcline.h"
 #include "arcline/package_check.h"
 
 #include "kel_common/log.h"
@@ -44,16 +45,16 @@ QString unreadablePackageReason(const QString &path) {
 QString failedImportReason(int result, const QString &path, const QString &errorQuestion) {
   logEngineError("restore failed", path);
   // The user went on past components that failed: the engine names them.
-  if (result == 0) {
+  if (result == ARCLINE_RESTORE_PARTLY) {
     const char *text = getLastErrorText();
     return QString::fromUtf8(text != nullptr ? text : "");
   }
   const int packageCheck = checkPackage(path);
   if (packageCheck != ARCLINE_PACKAGE_SOUND) return packageProblemText(packageCheck);
   // The user stopped at the engine's question about one data file.
-  if (result == -5 && !errorQuestion.isEmpty()) return errorQuestion;
+  if (result == ARCLINE_RESTORE_STOPPED && !errorQuestion.isEmpty()) return errorQuestion;
   // A sound header and manifest but no working folder for the restore.
-  if (result == -1)
+  if (result == ARCLINE_RESTORE_BAD_ARGUMENTS)
     return QStringLiteral("无法建立恢复用的临时文件夹，请检查磁盘空间和临时文件夹的权限。");
   return packageProblemText(ARCLINE_PACKAGE_DAMAGED);
 }
