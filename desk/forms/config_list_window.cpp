@@ -125,7 +125,7 @@ void ConfigListWindow::deleteSelected() {
   if (!deletion.inUse.isEmpty())
     showMessage(this, configInUseText(deletion.inUse));
   else if (deletion.result <= 0)
-    app_status_log(m_texts.deleteFailed + QStringLiteral(" : ") + deletion.errorText, true, 1);
+    app_status_refused(m_texts.deleteFailed, LibraryOperation::DeleteRecords, deletion.failure, 1);
   else
     app_status_log(m_texts.deleted.arg(deletion.result), false, 0);
 }

@@ -545,10 +545,10 @@ void TframeBooks::deleteSelected() {
         true, 2);
     updatedb(false);
   } else if (deletion.result < 0) {
-    app_status_log((fromTag ? formatText("移除%d本书书签失败！", count)
-                            : formatText("删除%d本书失败！", count)) +
-                       QStringLiteral(" : ") + deletion.errorText,
-                   true, 2);
+    app_status_refused(fromTag ? formatText("移除%d本书书签失败！", count)
+                               : formatText("删除%d本书失败！", count),
+                       fromTag ? LibraryOperation::MoveRecords : LibraryOperation::DeleteRecords,
+                       deletion.failure, 2);
     updatedb(false);
   } else {
     updatedb(false);
@@ -606,9 +606,8 @@ void TframeBooks::deleteFocusedFolder() {
     return;
   }
   if (deletion.result < 0) {
-    app_status_log(formatText("%s失败", DESK_UTF8(operation)) + QStringLiteral(" : ") +
-                       deletion.errorText,
-                   true, 2);
+    app_status_refused(formatText("%s失败", DESK_UTF8(operation)), LibraryOperation::DeleteRecords,
+                       deletion.failure, 2);
     updatedb(false);
     return;
   }

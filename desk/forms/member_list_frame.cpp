@@ -236,9 +236,8 @@ void TFrameMemberList::deleteSelected() {
     return;
   }
   if (deletion.result < 1) {
-    app_status_log(formatText("删除%d个%s失败！", count, "会员") + QStringLiteral(" : ") +
-                       deletion.errorText,
-                   true, 2);
+    app_status_refused(formatText("删除%d个%s失败！", count, "会员"),
+                       LibraryOperation::DeleteRecords, deletion.failure, 2);
     return;
   }
   updatedb();

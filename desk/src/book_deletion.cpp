@@ -98,7 +98,7 @@ BookDeletion deleteBooks(const std::vector<std::int64_t> &iids) {
     auto books = openBooks(iids);
     if (!books) {
       deletion.result = -1;
-      deletion.errorText = library::lastErrorText();
+      deletion.failure = lastLibraryFailure(deletion.result);
       return deletion;
     }
     summaries = readSummaries(books.get());
@@ -108,7 +108,7 @@ BookDeletion deleteBooks(const std::vector<std::int64_t> &iids) {
   std::vector<std::int64_t> lent;
   deletion.result = library::books_delete_records(iids, lent);
   deletion.lentBooks = linesOf(lent, summaries);
-  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.failure = lastLibraryFailure(deletion.result);
   return deletion;
 }
 
@@ -117,13 +117,13 @@ BookDeletion removeBooksFromTag(const std::vector<std::int64_t> &iids, std::int6
   auto books = openBooks(iids);
   if (!books) {
     deletion.result = -1;
-    deletion.errorText = library::lastErrorText();
+    deletion.failure = lastLibraryFailure(deletion.result);
     return deletion;
   }
   deletion.lines = linesOf(iids, readSummaries(books.get()));
   books->close();
   deletion.result = books->deleteFromTagByIIDs(iids.data(), int(iids.size()), tagIID);
-  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.failure = lastLibraryFailure(deletion.result);
   return deletion;
 }
 
@@ -139,7 +139,7 @@ BookDeletion deleteBookFolder(std::int64_t folderIID, const GUID &folderGuid, bo
     deletion.books = report.books;
     deletion.subcategories = report.subcategories;
   }
-  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.failure = lastLibraryFailure(deletion.result);
   return deletion;
 }
 

@@ -8,6 +8,8 @@
 
 #include <kel_common/strings_types.h>
 
+#include "library_reasons.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +23,9 @@ struct BookDeletion {
   // refused (lentBooks then names why); negative when the database failed
   // (nothing changed then).
   int result = 0;
-  QStringList lines;     // "name - library number" of each book, in list order
-  QStringList lentBooks; // the same of the books refused because they are lent out
-  QString errorText;     // the database's error text after the transaction ended
+  QStringList lines;      // "name - library number" of each book, in list order
+  QStringList lentBooks;  // the same of the books refused because they are lent out
+  LibraryFailure failure; // the library's answer and error state after the transaction ended
   // What a deleted category held: its books and its sub-categories.
   std::int64_t books = 0;
   std::int64_t subcategories = 0;

@@ -84,7 +84,7 @@ ConfigDeletion deleteConfigRecords(ConfigKind kind, const std::vector<std::int64
   deletion.result = library::config_delete_records(libraryKind(kind), iids, now, inUse);
   for (const tconfig_usage &usage : inUse)
     deletion.inUse << usageLine(kind, usage);
-  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.failure = lastLibraryFailure(deletion.result);
   return deletion;
 }
 

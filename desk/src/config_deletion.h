@@ -6,6 +6,8 @@
 // question when it can, and again when the records came into use since.
 #pragma once
 
+#include "library_reasons.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +19,9 @@ namespace desk {
 enum class ConfigKind { CardType, ProductType, ProductSetting };
 
 struct ConfigDeletion {
-  int result = 0;    // the records deleted; 0 when refused
-  QStringList inUse; // "name：where it is used" of each record still in use
-  QString errorText; // the last error text when the deletion failed
+  int result = 0;         // the records deleted; 0 when refused
+  QStringList inUse;      // "name：where it is used" of each record still in use
+  LibraryFailure failure; // the library's answer and error state when the deletion failed
 };
 
 // The record's name as the lists show it ("年卡", "中文故事会", "年卡-中文故事会").

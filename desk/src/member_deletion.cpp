@@ -14,7 +14,7 @@ MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids) {
   kel::db::Ref<tmemberstable_interface> members(create_com_memberstable_obj());
   if (!members || iids.empty()) {
     deletion.result = -1;
-    deletion.errorText = library::lastErrorText();
+    deletion.failure = lastLibraryFailure(deletion.result);
     return deletion;
   }
   members->close();
@@ -35,7 +35,7 @@ MemberDeletion deleteMembers(const std::vector<std::int64_t> &iids) {
   deletion.result = library::members_delete_records(iids, holders);
   for (std::int64_t holder : holders)
     deletion.holders << lines[holder];
-  if (deletion.result < 0) deletion.errorText = library::lastErrorText();
+  if (deletion.result < 0) deletion.failure = lastLibraryFailure(deletion.result);
   return deletion;
 }
 

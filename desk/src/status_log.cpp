@@ -61,7 +61,11 @@ QString refusalMessage(const QString &caption, const QString &reason) {
 
 void app_status_refused(const QString &caption, LibraryOperation operation, int level,
                         const FailureSubject &subject) {
-  const LibraryFailure failure = lastLibraryFailure(0);
+  app_status_refused(caption, operation, lastLibraryFailure(0), level, subject);
+}
+
+void app_status_refused(const QString &caption, LibraryOperation operation,
+                        const LibraryFailure &failure, int level, const FailureSubject &subject) {
   app_status_refusal(caption + QStringLiteral(" : ") + failure.text,
                      refusalMessage(caption, libraryReason(operation, failure, subject).text), true,
                      level);

@@ -60,4 +60,9 @@ QString refusalMessage(const QString &caption, const QString &reason);
 void app_status_refused(const QString &caption, LibraryOperation operation, int level,
                         const FailureSubject &subject = {});
 
+// The same for a refusal whose error state was taken when it happened.
+void app_status_refused(const QString &caption, LibraryOperation operation,
+                        const LibraryFailure &failure, int level,
+                        const FailureSubject &subject = {});
+
 } // namespace desk

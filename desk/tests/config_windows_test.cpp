@@ -244,7 +244,8 @@ private Q_SLOTS:
     QVERIFY(cardtypes_record(card) != nullptr);
   }
 
-  // A delete that the database refuses is reported with the error text.
+  // A delete that the database refuses is reported with a Chinese reason; the
+  // operation log keeps the engine's own text.
   void failedDeleteIsReported() {
     const std::int64_t product = LibraryFixture::addProduct("故事会", 200);
     QCOMPARE(
@@ -255,10 +256,13 @@ private Q_SLOTS:
     focusIID(products, product);
     products.deleteButton()->click();
     QCOMPARE(m_messages.size(), 2);
-    QVERIFY2(m_messages.last().startsWith(QStringLiteral("删除活动产品类型记录失败 : ")),
-             qPrintable(m_messages.last()));
-    QVERIFY2(m_messages.last().contains(QLatin1String("refused by trigger")),
-             qPrintable(m_messages.last()));
+    QCOMPARE(m_messages.last(),
+             QStringLiteral("删除活动产品类型记录失败：数据库没有接受这次修改（详情已写入日志）"));
+    const QStringList log = LibraryFixture::logLines();
+    QVERIFY(!log.isEmpty());
+    QVERIFY2(log.last().startsWith(QStringLiteral("删除活动产品类型记录失败 : ")) &&
+                 log.last().contains(QLatin1String("refused by trigger")),
+             qPrintable(log.last()));
     QCOMPARE(products.frame()->rowCount(), 2);
   }
 
