@@ -1,7 +1,7 @@
-// main() of the desk's Qt Test suites. Before anything reads them, the
-// settings store, the data folder, the temporary folder and the runtime
-// folder are pointed at a private temporary sandbox, so a test never touches
-// the user's own settings, database or log.
+// main() of the Qt Test suites of the desk and the backup manager. Before
+// anything reads them, the settings store, the data folder, the temporary
+// folder and the runtime folder are pointed at a private temporary sandbox,
+// so a test never touches the user's own settings, database or log.
 #pragma once
 
 #include <QApplication>
