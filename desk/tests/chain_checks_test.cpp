@@ -23,8 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <deque>
-
 using namespace desk;
 using namespace desk_test;
 
@@ -57,35 +55,16 @@ private Q_SLOTS:
     m_other = LibraryFixture::addMember(10, "小明");
     m_bear = LibraryFixture::addBook("小熊", 0);
     m_cat = LibraryFixture::addBook("小猫", 0);
-    m_messages.clear();
-    setMessageBoxResponder([this](const MessageBoxRequest &request) {
-      m_messages << request.text;
-      return QMessageBox::Ok;
-    });
-    setDialogResponder([this](QDialog &dialog) {
-      if (m_answers.empty() || m_answers.front().window != dialog.objectName()) {
-        m_unexpected << dialog.objectName();
-        return int(QDialog::Rejected);
-      }
-      Answer answer = std::move(m_answers.front());
-      m_answers.pop_front();
-      dialog.show();
-      answer.act(dialog);
-      dialog.hide();
-      return dialog.result();
-    });
+    answerBoxes(m_messages, QMessageBox::Ok);
+    m_answers.install();
   }
   void cleanup() {
-    setDialogResponder({});
-    setMessageBoxResponder({});
+    stopAnswering();
     m_desk.reset();
     m_window.reset();
     m_library.reset();
-    const QStringList unexpected = std::exchange(m_unexpected, {});
-    const bool allShown = m_answers.empty();
-    m_answers.clear();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char(','))));
-    QVERIFY2(allShown, "a scripted window never showed");
+    const QString problems = m_answers.finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
   }
 
   // Each refusal the library would make: the red reason, 确定 disabled, and
@@ -286,9 +265,8 @@ private:
   tmember_record m_other;
   std::int64_t m_bear = 0;
   std::int64_t m_cat = 0;
-  std::deque<Answer> m_answers;
+  ScriptedWindows m_answers;
   QStringList m_messages;
-  QStringList m_unexpected;
 };
 
 DESK_TEST_MAIN(ChainChecksTest)
