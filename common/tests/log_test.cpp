@@ -81,8 +81,8 @@ TEST_F(LogTest, SinkTakesLevelsAtOrAboveItsThreshold) {
   };
   std::vector<std::unique_ptr<ScopedLog>> logs;
   for (const Case &c : cases)
-    logs.push_back(
-        std::make_unique<ScopedLog>(logPath("t" + std::to_string(c.threshold)), c.threshold));
+    logs.push_back(std::make_unique<ScopedLog>(
+        logPath(std::string("t").append(std::to_string(c.threshold))), c.threshold));
   KEL_Log_Info("info line");
   KEL_Log_Warning("warning line");
   KEL_Log_Error("error line");

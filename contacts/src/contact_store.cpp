@@ -62,7 +62,7 @@ std::string updateSql(long mode) {
   bool first = true;
   for (const ContactField &field : contactFields()) {
     if (keptByMode(field, mode)) continue;
-    sql += (first ? "" : ",") + std::string(field.name) + "=?";
+    sql.append(first ? "" : ",").append(field.name).append("=?");
     first = false;
   }
   if ((mode & UPDATE_KEEP_PICTURE) == 0) sql += ",icon=?";

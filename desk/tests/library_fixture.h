@@ -134,7 +134,7 @@ public:
     tmember_record member;
     member.personid = guidOf(seed);
     member.membername = name;
-    member.cardid = "C" + std::to_string(seed);
+    member.cardid = std::string("C").append(std::to_string(seed));
     member.cardtype = 1;
     member.cardendtime = at(2027, 1, 1);
     member.regdatetime = at(2025, 1, 1);

@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
   for (long index = 0; index < books; ++index) {
     tbook_record book;
     book.bookguid = numberedGuid(1, std::uint32_t(index));
-    book.libiid = "L" + std::to_string(100000 + index);
+    book.libiid = std::string("L").append(std::to_string(100000 + index));
     book.ISBN = "978" + std::to_string(7000000000L + index % 5000);
     book.bookname = "绘本 " + std::to_string(index);
     book.authors = "作者 " + std::to_string(index % 700);

@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
     failures += members->append(&member, 0) < 1;
     tbook_record book;
     book.bookname = titles[index];
-    book.libiid = "A" + std::to_string(1001 + index);
+    book.libiid = std::string("A").append(std::to_string(1001 + index));
     book.ISBN = "97875448" + std::to_string(10000 + index);
     std::memset(&book.bookguid, 0x60 + index, sizeof book.bookguid);
     book.bookstatus = BOOK_STATUS_IN_LIBRARY;

@@ -56,7 +56,7 @@ int64_t scalarOr(const std::string &sql, int64_t fallback) {
   for (;;) {
     const auto member = static_cast<unsigned char>(1 + random() % kMembers);
     const GUID person = guidOf(member);
-    const std::string card = "C" + std::to_string(member);
+    const std::string card = std::string("C").append(std::to_string(member));
     const std::string borrower = blobOf(member);
     if (random() % 2 == 0) {
       const int64_t books[2] = {
