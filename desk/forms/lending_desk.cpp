@@ -61,7 +61,9 @@ QString refusalShown(const QString &action, const WriteOutcome &outcome,
   if (outcome.heldElsewhere) {
     app_status_show(text, false);
   } else {
-    app_status_log(text, false, 2);
+    // The library's own text stays in the log; the window shows the reason.
+    app_status_refusal(text + QStringLiteral(" (") + outcome.errorText + QLatin1Char(')'), text,
+                       false, 2);
     announceDataChange(dataLog);
   }
   return text;

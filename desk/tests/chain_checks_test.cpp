@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace desk;
 using namespace desk_test;
 
@@ -232,6 +234,12 @@ private Q_SLOTS:
     QCOMPARE(m_messages, QStringList({question, question}));
     // 小猫 went to 小明 (elsewhere), 小熊 to 小红.
     QCOMPARE(openLendings(), 2);
+    // The operation log keeps the library's own words for the refusal.
+    const QStringList log = LibraryFixture::logLines();
+    QVERIFY(std::any_of(log.begin(), log.end(), [](const QString &line) {
+      return line.startsWith(QStringLiteral("借书未完成")) &&
+             line.contains(QLatin1String("book is not in storage"));
+    }));
     QCOMPARE(LibraryFixture::scalar(
                  ("SELECT borrowbooks FROM members WHERE IID = " + std::to_string(m_member.IID))
                      .c_str()),
