@@ -27,6 +27,8 @@
 #include <orlix_db/shared_connection.h>
 #include <sqlcipher/sqlite3.h>
 
+#include "process_timing.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,56 +40,17 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double cpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-// Wall and CPU time of a run: the machine is shared, so the CPU time (of
-// this process) is the steadier figure.
-struct Timing {
-  double wall = 0;
-  double cpu = 0;
-};
+using namespace bench_timing;
 
 constexpr int kRuns = 9;
-
-Timing timed(const std::function<void()> &run) {
-  const auto start = Clock::now();
-  const double cpuStart = cpuMs();
-  run();
-  const double cpu = cpuMs() - cpuStart;
-  return {msSince(start), cpu};
-}
-
-// Medians of wall and CPU times taken separately.
-Timing median(std::vector<Timing> runs) {
-  std::vector<double> walls, cpus;
-  for (const Timing &run : runs) {
-    walls.push_back(run.wall);
-    cpus.push_back(run.cpu);
-  }
-  std::sort(walls.begin(), walls.end());
-  std::sort(cpus.begin(), cpus.end());
-  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
 
 Timing median(const std::function<void()> &run, int runs) {
   std::vector<Timing> timings;
   for (int index = 0; index < runs; ++index)
     timings.push_back(timed(run));
-  return median(timings);
+  return bench_timing::median(timings);
 }
 
 // Steps sql on the engine, keeping column values as a caller would.

@@ -26,6 +26,8 @@
 #include <orlix_db/shared_connection.h>
 #include <sqlcipher/sqlite3.h>
 
+#include "process_timing.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,50 +40,11 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench_timing;
 
 constexpr int kRuns = 7;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double cpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-// Wall and CPU time of this process: on a shared machine the CPU time is
-// the steadier figure.
-struct Timing {
-  double wall = 0;
-  double cpu = 0;
-};
-
-template <typename Work> Timing timed(Work &&work) {
-  const auto start = Clock::now();
-  const double cpuStart = cpuMs();
-  work();
-  const double cpu = cpuMs() - cpuStart;
-  return {msSince(start), cpu};
-}
-
-// Medians of the wall and the CPU times, taken separately.
-Timing median(const std::vector<Timing> &runs) {
-  std::vector<double> walls, cpus;
-  for (const Timing &run : runs) {
-    walls.push_back(run.wall);
-    cpus.push_back(run.cpu);
-  }
-  std::sort(walls.begin(), walls.end());
-  std::sort(cpus.begin(), cpus.end());
-  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
 
 // What the page shows of a row, read on the engine.
 struct BareRow {
